@@ -1,0 +1,31 @@
+# Common compile options for every target of the project.
+add_library(pelvane_options INTERFACE)
+target_compile_features(pelvane_options INTERFACE cxx_std_20)
+target_compile_options(pelvane_options INTERFACE -Wall -Wextra)
+if(ENABLE_ASAN)
+  target_compile_options(pelvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(pelvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# pelvane_add_test(NAME SOURCES a.cpp ... LIBS lib ... [TIMEOUT s] [LABELS l ...])
+# One Qt Test executable and its CTest entry, run offscreen with a fresh home folder.
+function(pelvane_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE pelvane_options Qt6::Test ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    PELVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PELVANE_BUNDLE_DIR="${PELVANE_BUNDLE_DIR}")
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+      ${PROJECT_SOURCE_DIR}/tests/run_isolated.sh $<TARGET_FILE:${name}>)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
