@@ -1,21 +1,34 @@
 #include "core/SecretMask.h"
 
+#include <QRegularExpression>
+
 namespace core {
 
-QString maskedCommandArgument(const QString& argument)
+namespace {
+const QString kKey = QStringLiteral("SMTP3-");
+const QString kMasked = QStringLiteral("SMTP3-********");
+} // namespace
+
+QString maskCommandArg(const QString& arg)
 {
-    static const QString key = QStringLiteral("SMTP3-");
-    if (argument.startsWith(key, Qt::CaseInsensitive))
-        return QStringLiteral("SMTP3-********");
-    return argument;
+    return arg.startsWith(kKey, Qt::CaseInsensitive) ? kMasked : arg;
 }
 
-QStringList maskedCommandArguments(const QStringList& arguments)
+QStringList maskCommandArgs(const QStringList& args)
 {
     QStringList out;
-    out.reserve(arguments.size());
-    for (const QString& a : arguments)
-        out << maskedCommandArgument(a);
+    out.reserve(args.size());
+    for (const QString& a : args)
+        out << maskCommandArg(a);
+    return out;
+}
+
+QString maskCommandLine(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("(^| /|~)SMTP3-(?:(?! /)[^~\\r\\n])*"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QString out = text;
+    out.replace(re, QStringLiteral("\\1") + kMasked);
     return out;
 }
 

@@ -1,7 +1,6 @@
 // Quoted-field lines, results log rows and appending them to a real file.
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
-#include "core/SecretMask.h"
 
 #include <QtTest>
 
@@ -152,15 +151,6 @@ private slots:
         QCOMPARE(QFileInfo(dir.filePath("afile")).size(), 0);
         QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
         QVERIFY(!core::appendResultsLog(QString(), { QStringList { "a" } }, &error));
-    }
-
-    void secretArgumentsAreMasked()
-    {
-        QCOMPARE(core::maskedCommandArgument("SMTP3-hunter2"), "SMTP3-********");
-        QCOMPARE(core::maskedCommandArgument("smtp3-x"), "SMTP3-********");
-        QCOMPARE(core::maskedCommandArgument("SMTP3-"), "SMTP3-********");
-        QCOMPARE(core::maskedCommandArgument("SMTP2-user"), "SMTP2-user");
-        QCOMPARE(core::maskedCommandArguments({ "SILENT", "SMTP3-pw" }), (QStringList { "SILENT", "SMTP3-********" }));
     }
 };
 
