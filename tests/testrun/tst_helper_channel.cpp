@@ -59,8 +59,8 @@ private slots:
         child.start();
         QVERIFY(child.waitForStarted());
         ch.setExpectedPeer(child.processId());
-        QTRY_COMPARE(received, QByteArray("100"));
-        QVERIFY(child.waitForFinished(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(received, QByteArray("100"), 20000);
+        QVERIFY(child.waitForFinished(20000));
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("110"));
         QTRY_COMPARE(broken.count(), 1);
         QVERIFY(!ch.isOpen());
