@@ -1,6 +1,6 @@
 #include "mainwindow/ShellIcons.h"
 
-#include <QByteArray>
+#include "app/ImagesX.h"
 
 namespace ShellIcons {
 
@@ -129,9 +129,7 @@ const char* base64(Icon icon)
 
 QPixmap picture(Icon icon)
 {
-    QPixmap pm;
-    pm.loadFromData(QByteArray::fromBase64(QByteArray(base64(icon))), "PNG");
-    return pm;
+    return ImagesX::PictureFromString(QString::fromLatin1(base64(icon)));
 }
 
 } // namespace ShellIcons
