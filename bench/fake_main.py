@@ -69,7 +69,10 @@ def main():
             res["errors"].append("timeout")
             break
         for c in ready:
-            data = c.recv(1 << 20)
+            try:
+                data = c.recv(1 << 20)
+            except ConnectionError:
+                data = b""
             if not data:
                 if c in (cmd, disp):
                     done = True

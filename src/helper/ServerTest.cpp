@@ -39,6 +39,23 @@ QString sizeText(std::uint64_t bytes)
     return QString::fromStdString(core::formatPicture(double(bytes), texts::kSizePicture));
 }
 
+// Bounds of the accepted parameters, as for the folder test: the block is held in memory
+// (five times over by the size probe) and n*H must stay exact in 64 bits.
+constexpr std::int64_t kMaxPackets = 1000000;
+constexpr std::int64_t kMaxBlock = std::int64_t(256) << 20;
+constexpr std::int64_t kMaxPacketSize = std::int64_t(1) << 40;
+constexpr std::int64_t kMaxSeconds = 1000000;
+
+bool parametersValid(const TestParameters& p)
+{
+    if (p.packets < 1 || p.packets > kMaxPackets || p.packetMemorySize < 1 || p.packetMemorySize > kMaxBlock
+        || p.chunkSize < 1)
+        return false;
+    if (p.packetSizeL == 0)
+        return p.seconds >= 1 && p.seconds <= kMaxSeconds;
+    return p.packetSizeL >= 1 && p.packetSizeL <= p.packetSizeH && p.packetSizeH <= kMaxPacketSize;
+}
+
 int connectTimeoutMs()
 {
     const char* text = std::getenv(st::kConnectTimeoutVariable);
@@ -190,6 +207,8 @@ void ServerTest::choosePacketSize()
             low = serverproto::autoPacketSize(p.seconds, tm, n, bytes);
         }
         block = {};
+        // Both bounds take the capped size, so every packet has the one computed size.
+        low = std::min(low, serverproto::kMaxPacketSize);
         high = low;
         rep.debug(QStringLiteral("AutoPacketSize = %1, gSeconds = %2, tm = %3, nPackets = %4, gPacketMemorySize = %5")
                       .arg(low)
@@ -288,6 +307,11 @@ void ServerTest::close()
 
 void ServerTest::run()
 {
+    if (!parametersValid(p)) {
+        error = codes::kWriteError;
+        fail(QString::fromLatin1(texts::kBadParameters), error);
+        return;
+    }
     n = p.packets;
     blockSize = std::uint64_t(p.packetMemorySize);
     if (!connect() || !greetAndCheckVersion())
