@@ -8,6 +8,7 @@
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -56,6 +57,13 @@ Window_Main::Window_Main(QWidget* parent)
     createFrameControls();
     Layout_CreatePageControls(*this);
     connectFrameHandlers();
+    // A run that quits without closing its window still ends through the close sequence.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_closed) {
+            m_closed = true;
+            Event_Close();
+        }
+    });
 }
 
 Window_Main::~Window_Main()
