@@ -206,10 +206,11 @@ void Window_Main::Open()
     if (m_opened)
         return;
     m_opened = true;
-    // Every control's Open handler runs before the window's own open sequence.
+    // Every control's Open handler runs before the window's own open sequence, in creation order:
+    // the pages' controls, then the frame's.
+    Layout_RunControlOpenHandlers(*this);
     Label_Header_Open();
     Label_Version_Open();
-    Layout_RunControlOpenHandlers(*this);
     TBCanvas1_Open();
     Event_Open();
 }
