@@ -1,0 +1,84 @@
+#pragma once
+// Pelvane's side of one test: what Start sets up, the dialogue with Kavo_Helper1 over the four
+// channels, and the end of the test. The handlers themselves are Window_Main members
+// (PushButton_Start_Action, …); this holds the state they share between events.
+#include "protocol/MessageFramer.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class HelperChannel;
+class QProcess;
+class Window_Main;
+
+namespace TestRun {
+
+// Status texts for a helper that could not do its part.
+inline const char* const kHelperNotStarted = "Error - Could not start the test helper";
+inline const char* const kHelperNotConnected = "Error - The test helper did not connect";
+inline const char* const kHelperEnded = "Error - The test helper ended before the test finished";
+// Error code recorded for those cases; the helper's own codes are 1, 2 and above 1000.
+inline constexpr qint64 kHelperLostCode = 3;
+
+// Seconds the helper has to connect and greet after it was started.
+inline int connectTimeoutMs = 15000;
+// How long after the helper went away the test waits for its last messages.
+inline int lostHelperGraceMs = 500;
+
+// Folder that holds Kavo_Helper1 (default: "Helpers" beside the program). Tests point it elsewhere.
+QString helperFolder();
+void setHelperFolder(const QString& folder);
+QString helperPath();
+
+// Support address named in the missing-helper message.
+inline const char* const kSupportAddress = "support@brenmoor.com";
+
+// Exit code of a silent run (0 all tests finished, 1 a test failed, was cancelled or lost its
+// helper, 2 bad input or a missing helper); the worst outcome of the run wins.
+int exitCode();
+void noteOutcome(int code);
+void resetOutcome();
+// The monotonic microsecond counter that times a whole test.
+double microseconds();
+
+// Ends the program (silent runs) with the code, after the event loop has finished this event.
+void quit(int code);
+
+// Steps of the end of a test that other parts of the program provide. Each is called with the
+// window; the default does nothing.
+inline std::function<void(Window_Main&)> reportRows; // the info window's report rows
+inline std::function<void(Window_Main&)> followUp; // printer chart, default view, log, e-mail
+inline std::function<void(Window_Main&)> seriesStartStep; // repeated tests: at Start
+inline std::function<void(Window_Main&)> seriesStep; // repeated tests: after a test
+
+// State of the current test, kept between channel events.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(QObject* parent = nullptr);
+
+    static Session& current(); // the window's session; created on first use
+
+    quint64 id = 0; // increases with every start
+    bool running = false; // between a start and the end of its test
+    bool completed = false; // "200" was handled for this test
+    bool greeted = false; // the helper said "100" on the command channel
+    bool serverTest = false;
+    qint64 packets = 0;
+    QByteArray parameters; // "110…" or "115…", taken at Start
+    std::optional<protocol::MessageFramer> commandIn, displayIn;
+    QByteArray wProgressPending, rProgressPending;
+    QTimer connectTimer; // the helper must greet within connectTimeoutMs
+    QTimer quietTimer; // hands out a list that never completed
+    QPointer<QProcess> helper;
+};
+
+} // namespace TestRun

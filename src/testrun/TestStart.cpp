@@ -1,0 +1,328 @@
+// Start Test and Cancel: checks, the testing display, the four channels and the helper.
+#include "testrun/TestRun.h"
+
+#include "app/Globals.h"
+#include "core/TextBool.h"
+#include "mainwindow/Window_Main.h"
+#include "protocol/ChannelMessage.h"
+#include "protocol/SocketFolder.h"
+#include "results/ResultsRoutines.h"
+#include "testrun/HelperChannel.h"
+#include "testrun/TestDialogue.h"
+#include "widgets/BevelButton.h"
+#include "widgets/PagePanel.h"
+#include "widgets/TBCanvas.h"
+#include "widgets/Timer.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QShortcut>
+
+using namespace Globals;
+
+namespace {
+
+const char* const kMountMessage = "Please mount the shared folder first, then use the volume name";
+const char* const kPacketsMessage = "Number of packets must be between 1 and 1000";
+const char* const kSecondsMessage = "Number of seconds must be between 1 and 1000";
+const char* const kBarMessage
+    = "The test location, server address, TCP port and network interface may not contain \"|\".";
+
+// A path as it would be typed on a shell command line: special characters escaped.
+QString shellForm(const QString& path)
+{
+    QString out;
+    for (QChar c : path) {
+        if (!(c.isLetterOrNumber() || c == '/' || c == '.' || c == '_' || c == '-'))
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// A bad input ends a silent run (no one is there to correct it); otherwise the user is told.
+bool refuse(Window_Main&, const QString& message, QWidget* focus = nullptr)
+{
+    Vq_MsgBox(message);
+    if (gSilent) {
+        TestRun::quit(2);
+        return false;
+    }
+    if (focus)
+        focus->setFocus();
+    return false;
+}
+
+bool seriesRunning(Window_Main& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
+
+// Escape cancels a running test, as the Start button is then the window's cancel button.
+QShortcut* escapeShortcut(Window_Main& w)
+{
+    static QPointer<QShortcut> shortcut;
+    if (!shortcut) {
+        shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &w);
+        shortcut->setEnabled(false);
+        QObject::connect(shortcut, &QShortcut::activated, &w, [&w] {
+            if (!core::equalsNoCase(w.PushButton_Start->text().toStdString(), "Start Test"))
+                w.PushButton_Start_Action();
+        });
+    }
+    return shortcut;
+}
+
+void setCacheFlags(Window_Main& w, const QString& location)
+{
+    const int kind = int(GetDriveType(location));
+    switch (w.Vq_Dropdown_Cache->Selected()) {
+    case 0:
+        if (kind == 1) {
+            gCacheWrite = false;
+            gCacheRead = false;
+        } else if (kind == 2) {
+            gCacheWrite = true;
+            gCacheRead = false;
+        }
+        break;
+    case 1:
+        gCacheWrite = gCacheRead = false;
+        break;
+    case 2:
+        gCacheWrite = true;
+        gCacheRead = false;
+        break;
+    case 3:
+        gCacheWrite = false;
+        gCacheRead = true;
+        break;
+    case 4:
+        gCacheWrite = gCacheRead = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// The parameters are fixed at Start, so the helper gets what the arrays were sized for.
+QByteArray parametersSnapshot(Window_Main& w, bool server)
+{
+    if (server) {
+        protocol::ServerTestParameters p;
+        p.macAddress = w.Vq_Dropdown_MAC->Caption();
+        p.serverAddress = gTestLocation;
+        p.port = w.TextField_PortTCP->text();
+        p.packetMemorySize = gPacketMemorySize;
+        p.chunkSize = qint64(gChunkSize);
+        p.packetSizeL = qint64(gPacketSizeL);
+        p.packetSizeH = qint64(gPacketSizeH);
+        p.seconds = gSeconds;
+        p.packets = gPackets;
+        p.testWrite = gTestWrite;
+        p.testRead = gTestRead;
+        p.flushBuffers = false;
+        return protocol::message(protocol::code::ServerParameters, p.toPayload());
+    }
+    protocol::FolderTestParameters p;
+    p.testLocation = gTestLocation;
+    p.packetMemorySize = gPacketMemorySize;
+    p.chunkSize = qint64(gChunkSize);
+    p.packetSizeL = qint64(gPacketSizeL);
+    p.packetSizeH = qint64(gPacketSizeH);
+    p.seconds = gSeconds;
+    p.packets = gPackets;
+    p.testRead = gTestRead;
+    p.cacheWrite = gCacheWrite;
+    p.cacheRead = gCacheRead;
+    p.flushBuffers = false;
+    p.deleteFile = gDeleteFile;
+    p.packetOverwrite = w.Vq_Dropdown_PacketCreation ? w.Vq_Dropdown_PacketCreation->Selected() : -1;
+    return protocol::message(protocol::code::FolderParameters, p.toPayload());
+}
+
+// A test file name in the folder that is not there yet (the helper refuses to use an existing one).
+QString testFilePath(QString folder)
+{
+    if (!folder.endsWith('/'))
+        folder += '/';
+    QString path;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        path = folder + QStringLiteral("Kavo_%1.dat").arg(QRandomGenerator::global()->bounded(100, 1000));
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            break;
+    }
+    return path;
+}
+
+void showTestingState(Window_Main& w)
+{
+    w.PushButton_Start->setText(QStringLiteral("Cancel"));
+    w.PushButton_Start->setDefault(false);
+    w.PushButton_Start->setAutoDefault(false);
+    escapeShortcut(w)->setEnabled(true);
+    w.PushButton_Print->hide();
+    w.PushButton_Save->hide();
+    w.PushButton_Clear->hide();
+    w.Label_ReadProgress->show();
+    w.Label_WriteProgress->show();
+    w.ProgressBar_Write->show();
+    w.ProgressBar_Read->show();
+    w.PushButton_Start0->setEnabled(false);
+    w.PushButton_Open->setEnabled(false);
+}
+
+void startTest(Window_Main& w)
+{
+    QString location = w.ComboBox_FolderKavoServer->currentText();
+    const QString head = location.left(5).toUpper();
+    if (head.startsWith(QLatin1String("SMB:")) || head.startsWith(QLatin1String("AFP:"))
+        || head.startsWith(QLatin1String("CIFS:"))) {
+        refuse(w, QString::fromLatin1(kMountMessage));
+        return;
+    }
+    if (gSilent && location.isEmpty()) {
+        AddToDebugFile(QStringLiteral("Start Test - no test location given"));
+        TestRun::quit(2);
+        return;
+    }
+    if (location.isEmpty()) {
+        w.PushButton_Folder_Action();
+        location = w.ComboBox_FolderKavoServer->currentText();
+    }
+    if (location.isEmpty())
+        return;
+    const bool server = w.CheckBox_KavoServer->isChecked();
+    if (location.contains('|')
+        || (server && (w.TextField_PortTCP->text().contains('|') || w.Vq_Dropdown_MAC->Caption().contains('|')))) {
+        refuse(w, QString::fromLatin1(kBarMessage), w.ComboBox_FolderKavoServer);
+        return;
+    }
+    if (gPackets < 1 || gPackets > 1000) {
+        refuse(w, QString::fromLatin1(kPacketsMessage), w.TextField_Packets);
+        return;
+    }
+    if (!w.TextField_Seconds->isHidden() && (gSeconds < 1 || gSeconds > 1000)) {
+        refuse(w, QString::fromLatin1(kSecondsMessage), w.TextField_Seconds);
+        return;
+    }
+    if (!server)
+        setCacheFlags(w, location);
+
+    if (w.ScrollBar_mTestsQty->value() > 0 && TestRun::seriesStartStep)
+        TestRun::seriesStartStep(w);
+    if (!seriesRunning(w))
+        w.TBCanvas1->push(1, false);
+
+    showTestingState(w);
+    w.PushButton_Clear_Action();
+
+    const qsizetype entries = gPackets + 1;
+    if (gTestWrite) {
+        wTPP = QList<double>(entries, 0.0);
+        wPS = QList<quint64>(entries, 0);
+    } else {
+        wTPP.clear();
+        wPS.clear();
+    }
+    if (gTestRead) {
+        rTPP = QList<double>(entries, 0.0);
+        rPS = QList<quint64>(entries, 0);
+    } else {
+        rTPP.clear();
+        rPS.clear();
+    }
+
+    gTestLocation = server ? location : testFilePath(location);
+
+    w.PagePanel2->setValue(0);
+    w.BevelButton_Results->setValue(true);
+    w.BevelButton_Chart->setValue(false);
+    w.BevelButton_Chart->setEnabled(false);
+    w.BevelButton_Details->setValue(false);
+    w.BevelButton_Details->setEnabled(false);
+    gCancel = false;
+    gChartViewAnimate = true;
+    w.update();
+    w.Label_Date->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    gTimer = TestRun::microseconds();
+
+    TestRun::beginSession(w, server, parametersSnapshot(w, server));
+}
+
+void cancelTest(Window_Main& w)
+{
+    gCancel = true;
+    w.PushButton_Start->setText(QStringLiteral("Start Test"));
+    escapeShortcut(w)->setEnabled(false);
+    w.PushButton_Start->setDefault(true);
+    w.PushButton_Print->show();
+    w.PushButton_Save->show();
+    w.PushButton_Clear->show();
+    w.Label_ReadProgress->hide();
+    w.Label_WriteProgress->hide();
+    w.ProgressBar_Write->hide();
+    w.ProgressBar_Read->hide();
+    w.PushButton_Start0->setEnabled(true);
+    w.BevelButton_Chart->setEnabled(true);
+    w.BevelButton_Details->setEnabled(true);
+    if (w.Kavo_Helper_CommandChannel1) {
+        w.Kavo_Helper_CommandChannel1->write(protocol::message(protocol::code::Cancel));
+        w.Kavo_Helper_CommandChannel1->flush();
+    }
+    DisplayStatus(QStringLiteral("Cancelled..."));
+}
+
+} // namespace
+
+namespace TestRun {
+
+void showIdleState(Window_Main& w)
+{
+    w.PushButton_Start->setText(QStringLiteral("Start Test"));
+    escapeShortcut(w)->setEnabled(false);
+    w.PushButton_Start->setDefault(true);
+    w.PushButton_Print->show();
+    w.PushButton_Save->show();
+    w.PushButton_Open->setEnabled(true);
+    w.PushButton_Save->setEnabled(true);
+    w.PushButton_Clear->show();
+    w.Label_ReadProgress->hide();
+    w.Label_WriteProgress->hide();
+    w.ProgressBar_Write->hide();
+    w.ProgressBar_Read->hide();
+    w.PushButton_Start0->setEnabled(true);
+    w.BevelButton_Chart->setEnabled(true);
+    w.BevelButton_Details->setEnabled(true);
+}
+
+QString missingHelperMessage(const QString& path)
+{
+    return QStringLiteral("Can't find Helper App - ") + shellForm(path) + QStringLiteral(", ")
+        + QDir::toNativeSeparators(path) + QStringLiteral("\n\nPlease send a screen capture of this error to ")
+        + QString::fromLatin1(kSupportAddress) + QLatin1Char('.');
+}
+
+} // namespace TestRun
+
+void Window_Main::PushButton_Start_Action()
+{
+    try {
+        if (core::equalsNoCase(PushButton_Start->text().toStdString(), "Start Test"))
+            startTest(*this);
+        else
+            cancelTest(*this);
+    } catch (const std::exception& e) {
+        AddToDebugFile(QStringLiteral("Start Test failed: ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void Window_Main::PushButton_Start0_Action() { PushButton_Start_Action(); }
