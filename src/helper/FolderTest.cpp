@@ -67,12 +67,13 @@ namespace {
         return true;
     }
 
-    // Reads up to len bytes; fewer only at the end of the file; -1 on a failed read.
-    std::int64_t readUpTo(int fd, char* buffer, std::uint64_t len)
+    // Reads up to len bytes in calls of at most chunk bytes, like the writes; fewer only at
+    // the end of the file; -1 on a failed read.
+    std::int64_t readUpTo(int fd, char* buffer, std::uint64_t len, std::uint64_t chunk)
     {
         std::uint64_t got = 0;
         while (got < len) {
-            const ssize_t n = ::read(fd, buffer + got, len - got);
+            const ssize_t n = ::read(fd, buffer + got, std::min(chunk, len - got));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -285,7 +286,7 @@ namespace {
         const auto start = Clock::now();
         while (remaining > 0) {
             const std::uint64_t want = a;
-            const std::int64_t n = readUpTo(fd, block_.data(), want);
+            const std::int64_t n = readUpTo(fd, block_.data(), want, std::uint64_t(p_.chunkSize));
             if (n < 0) {
                 failed = true;
                 break;

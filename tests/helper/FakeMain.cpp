@@ -81,6 +81,17 @@ void FakeMain::sendCommand(const QByteArray& text)
         ::send(peers_[0], text.constData(), size_t(text.size()), MSG_NOSIGNAL);
 }
 
+static qint64 peakKb(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return protocol::readInteger(line.mid(6).trimmed());
+    return -1;
+}
+
 static void sendTo(int fd, const QByteArray& text)
 {
     if (fd >= 0)
@@ -191,6 +202,7 @@ Transcript FakeMain::run(const Options& options)
                     ++t.testEnded;
                     sendTo(peers_[0], "210100.00 Mbps|200.00 Mbps");
                 } else if (m.code == "220") {
+                    t.helperPeakKb = peakKb(pid_);
                     quitSentAt = nowMs();
                     sendTo(peers_[0], "999");
                 }
