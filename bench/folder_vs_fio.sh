@@ -24,15 +24,14 @@ chmod 700 "$runtime"
 trap 'rm -rf "$work" "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 
-echo "folder $folder; ${ROUNDS:-5} alternating rounds; ($(stat -f -c %T "$folder")), $packets packets of $size bytes, block $block, chunk $chunk, cache off"
+echo "folder $folder; ${ROUNDS:-10} alternating rounds; ($(stat -f -c %T "$folder")), $packets packets of $size bytes, block $block, chunk $chunk, cache off"
 
 # The disk of a shared machine drifts, so the two take turns: ROUNDS rounds, each with the
 # helper's test of PACKETS/ROUNDS packets, then fio's write and read passes of the same count.
-rounds=${ROUNDS:-5}
+rounds=${ROUNDS:-10}
 per=$(( packets / rounds ))
 ios=$(( size / chunk ))
-common=(--name=pass --filename="$work/fio.dat" --bs="$chunk" --size="$size" --loops="$per"
-        --ioengine=psync --output-format=json)
+common=(--name=pass --filename="$work/fio.dat" --bs="$chunk" --ioengine=psync --output-format=json)
 : >"$work/helper_all.txt"; : >"$work/fio_all.txt"
 for r in $(seq 1 "$rounds"); do
   # helper: the driver starts it and plays the main program's part
@@ -41,10 +40,11 @@ for r in $(seq 1 "$rounds"); do
   grep -q '^status Finished...' "$work/helper.txt" || { cat "$work/helper.txt"; echo "helper test failed"; exit 1; }
   cat "$work/helper.txt" >>"$work/helper_all.txt"
   awk -F': ' '/Maximum resident set size/{print "time_peak_kb", $2}' "$work/time$r.txt" >>"$work/helper_all.txt"
-  # fio: each pass rewrites the same file in place with fdatasync after the pass's last write;
-  # each read pass reopens the file, which drops its cache (invalidate)
-  fio "${common[@]}" --rw=write --fdatasync="$ios" --end_fsync=1 >"$work/fio_w.json"
-  fio "${common[@]}" --rw=read --invalidate=1 >"$work/fio_r.json"
+  # fio writes the round's packets back to back, fdatasync after each packet's last write
+  # (one job, so no reopening between packets is timed); it reads them as passes over one
+  # packet-sized file, each pass reopening the file, which drops its cache (invalidate)
+  fio "${common[@]}" --size=$(( size * per )) --rw=write --fdatasync="$ios" --end_fsync=1 >"$work/fio_w.json"
+  fio "${common[@]}" --size="$size" --loops="$per" --rw=read --invalidate=1 >"$work/fio_r.json"
   python3 -c 'import json,sys
 for f,k in ((sys.argv[1],"write"),(sys.argv[2],"read")):
     j=json.load(open(f))["jobs"][0][k]; print(k, j["io_bytes"], j["runtime"]/1000.0)' "$work/fio_w.json" "$work/fio_r.json" >>"$work/fio_all.txt"

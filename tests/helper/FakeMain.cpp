@@ -6,8 +6,8 @@
 
 #include <QElapsedTimer>
 
-#include <chrono>
 #include <QFile>
+#include <chrono>
 
 #include <cerrno>
 #include <cstring>
@@ -26,15 +26,22 @@ namespace fake {
 
 using protocol::Channel;
 
-QList<QByteArray> fields(const QByteArray& payload) { return payload.split(','); }
+QList<QByteArray> fields(const QByteArray& payload)
+{
+    return payload.split(',');
+}
 
 static qint64 nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-FakeMain::FakeMain(QString helperPath) : helperPath_(std::move(helperPath)) { }
+FakeMain::FakeMain(QString helperPath)
+    : helperPath_(std::move(helperPath))
+{
+}
 
 FakeMain::~FakeMain()
 {

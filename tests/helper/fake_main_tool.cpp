@@ -10,8 +10,9 @@
 int main(int argc, char** argv)
 {
     if (argc != 13) {
-        std::fprintf(stderr, "usage: %s HELPER FILE PACKETS LOW HIGH BLOCK CHUNK READ CACHEWRITE CACHEREAD "
-                             "DELETE OVERWRITE\n",
+        std::fprintf(stderr,
+            "usage: %s HELPER FILE PACKETS LOW HIGH BLOCK CHUNK READ CACHEWRITE CACHEREAD "
+            "DELETE OVERWRITE\n",
             argv[0]);
         return 2;
     }
