@@ -251,6 +251,7 @@ void startTest(Window_Main& w)
     w.BevelButton_Details->setEnabled(false);
     gCancel = false;
     gChartViewAnimate = true;
+    gPing = 0; // a folder test after a server test shows no stale round-trip time
     w.update();
     w.Label_Date->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     gTimer = TestRun::microseconds();
