@@ -10,6 +10,7 @@ want=(
   python3 python3-aiosmtpd openssl poppler-utils
   iproute2 iputils-ping bind9-host
   fio iperf3
+  locales
 )
 missing=()
 for p in "${want[@]}"; do
@@ -22,4 +23,10 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# A comma-decimal locale, so tests can check that figures do not follow the locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

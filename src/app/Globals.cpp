@@ -1,0 +1,122 @@
+#include "app/Globals.h"
+
+#include "app/App.h"
+#include "core/ComputerName.h"
+#include "core/DriveKind.h"
+#include "core/SecretMask.h"
+#include "platform/FileSystemType.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSysInfo>
+
+#include <cstdio>
+
+namespace Globals {
+
+namespace {
+// True until the first line of this run has been written: that line starts a new file.
+bool debugFileFresh = true;
+MsgBoxSeam msgBoxSeam;
+YesNoSeam yesNoSeam;
+
+// A silent run has nobody to answer a box: the text goes to the debug log and to standard error.
+void reportSilently(const QString& title, const QString& message)
+{
+    const QString line = title + QStringLiteral(": ") + message;
+    AddToDebugFile(line);
+    const QByteArray bytes = core::maskCommandLine(line).toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
+void AddToDebugFile(const QString& message)
+{
+    if (prefsFile.isEmpty() || prefsFolder.isEmpty())
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QFile file(QDir(prefsFolder).filePath(QStringLiteral("Kavox_Debug.txt")));
+    const bool startNew = debugFileFresh || !file.exists();
+    const QIODevice::OpenMode mode
+        = QIODevice::WriteOnly | (startNew ? QIODevice::Truncate : QIODevice::Append) | QIODevice::Text;
+    // The trace must never stop the program: a file that cannot be written loses the line quietly.
+    if (!file.open(mode))
+        return;
+    debugFileFresh = false;
+    file.write((stamp + QLatin1Char('\t') + core::maskCommandLine(message) + QLatin1Char('\n')).toUtf8());
+    file.close();
+}
+
+QString DefaultTitle()
+{
+    QString title = QStringLiteral("Pelvane");
+    if (App::StageCode != App::Final)
+        title += QStringLiteral(" (Pre-Release)");
+    return title;
+}
+
+void setMsgBoxSeam(MsgBoxSeam seam) { msgBoxSeam = std::move(seam); }
+void setYesNoSeam(YesNoSeam seam) { yesNoSeam = std::move(seam); }
+
+void Vq_MsgBox(const QString& message, const QString& title)
+{
+    const QString t = title.isEmpty() ? DefaultTitle() : title;
+    if (gSilent) {
+        reportSilently(t, message);
+        return;
+    }
+    if (msgBoxSeam) {
+        msgBoxSeam(message, t);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, t, message, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool Vq_YesNo(const QString& message, const QString& title)
+{
+    const QString t = title.isEmpty() ? DefaultTitle() : title;
+    if (gSilent) {
+        reportSilently(t, message + QStringLiteral(" (answered No: silent run)"));
+        return false;
+    }
+    if (yesNoSeam)
+        return yesNoSeam(message, t);
+    QMessageBox box(QMessageBox::Question, t, message, QMessageBox::Yes | QMessageBox::No,
+        QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString Vq_Version(bool) { return App::ShortVersion(); }
+
+QString Vq_ComputerName() { return core::computerName(); }
+
+qint64 GetDriveType(const QString& path)
+{
+    if (core::driveKindForLocationText(path) == core::DriveNetwork)
+        return core::DriveNetwork;
+    const platform::FileSystemInfo fs = platform::fileSystemOf(path);
+    if (!fs.ok)
+        return core::DriveUnknown;
+    if (!fs.typeName.isEmpty())
+        return core::driveKindForFileSystemType(fs.typeName);
+    return core::driveKindForFileSystemMagic(fs.magic);
+}
+
+QString OSVersion()
+{
+    QString name = QSysInfo::prettyProductName();
+    const QString kernel = QSysInfo::kernelVersion();
+    if (!kernel.isEmpty())
+        name += QStringLiteral(", kernel ") + kernel;
+    return name;
+}
+
+} // namespace Globals

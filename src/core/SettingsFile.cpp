@@ -1,0 +1,228 @@
+#include "core/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace core {
+
+namespace {
+// Keys are ASCII; only ASCII letters change case, so no other text can turn into a key.
+QString asciiUpper(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return text;
+}
+} // namespace
+
+SettingsLine splitSettingsLine(const QString& line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return { asciiUpper(line), QString() };
+    // The whole rest of the line is the value, so a path such as "/srv/a=b/c" survives.
+    return { asciiUpper(line.left(eq)), line.mid(eq + 1) };
+}
+
+QList<SettingsLine> parseSettingsText(const QByteArray& content)
+{
+    QString text = QString::fromUtf8(content);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList rawLines = text.split(u'\n');
+    // A final line end does not start another line.
+    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
+        rawLines.removeLast();
+    QList<SettingsLine> lines;
+    lines.reserve(rawLines.size());
+    for (QString& raw : rawLines) {
+        if (raw.endsWith(u'\r'))
+            raw.chop(1);
+        lines.append(splitSettingsLine(raw));
+    }
+    return lines;
+}
+
+SettingsReadResult readSettingsFile(const QString& path)
+{
+    SettingsReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.lines = parseSettingsText(content);
+    result.ok = true;
+    return result;
+}
+
+void SettingsWriter::line(const QString& text)
+{
+    m_content += text.toUtf8();
+    m_content += '\n';
+}
+
+void SettingsWriter::section(const QString& name) { line(u'[' + name + u']'); }
+
+void SettingsWriter::key(const QString& name, const QString& value)
+{
+    QString clean = value;
+    clean.replace(u'\r', u' ');
+    clean.replace(u'\n', u' ');
+    line(name + u'=' + clean);
+}
+
+void SettingsWriter::key(const QString& name, bool value) { key(name, QString::fromLatin1(value ? "True" : "False")); }
+
+void SettingsWriter::key(const QString& name, qint64 value) { key(name, QString::number(value)); }
+
+bool saveSettingsFile(const QString& path, const QByteArray& content, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // The file may hold the scrambled e-mail password: owner-only from the first byte.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(content) != content.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QString makeFolderChain(const QString& base, const QString& relativePath)
+{
+    if (base.isEmpty())
+        return QString();
+    QStringList elements = relativePath.split(u'/');
+    if (!elements.isEmpty() && elements.first().isEmpty())
+        elements.removeFirst();
+    if (elements.isEmpty())
+        return QString();
+    QString current = QDir::cleanPath(base);
+    const QDir root;
+    for (const QString& element : elements) {
+        if (element.isEmpty() || element == u"." || element == u"..")
+            return QString(); // no child of that name can be formed
+        current = current + u'/' + element;
+        if (!QFileInfo::exists(current))
+            root.mkdir(current, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return current;
+}
+
+QString recordKey(const QString& record)
+{
+    const qsizetype comma = record.indexOf(u',');
+    return comma < 0 ? record : record.left(comma);
+}
+
+QStringList keptInterfaceLines(const QStringList& oldMacValues, const QStringList& rowKeys)
+{
+    QStringList kept;
+    for (const QString& value : oldMacValues) {
+        const QString key = recordKey(value);
+        bool matched = false;
+        for (const QString& rowKey : rowKeys) {
+            if (key.compare(rowKey, Qt::CaseInsensitive) == 0) {
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            kept.append(value);
+    }
+    return kept;
+}
+
+namespace {
+
+// A recent list's elements; an empty field has none.
+QStringList listElements(const QString& field)
+{
+    return field.isEmpty() ? QStringList() : field.split(u'|');
+}
+
+bool containsNoCase(const QStringList& list, const QString& text)
+{
+    return list.contains(text, Qt::CaseInsensitive);
+}
+
+// Merges one recent list: current keeps its entries and its selected index (last);
+// old entries not among them nor deleted go in before the index.
+QString mergeList(const QString& currentField, const QString& oldField, const QStringList& deleted)
+{
+    QStringList current = listElements(currentField);
+    if (current.isEmpty())
+        return currentField;
+    QStringList old = listElements(oldField);
+    if (!old.isEmpty())
+        old.removeLast(); // the old selected index
+    const QStringList currentEntries = current.mid(0, current.size() - 1);
+    QStringList remaining;
+    for (const QString& entry : old) {
+        if (!containsNoCase(currentEntries, entry) && !containsNoCase(deleted, entry))
+            remaining.append(entry);
+    }
+    for (const QString& entry : remaining)
+        current.insert(current.size() - 1, entry);
+    return current.join(u'|');
+}
+
+} // namespace
+
+QString mergeSharedRecord(const QString& current, const QString& oldValue, const QStringList& deleted)
+{
+    QStringList fields = current.split(u',');
+    if (fields.size() < 17)
+        return current;
+    const QStringList old = oldValue.split(u',');
+    const QString oldFolders = old.size() > 15 ? old.at(15) : QString();
+    const QString oldServers = old.size() > 16 ? old.at(16) : QString();
+    fields[15] = mergeList(fields.at(15), oldFolders, deleted);
+    fields[16] = mergeList(fields.at(16), oldServers, deleted);
+    return fields.join(u',');
+}
+
+ScanNote parseScanNote(const QString& value)
+{
+    const QStringList f = value.split(u'|');
+    ScanNote note;
+    note.mac = f.value(0);
+    note.name = f.value(1);
+    note.notes = f.value(2);
+    return note;
+}
+
+QString scanNoteText(const ScanNote& note) { return note.mac + u'|' + note.name + u'|' + note.notes; }
+
+void mergeScanNotes(QList<ScanNote>& notes, const QStringList& oldValues)
+{
+    for (const QString& value : oldValues) {
+        const ScanNote old = parseScanNote(value);
+        bool held = false;
+        for (const ScanNote& note : notes) {
+            if (note.mac.compare(old.mac, Qt::CaseInsensitive) == 0) {
+                held = true;
+                break;
+            }
+        }
+        if (!held)
+            notes.append(old);
+    }
+}
+
+} // namespace core

@@ -1,0 +1,112 @@
+// RC4 against published vectors, the stored password form and the settings value rules.
+#include "core/Rc4Scramble.h"
+#include "core/SettingsValues.h"
+
+#include <QtTest>
+#include <cmath>
+
+class TstPasswordScramble : public QObject {
+    Q_OBJECT
+private slots:
+    void rc4Vectors_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<QByteArray>("cipherHex");
+        QTest::newRow("Key") << QByteArray("Key") << QByteArray("Plaintext") << QByteArray("BBF316E8D940AF0AD3");
+        QTest::newRow("Wiki") << QByteArray("Wiki") << QByteArray("pedia") << QByteArray("1021BF0420");
+        QTest::newRow("Secret") << QByteArray("Secret") << QByteArray("Attack at dawn")
+                                << QByteArray("45A01F645FC35B383552544B9BF5");
+    }
+    void rc4Vectors()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, plain);
+        QFETCH(QByteArray, cipherHex);
+        QCOMPARE(core::rc4(plain, key).toHex().toUpper(), cipherHex);
+        QCOMPARE(core::rc4(QByteArray::fromHex(cipherHex), key), plain);
+        QCOMPARE(core::rc4(QByteArray(), key), QByteArray());
+    }
+
+    void passPhrase()
+    {
+        const QByteArray phrase = core::builtInPassPhrase();
+        QCOMPARE(phrase.size(), 12);
+        QCOMPARE(core::builtInPassPhrase(), phrase);
+        qunsetenv("PELVANE_PASS_PHRASE");
+        QCOMPARE(core::passPhrase(), phrase);
+        qputenv("PELVANE_PASS_PHRASE", "site phrase");
+        QCOMPARE(core::passPhrase(), QByteArray("site phrase"));
+        qputenv("PELVANE_PASS_PHRASE", "");
+        QCOMPARE(core::passPhrase(), phrase);
+        qunsetenv("PELVANE_PASS_PHRASE");
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("0 bytes") << "";
+        QTest::newRow("1 byte") << "a";
+        QTest::newRow("2 bytes") << "ab";
+        QTest::newRow("3 bytes") << "abc";
+        QTest::newRow("4 bytes") << "abcd";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("pässwörd");
+        QTest::newRow("equals and blanks") << "a b=c";
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, password);
+        const QByteArray key = core::builtInPassPhrase();
+        const QString stored = core::scramblePassword(password, key);
+        const qsizetype n = password.toUtf8().size();
+        QCOMPARE(stored.size(), 4 * ((n + 2) / 3));
+        QVERIFY(!stored.contains('\n'));
+        if (n > 0)
+            QVERIFY(!stored.contains(password));
+        QCOMPARE(stored.endsWith("=="), n % 3 == 1);
+        QCOMPARE(core::scramblePassword(password, key), stored); // nothing random enters
+        QCOMPARE(core::restorePassword(stored, key), password);
+        QString unpadded = stored;
+        while (unpadded.endsWith('='))
+            unpadded.chop(1);
+        QCOMPARE(core::restorePassword(unpadded, key), password);
+        if (n > 0)
+            QVERIFY(core::restorePassword(stored, "another key") != password);
+    }
+
+    void valueRules()
+    {
+        struct Case {
+            const char* text;
+            int below;
+            int encrypt;
+        };
+        const Case cases[] = {
+            { "0", 1, 0 }, { "56", 1, 0 }, { "55.5", 1, 0 }, { "abc", 1, 0 }, { "", 1, 0 }, { "55", 55, 0 },
+            { "12.9", 12, 0 }, { "5", 5, 0 }, { "-1", 1, 0 }, { "4", 4, 4 }, { "3.7", 3, 3 },
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(core::emailBelowPosition(c.text), c.below);
+            QCOMPARE(core::emailConnEncryptIndex(c.text), c.encrypt);
+        }
+        QCOMPARE(core::exactChoice("2", 3), std::optional<int>(2));
+        QCOMPARE(core::exactChoice("abc", 3), std::optional<int>(0));
+        QCOMPARE(core::exactChoice("1.5", 3), std::nullopt);
+        QCOMPARE(core::exactChoice("3", 3), std::nullopt);
+        QCOMPARE(core::chunkSizePosition("64"), std::optional<int>(4));
+        QCOMPARE(core::chunkSizePosition("1024"), std::optional<int>(8));
+        QCOMPARE(core::chunkSizePosition(" 64"), std::nullopt);
+        QCOMPARE(core::chunkSizePosition("064"), std::nullopt);
+        QCOMPARE(core::chunkSizeBytes(7), 524288);
+        QCOMPARE(core::toolbarStyle("3"), 3);
+        QCOMPARE(core::toolbarStyle("7"), 0);
+        QCOMPARE(core::toolbarStyle("-2"), 0);
+        QCOMPARE(core::windowSizeValue("900,600").width, 900);
+        QCOMPARE(core::windowSizeValue("900,600").height, 600);
+        QCOMPARE(core::windowSizeValue("900").height, 0);
+        QCOMPARE(core::settingsWholeNumber("2.9"), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPasswordScramble)
+#include "tst_password_scramble.moc"
