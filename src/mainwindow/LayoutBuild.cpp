@@ -145,6 +145,8 @@ widgets::BevelButton* bevel(widgets::BevelButton*& m, const char* name, QWidget*
     const QString& caption, const QString& tip, int anchors)
 {
     m = new widgets::BevelButton(parent);
+    // Reached with Tab (the pages' keyboard orders include them), not focused by a click.
+    m->setFocusPolicy(Qt::TabFocus);
     m->setText(caption);
     m->setToolTip(tip);
     applyFont(m);

@@ -113,7 +113,7 @@ void ChartView::loadFromListbox(const QTreeWidget* list, bool recreate, bool num
     QList<QList<std::optional<double>>> columns;
     const int columnCount = list ? list->columnCount() : 0;
     for (int c = 1; c < columnCount; ++c)
-        columns.append({});
+        columns.append(QList<std::optional<double>>());
     for (int r = 0; list && r < list->topLevelItemCount(); ++r) {
         const QTreeWidgetItem* item = list->topLevelItem(r);
         labels.append(item->text(0));

@@ -122,6 +122,15 @@ QString pageOf(const QWidget* w)
     return QStringLiteral("?");
 }
 
+// The control's container: a rectangle's name, or the page panel whose page holds it directly.
+QString containerOf(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (auto* panel = qobject_cast<const widgets::PagePanel*>(parent ? parent->parentWidget() : nullptr))
+        return panel->objectName();
+    return parent ? parent->objectName() : QString();
+}
+
 bool kindMatches(const QWidget* w, const QString& kind)
 {
     static const std::map<QString, const char*> classes = {
@@ -240,8 +249,7 @@ private slots:
         auto* w = m_window->findChild<QWidget*>(name);
         QVERIFY2(w, "control missing");
         QVERIFY2(kindMatches(w, r.kind), qPrintable(QStringLiteral("kind %1 is %2").arg(r.kind, w->metaObject()->className())));
-        QCOMPARE(w->parentWidget()->objectName().isEmpty() ? pageOf(w) : w->parentWidget()->objectName(),
-            r.parent.startsWith(QLatin1String("PagePanel")) ? pageOf(w) : r.parent);
+        QCOMPARE(containerOf(w), r.parent);
         QCOMPARE(pageOf(w), r.page);
         QCOMPARE(windowRect(w), r.geo);
         QCOMPARE(textOf(w), r.text);
@@ -280,7 +288,7 @@ private slots:
         if (auto* l = qobject_cast<QLabel*>(w)) {
             QCOMPARE(l->textFormat(), Qt::PlainText);
             const QColor expected = r.color.isEmpty() ? QColor(Qt::black) : QColor(r.color);
-            QCOMPARE(l->palette().color(QPalette::WindowText), expected);
+            QCOMPARE(l->palette().color(QPalette::Active, QPalette::WindowText), expected);
         }
     }
 
@@ -635,6 +643,9 @@ private slots:
         w.Label34->show();
         w.TextField_Seconds->show();
         w.Label9->show();
+        for (QWidget* c : { static_cast<QWidget*>(w.Label4), static_cast<QWidget*>(w.ScrollBar_Max),
+                 static_cast<QWidget*>(w.Rectangle13), static_cast<QWidget*>(w.CheckBox_VaryPacketSize) })
+            c->hide();
         shoot(QStringLiteral("setup-server"));
     }
 
