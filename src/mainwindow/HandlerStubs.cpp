@@ -29,8 +29,14 @@ void Window_Main::RadioButton_Minimum_Action() { }
 void Window_Main::Vq_Dropdown_CalculateAs_Open() { }
 void Window_Main::Vq_Dropdown_CalculateAs_Change() { }
 void Window_Main::Listbox_Details_Open() { }
-bool Window_Main::Listbox_Details_CellBackgroundPaint(QPainter&, const QRect&, int, int) { return false; }
-bool Window_Main::Listbox_Details_CompareRows(int, int, int, int&) { return false; }
+bool Window_Main::Listbox_Details_CellBackgroundPaint(QPainter&, const QRect&, int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_Details_CompareRows(int, int, int, int&)
+{
+    return false;
+}
 void Window_Main::ChartView1_Open() { }
 void Window_Main::ChartView_Printer_Open() { }
 void Window_Main::PushButton_Clear_Action() { }
@@ -44,16 +50,40 @@ void Window_Main::PushButton_ShowPrinterChart_Action() { }
 void Window_Main::PushButton_CopyAllDetailsToClipboard_Action() { }
 void Window_Main::PushButton_CopySelDetailsToClipboard_Action() { }
 void Window_Main::PushButton_ClearDetails_Action() { }
-bool Window_Main::Listbox_InfoWindow_CellTextPaint(QPainter&, const QRect&, int, int, int, int) { return false; }
+bool Window_Main::Listbox_InfoWindow_CellTextPaint(QPainter&, const QRect&, int, int, int, int)
+{
+    return false;
+}
 void Window_Main::Listbox_Log_Open() { }
-bool Window_Main::Listbox_Log_CellClick(int, int, int, int) { return false; }
+bool Window_Main::Listbox_Log_CellClick(int, int, int, int)
+{
+    return false;
+}
 void Window_Main::Listbox_Log_CellAction(int, int) { }
-bool Window_Main::Listbox_Log_CellBackgroundPaint(QPainter&, const QRect&, int, int) { return false; }
-bool Window_Main::Listbox_Log_ContextualMenuAction(QAction*) { return false; }
-bool Window_Main::Listbox_Log_ConstructContextualMenu(QMenu&, int, int) { return false; }
-bool Window_Main::Listbox_Log_MouseDown(int, int) { return false; }
-bool Window_Main::Listbox_Log_KeyDown(const QKeyEvent&) { return false; }
-bool Window_Main::Listbox_Log_CompareRows(int, int, int, int&) { return false; }
+bool Window_Main::Listbox_Log_CellBackgroundPaint(QPainter&, const QRect&, int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_ContextualMenuAction(QAction*)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_ConstructContextualMenu(QMenu&, int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_MouseDown(int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_KeyDown(const QKeyEvent&)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_CompareRows(int, int, int, int&)
+{
+    return false;
+}
 void Window_Main::PushButton_LoadLog_Action() { }
 void Window_Main::PushButton_LogShowAll_Action() { }
 void Window_Main::CheckBox_AutoFitColumns_Action() { }
@@ -86,7 +116,16 @@ void Window_Main::Label_NetworkScan_Open() { }
 void Window_Main::CheckBox_ActiveOnly_Action() { }
 void Window_Main::PushButton_NetworkScan_Action() { }
 void Window_Main::Listbox_NetworkScan_Open() { }
-bool Window_Main::Listbox_NetworkScan_CompareRows(int, int, int, int&) { return false; }
-bool Window_Main::Listbox_NetworkScan_CellBackgroundPaint(QPainter&, const QRect&, int, int) { return false; }
-bool Window_Main::Listbox_NetworkScan_CellClick(int, int, int, int) { return false; }
+bool Window_Main::Listbox_NetworkScan_CompareRows(int, int, int, int&)
+{
+    return false;
+}
+bool Window_Main::Listbox_NetworkScan_CellBackgroundPaint(QPainter&, const QRect&, int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_NetworkScan_CellClick(int, int, int, int)
+{
+    return false;
+}
 void Window_Main::Listbox_NetworkScan_CellAction(int, int) { }

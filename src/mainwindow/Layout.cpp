@@ -26,23 +26,23 @@ void installDefaultButtons(Window_Main& w)
 }
 
 namespace {
-    void chain(std::initializer_list<QWidget*> order)
-    {
-        QWidget* previous = nullptr;
-        for (QWidget* next : order) {
-            if (previous)
-                QWidget::setTabOrder(previous, next);
-            previous = next;
-        }
+void chain(std::initializer_list<QWidget*> order)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* next : order) {
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
     }
+}
 } // namespace
 
 void setTabOrders(Window_Main& w)
 {
-    chain({ w.RadioButton_IPv4, w.RadioButton_TCP, w.TextField_PortTCP, w.CheckBox_KavoServer, w.CheckBox_TestWrite,
-        w.CheckBox_TestRead, w.ComboBox_FolderKavoServer, w.PushButton_Folder, w.PushButton_RemoveFromList,
-        w.TextField_Seconds, w.TextField_Packets, w.CheckBox_VaryPacketSize, w.TextField_LogNotes, w.PushButton_Open,
-        w.PushButton_Start0 });
+    chain({ w.RadioButton_IPv4, w.RadioButton_TCP, w.TextField_PortTCP, w.CheckBox_KavoServer,
+        w.CheckBox_TestWrite, w.CheckBox_TestRead, w.ComboBox_FolderKavoServer, w.PushButton_Folder,
+        w.PushButton_RemoveFromList, w.TextField_Seconds, w.TextField_Packets, w.CheckBox_VaryPacketSize,
+        w.TextField_LogNotes, w.PushButton_Open, w.PushButton_Start0 });
     chain({ w.RadioButton_Average, w.RadioButton_Maximum, w.RadioButton_Minimum, w.BevelButton_Log,
         w.BevelButton_Email, w.Listbox_Details, w.PushButton_Print, w.PushButton_Save, w.PushButton_Clear,
         w.PushButton_Start, w.BevelButton_Results, w.BevelButton_Chart, w.BevelButton_Details });
@@ -52,15 +52,16 @@ void setTabOrders(Window_Main& w)
         w.PushButton_SaveLog, w.PushButton_LoadLog });
     // Settings page: the shown sub-page's controls, then the three tabs.
     chain({ w.RadioButton_DefaultDisplayResults, w.RadioButton_DefaultDisplayChart,
-        w.RadioButton_DefaultDisplayDetails, w.CheckBox_LogResults, w.TextField_LogFolder, w.PushButton_LogFolder,
-        w.CheckBox_LogAllThree, w.ScrollBar_mTestsQty, w.ScrollBar_mTestsDelay, w.CheckBox_SharedSettings,
-        w.CheckBox_DeleteFile, w.CheckBox_BinaryMode, w.CheckBox_CheckForUpdate, w.CheckBox_PrintDetails,
-        w.CheckBox_PrintChart, w.CheckBox_EmailEnable, w.RadioButton_EmailManual, w.RadioButton_EmailAlways,
-        w.RadioButton_EmailBelow, w.ScrollBar_EmailBelow, w.TextField_EmailSMTPserver, w.TextField_EmailUserName,
-        w.TextField_EmailPort, w.TextField_EmailPassword, w.TextField_EmailFrom, w.TextField_EmailTo,
-        w.TextField_EmailSubject, w.PushButton_SendTestEmail, w.PushButton_HelpEmail, w.PushButton_Reset,
-        w.ScrollBar_ChunkSize, w.TextArea_CommandLineArgs, w.PushButton_CopyCommandLineArgs,
-        w.BevelButton_GeneralSettings, w.BevelButton_EmailSettings, w.BevelButton_AdvancedSettings });
+        w.RadioButton_DefaultDisplayDetails, w.CheckBox_LogResults, w.TextField_LogFolder,
+        w.PushButton_LogFolder, w.CheckBox_LogAllThree, w.ScrollBar_mTestsQty, w.ScrollBar_mTestsDelay,
+        w.CheckBox_SharedSettings, w.CheckBox_DeleteFile, w.CheckBox_BinaryMode, w.CheckBox_CheckForUpdate,
+        w.CheckBox_PrintDetails, w.CheckBox_PrintChart, w.CheckBox_EmailEnable, w.RadioButton_EmailManual,
+        w.RadioButton_EmailAlways, w.RadioButton_EmailBelow, w.ScrollBar_EmailBelow,
+        w.TextField_EmailSMTPserver, w.TextField_EmailUserName, w.TextField_EmailPort,
+        w.TextField_EmailPassword, w.TextField_EmailFrom, w.TextField_EmailTo, w.TextField_EmailSubject,
+        w.PushButton_SendTestEmail, w.PushButton_HelpEmail, w.PushButton_Reset, w.ScrollBar_ChunkSize,
+        w.TextArea_CommandLineArgs, w.PushButton_CopyCommandLineArgs, w.BevelButton_GeneralSettings,
+        w.BevelButton_EmailSettings, w.BevelButton_AdvancedSettings });
     chain({ w.Listbox_NetworkScan, w.CheckBox_ActiveOnly, w.PushButton_NetworkScan });
 }
 

@@ -25,53 +25,54 @@
 namespace layout {
 
 namespace {
-    // The layout was drawn for a 13-point system face; a Helvetica-like face at 12 pixels
-    // takes the same room. Where none is installed the platform's own face is used, and a caption
-    // that would not fit its control is set smaller (fitCaption).
-    constexpr int kPixelSize = 12;
-    constexpr int kSmallestPixelSize = 8;
+// The layout was drawn for a 13-point system face; a Helvetica-like face at 12 pixels
+// takes the same room. Where none is installed the platform's own face is used, and a caption
+// that would not fit its control is set smaller (fitCaption).
+constexpr int kPixelSize = 12;
+constexpr int kSmallestPixelSize = 8;
 
-    QFont baseFont()
-    {
-        QFont f = QApplication::font();
-        const QString platform = f.family();
-        f.setFamilies({ QStringLiteral("Helvetica"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-            QStringLiteral("Nimbus Sans"), platform });
-        f.setPixelSize(kPixelSize);
-        return f;
-    }
+QFont baseFont()
+{
+    QFont f = QApplication::font();
+    const QString platform = f.family();
+    f.setFamilies({ QStringLiteral("Helvetica"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Nimbus Sans"), platform });
+    f.setPixelSize(kPixelSize);
+    return f;
+}
 
-    // Width the caption needs inside the control, or -1 for controls without one.
-    int neededWidth(QWidget* w, const QFont& font)
-    {
-        const QFontMetrics fm(font);
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            if (label->text().isEmpty())
-                return -1;
-            if (label->wordWrap()) {
-                // A wrapping label fits when its lines fit its height.
-                const QRect r = fm.boundingRect(QRect(0, 0, w->width() - 2, 100000), Qt::TextWordWrap, label->text());
-                return r.height() <= w->height() ? 0 : w->width() + 1;
-            }
-            return fm.horizontalAdvance(label->text()) + 2;
+// Width the caption needs inside the control, or -1 for controls without one.
+int neededWidth(QWidget* w, const QFont& font)
+{
+    const QFontMetrics fm(font);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty())
+            return -1;
+        if (label->wordWrap()) {
+            // A wrapping label fits when its lines fit its height.
+            const QRect r
+                = fm.boundingRect(QRect(0, 0, w->width() - 2, 100000), Qt::TextWordWrap, label->text());
+            return r.height() <= w->height() ? 0 : w->width() + 1;
         }
-        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-            if (static_cast<QAbstractButton*>(w)->text().isEmpty())
-                return -1;
-            // The style's own measure: indicator, spacing and caption.
-            const QFont saved = w->font();
-            w->setFont(font);
-            const int needed = w->sizeHint().width();
-            w->setFont(saved);
-            return needed;
-        }
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (b->text().isEmpty())
-                return -1;
-            return fm.horizontalAdvance(b->text()) + 6;
-        }
-        return -1;
+        return fm.horizontalAdvance(label->text()) + 2;
     }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        if (static_cast<QAbstractButton*>(w)->text().isEmpty())
+            return -1;
+        // The style's own measure: indicator, spacing and caption.
+        const QFont saved = w->font();
+        w->setFont(font);
+        const int needed = w->sizeHint().width();
+        w->setFont(saved);
+        return needed;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->text().isEmpty())
+            return -1;
+        return fm.horizontalAdvance(b->text()) + 6;
+    }
+    return -1;
+}
 } // namespace
 
 void applyFont(QWidget* w, int style)
@@ -117,7 +118,8 @@ widgets::Rectangle* rect(widgets::Rectangle*& m, const char* name, QWidget* pare
     return m;
 }
 
-QLabel* label(QLabel*& m, const char* name, QWidget* parent, Geo g, const QString& text, int anchors, int style)
+QLabel* label(
+    QLabel*& m, const char* name, QWidget* parent, Geo g, const QString& text, int anchors, int style)
 {
     m = new QLabel(parent);
     m->setTextFormat(Qt::PlainText);
@@ -155,8 +157,8 @@ widgets::BevelButton* bevel(widgets::BevelButton*& m, const char* name, QWidget*
     return m;
 }
 
-QCheckBox* check(QCheckBox*& m, const char* name, QWidget* parent, Geo g, const QString& caption, bool checked,
-    const QString& tip, int anchors)
+QCheckBox* check(QCheckBox*& m, const char* name, QWidget* parent, Geo g, const QString& caption,
+    bool checked, const QString& tip, int anchors)
 {
     m = new QCheckBox(caption, parent);
     m->setChecked(checked);
@@ -179,8 +181,8 @@ QRadioButton* radio(QRadioButton*& m, const char* name, QWidget* parent, Geo g, 
     return m;
 }
 
-QScrollBar* slider(QScrollBar*& m, const char* name, QWidget* parent, Geo g, int minimum, int maximum, int value,
-    int anchors)
+QScrollBar* slider(QScrollBar*& m, const char* name, QWidget* parent, Geo g, int minimum, int maximum,
+    int value, int anchors)
 {
     m = new QScrollBar(Qt::Horizontal, parent);
     m->setMaximum(maximum);

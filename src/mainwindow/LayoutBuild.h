@@ -63,15 +63,17 @@ QPushButton* button(QPushButton*& m, const char* name, QWidget* parent, Geo g, c
     const QString& tip = {}, int anchors = LT);
 widgets::BevelButton* bevel(widgets::BevelButton*& m, const char* name, QWidget* parent, Geo g,
     const QString& caption, const QString& tip, int anchors = LT);
-QCheckBox* check(QCheckBox*& m, const char* name, QWidget* parent, Geo g, const QString& caption, bool checked,
-    const QString& tip = {}, int anchors = LT);
+QCheckBox* check(QCheckBox*& m, const char* name, QWidget* parent, Geo g, const QString& caption,
+    bool checked, const QString& tip = {}, int anchors = LT);
 QRadioButton* radio(QRadioButton*& m, const char* name, QWidget* parent, Geo g, const QString& caption,
     bool selected, const QString& tip = {}, int anchors = LT);
 // A horizontal scroll bar used as a slider: maximum, then minimum, then value.
-QScrollBar* slider(QScrollBar*& m, const char* name, QWidget* parent, Geo g, int minimum, int maximum, int value,
-    int anchors = LT);
-QLineEdit* field(QLineEdit*& m, const char* name, QWidget* parent, Geo g, const QString& tip = {}, int anchors = LT);
-QProgressBar* progress(QProgressBar*& m, const char* name, QWidget* parent, Geo g, int maximum, int anchors = LT);
+QScrollBar* slider(QScrollBar*& m, const char* name, QWidget* parent, Geo g, int minimum, int maximum,
+    int value, int anchors = LT);
+QLineEdit* field(
+    QLineEdit*& m, const char* name, QWidget* parent, Geo g, const QString& tip = {}, int anchors = LT);
+QProgressBar* progress(
+    QProgressBar*& m, const char* name, QWidget* parent, Geo g, int maximum, int anchors = LT);
 QTreeWidget* list(QTreeWidget*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors = LT);
 Vq_Dropdown* dropdown(Vq_Dropdown*& m, const char* name, QWidget* parent, Geo g, int anchors = LT);
 widgets::ChartView* chart(widgets::ChartView*& m, const char* name, QWidget* parent, Geo g, int anchors = LT);
@@ -118,12 +120,13 @@ void setTabOrders(Window_Main& w);
 } // namespace layout
 
 // Connects a control's signal to a window handler of the same name, guarded.
-#define LAYOUT_CONNECT(w, control, signal, handler)                                                           \
-    QObject::connect((w).control, signal, &(w), [win = &(w)] { layout::guarded(#handler, [win] { win->handler(); }); })
+#define LAYOUT_CONNECT(w, control, signal, handler)                                                          \
+    QObject::connect(                                                                                        \
+        (w).control, signal, &(w), [win = &(w)] { layout::guarded(#handler, [win] { win->handler(); }); })
 
 // A radio button's Action: raised when it becomes the selected one of its group.
-#define LAYOUT_CONNECT_SELECTED(w, control, handler)                                                          \
+#define LAYOUT_CONNECT_SELECTED(w, control, handler)                                                         \
     QObject::connect((w).control, &QAbstractButton::toggled, &(w), [win = &(w)](bool on) {                   \
-        if (on)                                                                                                \
-            layout::guarded(#handler, [win] { win->handler(); });                                              \
+        if (on)                                                                                              \
+            layout::guarded(#handler, [win] { win->handler(); });                                            \
     })

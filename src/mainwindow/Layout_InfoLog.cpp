@@ -15,12 +15,14 @@ namespace layout {
 void createInfoPage(Window_Main& w)
 {
     QWidget* page = w.PagePanel_Main->page(2);
-    button(w.PushButton_CopyAllDetailsToClipboard, "PushButton_CopyAllDetailsToClipboard", page, { 456, 390, 189, 22 },
-        QStringLiteral("Copy all to Clipboard"), QStringLiteral("Copy all info to clipboard"), RB);
+    button(w.PushButton_CopyAllDetailsToClipboard, "PushButton_CopyAllDetailsToClipboard", page,
+        { 456, 390, 189, 22 }, QStringLiteral("Copy all to Clipboard"),
+        QStringLiteral("Copy all info to clipboard"), RB);
     LAYOUT_CONNECT(w, PushButton_CopyAllDetailsToClipboard, &QPushButton::clicked,
         PushButton_CopyAllDetailsToClipboard_Action);
-    button(w.PushButton_CopySelDetailsToClipboard, "PushButton_CopySelDetailsToClipboard", page, { 238, 390, 189, 22 },
-        QStringLiteral("Copy selected to Clipboard"), QStringLiteral("Select rows to copy first"), RB);
+    button(w.PushButton_CopySelDetailsToClipboard, "PushButton_CopySelDetailsToClipboard", page,
+        { 238, 390, 189, 22 }, QStringLiteral("Copy selected to Clipboard"),
+        QStringLiteral("Select rows to copy first"), RB);
     LAYOUT_CONNECT(w, PushButton_CopySelDetailsToClipboard, &QPushButton::clicked,
         PushButton_CopySelDetailsToClipboard_Action);
     button(w.PushButton_ClearDetails, "PushButton_ClearDetails", page, { 20, 390, 189, 22 },
@@ -66,7 +68,8 @@ void createLogPage(Window_Main& w)
     };
     hooks.contextualMenuAction = [win = &w](QAction* chosen) {
         bool done = false;
-        guarded("Listbox_Log_ContextualMenuAction", [&] { done = win->Listbox_Log_ContextualMenuAction(chosen); });
+        guarded("Listbox_Log_ContextualMenuAction",
+            [&] { done = win->Listbox_Log_ContextualMenuAction(chosen); });
         return done;
     };
     hooks.constructContextualMenu = [win = &w](QMenu& menu, int x, int y) {
@@ -87,13 +90,14 @@ void createLogPage(Window_Main& w)
     };
     hooks.compareRows = [win = &w](int row1, int row2, int column, int& result) {
         bool done = false;
-        guarded("Listbox_Log_CompareRows", [&] { done = win->Listbox_Log_CompareRows(row1, row2, column, result); });
+        guarded("Listbox_Log_CompareRows",
+            [&] { done = win->Listbox_Log_CompareRows(row1, row2, column, result); });
         return done;
     };
     mainwindow::installListboxHooks(log, std::move(hooks));
 
-    button(w.PushButton_LoadLog, "PushButton_LoadLog", page, { 535, 390, 110, 22 }, QStringLiteral("Load Log"), {},
-        RB);
+    button(w.PushButton_LoadLog, "PushButton_LoadLog", page, { 535, 390, 110, 22 },
+        QStringLiteral("Load Log"), {}, RB);
     LAYOUT_CONNECT(w, PushButton_LoadLog, &QPushButton::clicked, PushButton_LoadLog_Action);
     button(w.PushButton_LogShowAll, "PushButton_LogShowAll", page, { 166, 390, 110, 22 },
         QStringLiteral("All Columns"), {}, RB);
@@ -101,12 +105,12 @@ void createLogPage(Window_Main& w)
     check(w.CheckBox_AutoFitColumns, "CheckBox_AutoFitColumns", page, { 20, 390, 145, 22 },
         QStringLiteral("Auto Fit Columns"), false, {}, LB);
     LAYOUT_CONNECT(w, CheckBox_AutoFitColumns, &QCheckBox::toggled, CheckBox_AutoFitColumns_Action);
-    button(w.PushButton_SaveLog, "PushButton_SaveLog", page, { 412, 390, 110, 22 }, QStringLiteral("Save Changes"),
-        {}, RB);
+    button(w.PushButton_SaveLog, "PushButton_SaveLog", page, { 412, 390, 110, 22 },
+        QStringLiteral("Save Changes"), {}, RB);
     w.PushButton_SaveLog->setEnabled(false);
     LAYOUT_CONNECT(w, PushButton_SaveLog, &QPushButton::clicked, PushButton_SaveLog_Action);
-    button(w.PushButton_ClearLog, "PushButton_ClearLog", page, { 289, 390, 110, 22 }, QStringLiteral("Clear Log"), {},
-        RB);
+    button(w.PushButton_ClearLog, "PushButton_ClearLog", page, { 289, 390, 110, 22 },
+        QStringLiteral("Clear Log"), {}, RB);
     LAYOUT_CONNECT(w, PushButton_ClearLog, &QPushButton::clicked, PushButton_ClearLog_Action);
 }
 

@@ -20,22 +20,22 @@
 namespace layout {
 
 namespace {
-    QLabel* centred(QLabel* l)
-    {
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        return l;
-    }
+QLabel* centred(QLabel* l)
+{
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    return l;
+}
 
-    void chartSettings(widgets::ChartView* c)
-    {
-        c->setType(0);
-        c->setMargin(20);
-        c->setBorderColor(QColor(QRgb(0xAEAEAE)));
-        c->setCrossesBetweenTickMarks(false);
-        c->setLegendPosition(0);
-        c->setAnimate(false);
-        c->setTitle(QString());
-    }
+void chartSettings(widgets::ChartView* c)
+{
+    c->setType(0);
+    c->setMargin(20);
+    c->setBorderColor(QColor(QRgb(0xAEAEAE)));
+    c->setCrossesBetweenTickMarks(false);
+    c->setLegendPosition(0);
+    c->setAnimate(false);
+    c->setTitle(QString());
+}
 } // namespace
 
 void createResultsSubPages(Window_Main& w)
@@ -63,19 +63,25 @@ void createResultsSubPages(Window_Main& w)
     label(w.Label_Read4, "Label_Read4", w.Rectangle_Reading, { 373, 189, 144, 20 }, QString());
     label(w.Label_Read5, "Label_Read5", w.Rectangle_Reading, { 373, 209, 144, 20 }, QString());
     rect(w.Rectangle_ReadSpeed, "Rectangle_ReadSpeed", box, { 365, 243, 160, 22 });
-    label(w.Label_ReadSpeed, "Label_ReadSpeed", w.Rectangle_ReadSpeed, { 370, 244, 150, 20 }, QString(), LT, Bold);
-    centred(label(w.Label10, "Label10", box, { 195, 106, 158, 20 }, QStringLiteral("Writing (Upload)"), LT, Bold));
+    label(w.Label_ReadSpeed, "Label_ReadSpeed", w.Rectangle_ReadSpeed, { 370, 244, 150, 20 }, QString(), LT,
+        Bold);
+    centred(label(
+        w.Label10, "Label10", box, { 195, 106, 158, 20 }, QStringLiteral("Writing (Upload)"), LT, Bold));
     rect(w.Rectangle9, "Rectangle9", box, { 195, 273, 266, 22 });
-    radio(w.RadioButton_Maximum, "RadioButton_Maximum", w.Rectangle9, { 284, 275, 88, 18 }, QStringLiteral("Maximum"),
-        false, QStringLiteral("Display results showing the maximum (fastest) of all packets tested"));
+    radio(w.RadioButton_Maximum, "RadioButton_Maximum", w.Rectangle9, { 284, 275, 88, 18 },
+        QStringLiteral("Maximum"), false,
+        QStringLiteral("Display results showing the maximum (fastest) of all packets tested"));
     LAYOUT_CONNECT_SELECTED(w, RadioButton_Maximum, RadioButton_Maximum_Action);
-    radio(w.RadioButton_Average, "RadioButton_Average", w.Rectangle9, { 203, 275, 78, 18 }, QStringLiteral("Average"),
-        true, QStringLiteral("Display results showing the average of all packets tested"));
+    radio(w.RadioButton_Average, "RadioButton_Average", w.Rectangle9, { 203, 275, 78, 18 },
+        QStringLiteral("Average"), true,
+        QStringLiteral("Display results showing the average of all packets tested"));
     LAYOUT_CONNECT_SELECTED(w, RadioButton_Average, RadioButton_Average_Action);
-    radio(w.RadioButton_Minimum, "RadioButton_Minimum", w.Rectangle9, { 378, 275, 80, 18 }, QStringLiteral("Minimum"),
-        false, QStringLiteral("Display results showing the minimum (slowest) of all packets tested"));
+    radio(w.RadioButton_Minimum, "RadioButton_Minimum", w.Rectangle9, { 378, 275, 80, 18 },
+        QStringLiteral("Minimum"), false,
+        QStringLiteral("Display results showing the minimum (slowest) of all packets tested"));
     LAYOUT_CONNECT_SELECTED(w, RadioButton_Minimum, RadioButton_Minimum_Action);
-    centred(label(w.Label11, "Label11", box, { 365, 106, 158, 20 }, QStringLiteral("Reading (Download)"), LT, Bold));
+    centred(label(
+        w.Label11, "Label11", box, { 365, 106, 158, 20 }, QStringLiteral("Reading (Download)"), LT, Bold));
     label(w.Label13, "Label13", box, { 31, 149, 160, 20 }, QStringLiteral("Time / Packet:"));
     label(w.Label14, "Label14", box, { 31, 169, 160, 20 }, QStringLiteral("Time to complete:"));
     label(w.Label15, "Label15", box, { 31, 189, 160, 20 }, QStringLiteral("Bytes per second:"));
@@ -88,7 +94,8 @@ void createResultsSubPages(Window_Main& w)
     label(w.Label_Write4, "Label_Write4", w.Rectangle_Writing, { 203, 189, 144, 20 }, QString());
     label(w.Label_Write5, "Label_Write5", w.Rectangle_Writing, { 203, 209, 144, 20 }, QString());
     rect(w.Rectangle_WriteSpeed, "Rectangle_WriteSpeed", box, { 195, 243, 160, 22 });
-    label(w.Label_WriteSpeed, "Label_WriteSpeed", w.Rectangle_WriteSpeed, { 200, 244, 150, 20 }, QString(), LT, Bold);
+    label(w.Label_WriteSpeed, "Label_WriteSpeed", w.Rectangle_WriteSpeed, { 200, 244, 150, 20 }, QString(),
+        LT, Bold);
     label(w.Label12, "Label12", box, { 31, 129, 160, 22 }, QStringLiteral("Packet Size (Bytes):"));
     dropdown(w.Vq_Dropdown_CalculateAs, "Vq_Dropdown_CalculateAs", box, { 31, 243, 160, 22 });
     w.Vq_Dropdown_CalculateAs->Bold = true;
@@ -161,7 +168,8 @@ void createResultsPageControls(Window_Main& w)
     label(w.Label_Date, "Label_Date", page, { 125, 357, 180, 20 }, QString(), LB);
     label(w.Label20, "Label20", page, { 20, 377, 100, 20 }, QStringLiteral("Status:"), LB, Bold);
     setTextColor(w.Label20, 0xCA4200);
-    label(w.Label_Status, "Label_Status", page, { 125, 377, 515, 20 }, QStringLiteral("Waiting to start test"), LB);
+    label(w.Label_Status, "Label_Status", page, { 125, 377, 515, 20 },
+        QStringLiteral("Waiting to start test"), LB);
     setTextColor(w.Label_Status, 0x0000FF);
     centred(label(w.Label_WriteProgress, "Label_WriteProgress", page, { 549, 124, 100, 18 },
         QStringLiteral("Writing Progress"), TR));

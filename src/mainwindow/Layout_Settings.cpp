@@ -18,35 +18,35 @@
 namespace layout {
 
 namespace {
-    constexpr QRgb kSubPageBorder = 0x828790;
-    constexpr QRgb kTitleFill = 0x56A8E1;
-    constexpr QRgb kSeparator = 0xDADADA;
+constexpr QRgb kSubPageBorder = 0x828790;
+constexpr QRgb kTitleFill = 0x56A8E1;
+constexpr QRgb kSeparator = 0xDADADA;
 
-    // Every sub-page is one white rectangle with the same frame.
-    void subPage(widgets::Rectangle*& m, const char* name, QWidget* page)
-    {
-        rect(m, name, page, { 19, 95, 627, 290 }, ALL);
-        m->setBorderColor(QColor(kSubPageBorder));
-    }
+// Every sub-page is one white rectangle with the same frame.
+void subPage(widgets::Rectangle*& m, const char* name, QWidget* page)
+{
+    rect(m, name, page, { 19, 95, 627, 290 }, ALL);
+    m->setBorderColor(QColor(kSubPageBorder));
+}
 
-    // The borderless blue strip across the top of a sub-page with its centred bold title.
-    void titleBar(widgets::Rectangle*& bar, const char* barName, QLabel*& title, const char* titleName,
-        QWidget* parent, const QString& text, QRgb textColour)
-    {
-        rect(bar, barName, parent, { 20, 96, 625, 22 }, LTR);
-        bar->setBorderWidth(0);
-        bar->setBorderColor(QColor(kSubPageBorder));
-        bar->setFillColor(QColor(kTitleFill));
-        label(title, titleName, bar, { 40, 96, 585, 20 }, text, LTR, Bold);
-        title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        setTextColor(title, textColour);
-    }
+// The borderless blue strip across the top of a sub-page with its centred bold title.
+void titleBar(widgets::Rectangle*& bar, const char* barName, QLabel*& title, const char* titleName,
+    QWidget* parent, const QString& text, QRgb textColour)
+{
+    rect(bar, barName, parent, { 20, 96, 625, 22 }, LTR);
+    bar->setBorderWidth(0);
+    bar->setBorderColor(QColor(kSubPageBorder));
+    bar->setFillColor(QColor(kTitleFill));
+    label(title, titleName, bar, { 40, 96, 585, 20 }, text, LTR, Bold);
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    setTextColor(title, textColour);
+}
 
-    void separator(widgets::Rectangle*& m, const char* name, QWidget* parent, int top)
-    {
-        rect(m, name, parent, { 39, top, 587, 1 }, LTR);
-        m->setBorderColor(QColor(kSeparator));
-    }
+void separator(widgets::Rectangle*& m, const char* name, QWidget* parent, int top)
+{
+    rect(m, name, parent, { 39, top, 587, 1 }, LTR);
+    m->setBorderColor(QColor(kSeparator));
+}
 } // namespace
 
 void createEmailSettingsPage(Window_Main& w)
@@ -59,14 +59,16 @@ void createEmailSettingsPage(Window_Main& w)
     check(w.CheckBox_EmailEnable, "CheckBox_EmailEnable", box, { 39, 130, 236, 20 },
         QStringLiteral("Enable Email Notifications"), false);
     LAYOUT_CONNECT(w, CheckBox_EmailEnable, &QCheckBox::toggled, CheckBox_EmailEnable_Action);
-    radio(w.RadioButton_EmailManual, "RadioButton_EmailManual", box, { 39, 155, 70, 20 }, QStringLiteral("Manual"), true);
+    radio(w.RadioButton_EmailManual, "RadioButton_EmailManual", box, { 39, 155, 70, 20 },
+        QStringLiteral("Manual"), true);
     w.RadioButton_EmailManual->setEnabled(false);
     LAYOUT_CONNECT_SELECTED(w, RadioButton_EmailManual, RadioButton_EmailManual_Action);
-    radio(w.RadioButton_EmailAlways, "RadioButton_EmailAlways", box, { 135, 155, 70, 20 }, QStringLiteral("Always"),
-        false);
+    radio(w.RadioButton_EmailAlways, "RadioButton_EmailAlways", box, { 135, 155, 70, 20 },
+        QStringLiteral("Always"), false);
     w.RadioButton_EmailAlways->setEnabled(false);
     LAYOUT_CONNECT_SELECTED(w, RadioButton_EmailAlways, RadioButton_EmailAlways_Action);
-    radio(w.RadioButton_EmailBelow, "RadioButton_EmailBelow", box, { 231, 155, 70, 20 }, QStringLiteral("Below"), false);
+    radio(w.RadioButton_EmailBelow, "RadioButton_EmailBelow", box, { 231, 155, 70, 20 },
+        QStringLiteral("Below"), false);
     w.RadioButton_EmailBelow->setEnabled(false);
     LAYOUT_CONNECT_SELECTED(w, RadioButton_EmailBelow, RadioButton_EmailBelow_Action);
     slider(w.ScrollBar_EmailBelow, "ScrollBar_EmailBelow", box, { 327, 155, 181, 20 }, 1, 55, 1);
@@ -129,13 +131,16 @@ void createGeneralSettingsPage(Window_Main& w)
         QStringLiteral("Binary Display Mode (1 MiB = 1,048,576 Bytes)"), false,
         QStringLiteral("Checked (1MiB = 1,048,576 bytes) - Unchecked (1 MB = 1,000,000 bytes)"));
     LAYOUT_CONNECT(w, CheckBox_BinaryMode, &QCheckBox::toggled, CheckBox_BinaryMode_Action);
-    check(w.CheckBox_LogResults, "CheckBox_LogResults", box, { 39, 162, 102, 20 }, QStringLiteral("Log Results"),
-        false);
+    check(w.CheckBox_LogResults, "CheckBox_LogResults", box, { 39, 162, 102, 20 },
+        QStringLiteral("Log Results"), false);
     LAYOUT_CONNECT(w, CheckBox_LogResults, &QCheckBox::toggled, CheckBox_LogResults_Action);
-    label(w.Label26, "Label26", box, { 39, 130, 244, 20 }, QStringLiteral("Default display after a successful test"));
-    button(w.PushButton_LogFolder, "PushButton_LogFolder", box, { 599, 161, 27, 22 }, QStringLiteral("..."), {}, TR);
+    label(w.Label26, "Label26", box, { 39, 130, 244, 20 },
+        QStringLiteral("Default display after a successful test"));
+    button(w.PushButton_LogFolder, "PushButton_LogFolder", box, { 599, 161, 27, 22 }, QStringLiteral("..."),
+        {}, TR);
     LAYOUT_CONNECT(w, PushButton_LogFolder, &QPushButton::clicked, PushButton_LogFolder_Action);
-    label(w.Label_LogLocation, "Label_LogLocation", box, { 146, 162, 84, 20 }, QStringLiteral("Log Location:"));
+    label(
+        w.Label_LogLocation, "Label_LogLocation", box, { 146, 162, 84, 20 }, QStringLiteral("Log Location:"));
     titleBar(w.Rectangle23, "Rectangle23", w.Label21, "Label21", box,
         QStringLiteral("Additional Settings and Options - General Settings"), 0xF7F7F7);
     separator(w.Rectangle_Line1, "Rectangle_Line1", box, 153);
@@ -187,7 +192,8 @@ void createAdvancedSettingsPage(Window_Main& w)
     LAYOUT_CONNECT(w, PushButton_Reset, &QPushButton::clicked, PushButton_Reset_Action);
     button(w.PushButton_CopyCommandLineArgs, "PushButton_CopyCommandLineArgs", box, { 39, 355, 159, 20 },
         QStringLiteral("Copy Args to Clipboard"), {}, LB);
-    LAYOUT_CONNECT(w, PushButton_CopyCommandLineArgs, &QPushButton::clicked, PushButton_CopyCommandLineArgs_Action);
+    LAYOUT_CONNECT(
+        w, PushButton_CopyCommandLineArgs, &QPushButton::clicked, PushButton_CopyCommandLineArgs_Action);
     label(w.Label44, "Label44", box, { 39, 228, 183, 20 }, QStringLiteral("Command Line Arguments"));
     rect(w.Rectangle16, "Rectangle16", box, { 39, 250, 587, 100 }, ALL);
 
@@ -224,7 +230,8 @@ void createSettingsTabs(Window_Main& w)
         QStringLiteral("General"), QStringLiteral("Select this tab for General settings"), RB);
     w.BevelButton_GeneralSettings->setSticky(true);
     w.BevelButton_GeneralSettings->setValue(true);
-    LAYOUT_CONNECT(w, BevelButton_GeneralSettings, &QAbstractButton::clicked, BevelButton_GeneralSettings_Action);
+    LAYOUT_CONNECT(
+        w, BevelButton_GeneralSettings, &QAbstractButton::clicked, BevelButton_GeneralSettings_Action);
     bevel(w.BevelButton_EmailSettings, "BevelButton_EmailSettings", page, { 523, 385, 60, 22 },
         QStringLiteral("Email"), QStringLiteral("Select this tab for Email settings"), RB);
     w.BevelButton_EmailSettings->setSticky(true);
@@ -234,9 +241,11 @@ void createSettingsTabs(Window_Main& w)
 void createAdvancedSettingsTab(Window_Main& w)
 {
     bevel(w.BevelButton_AdvancedSettings, "BevelButton_AdvancedSettings", w.PagePanel_Main->page(4),
-        { 583, 385, 60, 22 }, QStringLiteral("Adv"), QStringLiteral("Select this tab for Advanced settings"), RB);
+        { 583, 385, 60, 22 }, QStringLiteral("Adv"), QStringLiteral("Select this tab for Advanced settings"),
+        RB);
     w.BevelButton_AdvancedSettings->setSticky(true);
-    LAYOUT_CONNECT(w, BevelButton_AdvancedSettings, &QAbstractButton::clicked, BevelButton_AdvancedSettings_Action);
+    LAYOUT_CONNECT(
+        w, BevelButton_AdvancedSettings, &QAbstractButton::clicked, BevelButton_AdvancedSettings_Action);
 }
 
 } // namespace layout

@@ -19,16 +19,19 @@
 namespace layout {
 
 namespace {
-    constexpr QRgb kGrey = 0xE7E7E7;
+constexpr QRgb kGrey = 0xE7E7E7;
 
-    void greyBox(widgets::Rectangle* r) { r->setFillColor(QColor(kGrey)); }
+void greyBox(widgets::Rectangle* r)
+{
+    r->setFillColor(QColor(kGrey));
+}
 
-    // Port fields take up to five digits and nothing else.
-    void portMask(QLineEdit* f)
-    {
-        f->setMaxLength(5);
-        f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), f));
-    }
+// Port fields take up to five digits and nothing else.
+void portMask(QLineEdit* f)
+{
+    f->setMaxLength(5);
+    f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), f));
+}
 } // namespace
 
 void createSetupPage(Window_Main& w)
@@ -37,11 +40,13 @@ void createSetupPage(Window_Main& w)
 
     // Interface box.
     greyBox(rect(w.Rectangle3, "Rectangle3", page, { 20, 99, 324, 100 }, LTR));
-    radio(w.RadioButton_IPv6, "RadioButton_IPv6", w.Rectangle3, { 30, 161, 59, 18 }, QStringLiteral("IP v6:"), false);
+    radio(w.RadioButton_IPv6, "RadioButton_IPv6", w.Rectangle3, { 30, 161, 59, 18 }, QStringLiteral("IP v6:"),
+        false);
     w.RadioButton_IPv6->setEnabled(false);
     w.RadioButton_IPv6->hide();
     LAYOUT_CONNECT_SELECTED(w, RadioButton_IPv6, RadioButton_IPv6_Action);
-    radio(w.RadioButton_IPv4, "RadioButton_IPv4", w.Rectangle3, { 30, 134, 60, 22 }, QStringLiteral("IP v4:"), true);
+    radio(w.RadioButton_IPv4, "RadioButton_IPv4", w.Rectangle3, { 30, 134, 60, 22 }, QStringLiteral("IP v4:"),
+        true);
     LAYOUT_CONNECT_SELECTED(w, RadioButton_IPv4, RadioButton_IPv4_Action);
     label(w.Label1, "Label1", w.Rectangle3, { 30, 107, 59, 22 }, QStringLiteral("MAC:"));
     greyBox(rect(w.Rectangle10, "Rectangle10", w.Rectangle3, { 91, 134, 240, 22 }, LTR));
@@ -68,11 +73,13 @@ void createSetupPage(Window_Main& w)
     w.TextField_PortUDP->setEnabled(false);
     w.TextField_PortUDP->hide();
     LAYOUT_CONNECT(w, TextField_PortUDP, &QLineEdit::textChanged, TextField_PortUDP_TextChange);
-    radio(w.RadioButton_UDP, "RadioButton_UDP", w.Rectangle2, { 376, 152, 55, 20 }, QStringLiteral("UDP:"), false);
+    radio(w.RadioButton_UDP, "RadioButton_UDP", w.Rectangle2, { 376, 152, 55, 20 }, QStringLiteral("UDP:"),
+        false);
     w.RadioButton_UDP->setEnabled(false);
     w.RadioButton_UDP->hide();
     LAYOUT_CONNECT_SELECTED(w, RadioButton_UDP, RadioButton_UDP_Action);
-    radio(w.RadioButton_TCP, "RadioButton_TCP", w.Rectangle2, { 376, 125, 55, 22 }, QStringLiteral("TCP:"), true);
+    radio(w.RadioButton_TCP, "RadioButton_TCP", w.Rectangle2, { 376, 125, 55, 22 }, QStringLiteral("TCP:"),
+        true);
     LAYOUT_CONNECT_SELECTED(w, RadioButton_TCP, RadioButton_TCP_Action);
 
     // Test box.
@@ -97,17 +104,21 @@ void createSetupPage(Window_Main& w)
         guarded("ComboBox_FolderKavoServer_LostFocus", [win] { win->ComboBox_FolderKavoServer_LostFocus(); });
     });
 
-    check(w.CheckBox_TestRead, "CheckBox_TestRead", box, { 395, 220, 102, 20 }, QStringLiteral("Test Read"), true);
+    check(w.CheckBox_TestRead, "CheckBox_TestRead", box, { 395, 220, 102, 20 }, QStringLiteral("Test Read"),
+        true);
     LAYOUT_CONNECT(w, CheckBox_TestRead, &QCheckBox::toggled, CheckBox_TestRead_Action);
-    label(w.Label_Packets, "Label_Packets", box, { 30, 326, 116, 22 }, QStringLiteral("Packets (1-1000):"), LT, Bold);
+    label(w.Label_Packets, "Label_Packets", box, { 30, 326, 116, 22 }, QStringLiteral("Packets (1-1000):"),
+        LT, Bold);
     label(w.Label4, "Label4", box, { 30, 299, 116, 22 }, QStringLiteral("Packet Size (max):"), LT, Bold);
     label(w.Label3, "Label3", box, { 30, 272, 116, 22 }, QStringLiteral("Packet Size (min):"), LT, Bold);
-    label(w.Label_FolderKavoServer, "Label_FolderKavoServer", box, { 30, 245, 116, 22 }, QStringLiteral("Folder:"), LT,
-        Bold);
+    label(w.Label_FolderKavoServer, "Label_FolderKavoServer", box, { 30, 245, 116, 22 },
+        QStringLiteral("Folder:"), LT, Bold);
     check(w.CheckBox_KavoServer, "CheckBox_KavoServer", box, { 30, 220, 246, 20 },
-        QStringLiteral("Testing to Pelvane Server"), false, QStringLiteral("Choose to test to a folder or Kavo Server"));
+        QStringLiteral("Testing to Pelvane Server"), false,
+        QStringLiteral("Choose to test to a folder or Kavo Server"));
     LAYOUT_CONNECT(w, CheckBox_KavoServer, &QCheckBox::toggled, CheckBox_KavoServer_Action);
-    check(w.CheckBox_TestWrite, "CheckBox_TestWrite", box, { 288, 220, 100, 20 }, QStringLiteral("Test Write"), true);
+    check(w.CheckBox_TestWrite, "CheckBox_TestWrite", box, { 288, 220, 100, 20 },
+        QStringLiteral("Test Write"), true);
     w.CheckBox_TestWrite->setEnabled(false);
     LAYOUT_CONNECT(w, CheckBox_TestWrite, &QCheckBox::toggled, CheckBox_TestWrite_Action);
     field(w.TextField_Packets, "TextField_Packets", box, { 156, 326, 52, 22 },
@@ -119,16 +130,19 @@ void createSetupPage(Window_Main& w)
     label(w.Label9, "Label9", box, { 211, 299, 213, 22 }, QStringLiteral("(Approximate Write Time)"));
     w.Label9->hide();
     check(w.CheckBox_VaryPacketSize, "CheckBox_VaryPacketSize", box, { 337, 329, 138, 20 },
-        QStringLiteral("Vary Packet Sizes"), false, QStringLiteral("Randomly choose packet sizes between Min & Max"), TR);
+        QStringLiteral("Vary Packet Sizes"), false,
+        QStringLiteral("Randomly choose packet sizes between Min & Max"), TR);
     LAYOUT_CONNECT(w, CheckBox_VaryPacketSize, &QCheckBox::toggled, CheckBox_VaryPacketSize_Action);
     greyBox(rect(w.Rectangle12, "Rectangle12", box, { 471, 272, 55, 22 }, TR));
-    label(w.Label_PacketSizeMin, "Label_PacketSizeMin", w.Rectangle12, { 476, 273, 48, 20 }, QStringLiteral("1 MB"), TR);
+    label(w.Label_PacketSizeMin, "Label_PacketSizeMin", w.Rectangle12, { 476, 273, 48, 20 },
+        QStringLiteral("1 MB"), TR);
     w.Label_PacketSizeMin->setAutoFillBackground(true);
     greyBox(rect(w.Rectangle13, "Rectangle13", box, { 471, 299, 55, 22 }, TR));
-    label(w.Label_PacketSizeMax, "Label_PacketSizeMax", w.Rectangle13, { 476, 300, 48, 20 }, QStringLiteral("1 MB"), TR);
+    label(w.Label_PacketSizeMax, "Label_PacketSizeMax", w.Rectangle13, { 476, 300, 48, 20 },
+        QStringLiteral("1 MB"), TR);
     w.Label_PacketSizeMax->setAutoFillBackground(true);
-    button(w.PushButton_RemoveFromList, "PushButton_RemoveFromList", box, { 502, 246, 24, 20 }, QStringLiteral("X"),
-        QStringLiteral("Remove Folder/Server from list"), TR);
+    button(w.PushButton_RemoveFromList, "PushButton_RemoveFromList", box, { 502, 246, 24, 20 },
+        QStringLiteral("X"), QStringLiteral("Remove Folder/Server from list"), TR);
     LAYOUT_CONNECT(w, PushButton_RemoveFromList, &QPushButton::clicked, PushButton_RemoveFromList_Action);
     label(w.Label31, "Label31", box, { 30, 353, 100, 22 }, QStringLiteral("Log Notes:"), LT, Bold);
     field(w.TextField_LogNotes, "TextField_LogNotes", box, { 156, 353, 305, 22 }, QString(), LTR);
@@ -153,9 +167,10 @@ void createSetupNoteBox(Window_Main& w)
     QWidget* page = w.PagePanel_Main->page(0);
     greyBox(rect(w.Rectangle17, "Rectangle17", page, { 351, 99, 289, 100 }));
     label(w.Label_xNICS, "Label_xNICS", w.Rectangle17, { 356, 104, 279, 90 },
-        QStringLiteral("Selecting a different Network Interface only applies when testing to Kavo Server.  It does "
-                       "NOT make a difference when testing to a shared folder.  Your computer's Operating System "
-                       "chooses it automatically.  "),
+        QStringLiteral(
+            "Selecting a different Network Interface only applies when testing to Kavo Server.  It does "
+            "NOT make a difference when testing to a shared folder.  Your computer's Operating System "
+            "chooses it automatically.  "),
         LT, Italic);
     w.Label_xNICS->setWordWrap(true);
     w.Label_xNICS->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -42,7 +42,8 @@ void Window_Main::ScrollBar_ChunkSize_ValueChanged()
     // 4 KB shifted left by the position: 8 KB to 1,024 KB over the range 1..8.
     const int p = qBound(0, ScrollBar_ChunkSize->value(), 20);
     const quint64 kb = quint64(4) << p;
-    Label_ChunkSize->setText(QString::fromStdString(core::formatPicture(double(kb), "#,###")) + QStringLiteral(" KB"));
+    Label_ChunkSize->setText(
+        QString::fromStdString(core::formatPicture(double(kb), "#,###")) + QStringLiteral(" KB"));
     Globals::gChunkSize = kb * 1024;
     GenerateCommandLineArgs();
 }

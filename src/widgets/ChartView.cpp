@@ -15,20 +15,20 @@
 namespace widgets {
 
 namespace {
-    // Beyond this many points a category label per point no longer fits: the horizontal axis
-    // then shows evenly spaced point numbers instead.
-    constexpr int kMaxCategoryLabels = 40;
+// Beyond this many points a category label per point no longer fits: the horizontal axis
+// then shows evenly spaced point numbers instead.
+constexpr int kMaxCategoryLabels = 40;
 
-    std::optional<double> cellNumber(const QString& text)
-    {
-        bool ok = false;
-        QString t = text.trimmed();
-        t.remove(QLatin1Char(','));
-        const double v = t.toDouble(&ok);
-        if (!ok || !std::isfinite(v))
-            return std::nullopt;
-        return v;
-    }
+std::optional<double> cellNumber(const QString& text)
+{
+    bool ok = false;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
 } // namespace
 
 ChartView::ChartView(QWidget* parent)
@@ -87,9 +87,15 @@ void ChartView::appendBackgroundColor(const QColor& colour)
         rebuild(false);
 }
 
-void ChartView::setCrossesBetweenTickMarks(bool on) { m_crossesBetween = on; }
+void ChartView::setCrossesBetweenTickMarks(bool on)
+{
+    m_crossesBetween = on;
+}
 
-void ChartView::setLegendPosition(int position) { m_legendPosition = position; }
+void ChartView::setLegendPosition(int position)
+{
+    m_legendPosition = position;
+}
 
 void ChartView::setTitle(const QString& title)
 {
@@ -296,7 +302,8 @@ QImage ChartView::exportAsPicture()
     if (m_chart->layout())
         m_chart->layout()->activate();
     scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(inner.size())));
-    scene->render(&painter, QRectF(inner), QRectF(QPointF(0, 0), QSizeF(inner.size())), Qt::IgnoreAspectRatio);
+    scene->render(
+        &painter, QRectF(inner), QRectF(QPointF(0, 0), QSizeF(inner.size())), Qt::IgnoreAspectRatio);
     if (m_border) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(m_borderColor);

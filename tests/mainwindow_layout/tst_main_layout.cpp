@@ -43,7 +43,10 @@ struct Row {
     QString font, color;
 };
 
-QString cell(const QString& s) { return s == QLatin1String("-") ? QString() : s; }
+QString cell(const QString& s)
+{
+    return s == QLatin1String("-") ? QString() : s;
+}
 
 int parseAnchors(const QString& s)
 {
@@ -107,7 +110,10 @@ const Row* fixtureRow(const QString& name)
     return nullptr;
 }
 
-QRect windowRect(const QWidget* w) { return QRect(widgets::windowPos(w), w->size()); }
+QRect windowRect(const QWidget* w)
+{
+    return QRect(widgets::windowPos(w), w->size());
+}
 
 // "PagePanel_Main:1": the nearest page panel up the chain and the page that holds the control.
 QString pageOf(const QWidget* w)
@@ -179,8 +185,8 @@ QRect expectedRect(const QString& name, int dx, int dy)
     const Row* r = fixtureRow(name);
     if (!r)
         return QRect();
-    const QRect parent0 = r->parent == QLatin1String("PagePanel_Main") ? QRect(0, 79, 665, 335)
-                                                                         : fixtureRow(r->parent)->geo;
+    const QRect parent0
+        = r->parent == QLatin1String("PagePanel_Main") ? QRect(0, 79, 665, 335) : fixtureRow(r->parent)->geo;
     const QRect parent = expectedRect(r->parent, dx, dy);
     const QRect g = r->geo;
     const int dl = g.left() - parent0.left(), dr = parent0.right() - g.right();
@@ -248,7 +254,8 @@ private slots:
         const Row& r = *fixtureRow(name);
         auto* w = m_window->findChild<QWidget*>(name);
         QVERIFY2(w, "control missing");
-        QVERIFY2(kindMatches(w, r.kind), qPrintable(QStringLiteral("kind %1 is %2").arg(r.kind, w->metaObject()->className())));
+        QVERIFY2(kindMatches(w, r.kind),
+            qPrintable(QStringLiteral("kind %1 is %2").arg(r.kind, w->metaObject()->className())));
         QCOMPARE(containerOf(w), r.parent);
         QCOMPARE(pageOf(w), r.page);
         QCOMPARE(windowRect(w), r.geo);
@@ -270,7 +277,8 @@ private slots:
             QCOMPARE(QString::number(p->value()), r.value);
         } else if (auto* b = qobject_cast<widgets::BevelButton*>(w)) {
             QCOMPARE(b->value() ? QStringLiteral("1") : QStringLiteral("0"), r.value);
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && (b->inherits("QCheckBox") || b->inherits("QRadioButton"))) {
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w);
+                   b && (b->inherits("QCheckBox") || b->inherits("QRadioButton"))) {
             QCOMPARE(b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), r.value);
         } else if (auto* l = qobject_cast<QTreeWidget*>(w)) {
             QCOMPARE(QString::number(l->columnCount()), r.value);
@@ -359,7 +367,8 @@ private slots:
         QTest::addColumn<QStringList>("order");
         QFile f(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/main_taborder.tsv"));
         QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
-        for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        for (const QString& line :
+            QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (line.startsWith(QLatin1Char('#')))
                 continue;
             QStringList parts = line.split(QLatin1Char('\t'));
@@ -388,9 +397,12 @@ private slots:
 
     void controlsWithoutFocus()
     {
-        for (QWidget* w : { static_cast<QWidget*>(m_window->ScrollBar_Min), static_cast<QWidget*>(m_window->ScrollBar_Max),
-                 static_cast<QWidget*>(m_window->Vq_Dropdown_MAC), static_cast<QWidget*>(m_window->Vq_Dropdown_CalculateAs),
-                 static_cast<QWidget*>(m_window->ChartView1), static_cast<QWidget*>(m_window->ChartView_Printer) })
+        for (QWidget* w :
+            { static_cast<QWidget*>(m_window->ScrollBar_Min), static_cast<QWidget*>(m_window->ScrollBar_Max),
+                static_cast<QWidget*>(m_window->Vq_Dropdown_MAC),
+                static_cast<QWidget*>(m_window->Vq_Dropdown_CalculateAs),
+                static_cast<QWidget*>(m_window->ChartView1),
+                static_cast<QWidget*>(m_window->ChartView_Printer) })
             QVERIFY2(!(w->focusPolicy() & Qt::TabFocus), qPrintable(w->objectName()));
         QVERIFY(m_window->ScrollBar_ChunkSize->focusPolicy() & Qt::TabFocus);
     }
@@ -410,7 +422,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), m_window->TextField_EmailSMTPserver);
         const QList<QWidget*> expected = { m_window->TextField_EmailUserName, m_window->TextField_EmailPort,
             m_window->TextField_EmailPassword, m_window->TextField_EmailFrom, m_window->TextField_EmailTo,
-            m_window->TextField_EmailSubject, m_window->PushButton_SendTestEmail, m_window->PushButton_HelpEmail };
+            m_window->TextField_EmailSubject, m_window->PushButton_SendTestEmail,
+            m_window->PushButton_HelpEmail };
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
@@ -448,25 +461,44 @@ private slots:
         QTest::addColumn<bool>("binary");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("tests 5") << "ScrollBar_mTestsQty" << 5 << false << "Label_mTestsQty" << "5 Tests";
-        QTest::newRow("tests max") << "ScrollBar_mTestsQty" << 121 << false << "Label_mTestsQty" << "Until Stopped";
-        QTest::newRow("tests 120") << "ScrollBar_mTestsQty" << 120 << false << "Label_mTestsQty" << "120 Tests";
-        QTest::newRow("delay 1") << "ScrollBar_mTestsDelay" << 1 << false << "Label_mTestsDelay" << "1 Seconds";
-        QTest::newRow("delay 59") << "ScrollBar_mTestsDelay" << 59 << false << "Label_mTestsDelay" << "59 Seconds";
-        QTest::newRow("delay 60") << "ScrollBar_mTestsDelay" << 60 << false << "Label_mTestsDelay" << "1 Minutes";
-        QTest::newRow("delay 118") << "ScrollBar_mTestsDelay" << 118 << false << "Label_mTestsDelay" << "59 Minutes";
-        QTest::newRow("delay 119") << "ScrollBar_mTestsDelay" << 119 << false << "Label_mTestsDelay" << "1 Hours";
-        QTest::newRow("delay 142") << "ScrollBar_mTestsDelay" << 142 << false << "Label_mTestsDelay" << "24 Hours";
-        QTest::newRow("chunk 1") << "ScrollBar_ChunkSize" << 1 << false << "Label_ChunkSize" << "8 KB";
-        QTest::newRow("chunk 8") << "ScrollBar_ChunkSize" << 8 << false << "Label_ChunkSize" << "1,024 KB";
-        QTest::newRow("below 9") << "ScrollBar_EmailBelow" << 9 << false << "Label_EmailBelow" << "9 Kbps";
-        QTest::newRow("below 10") << "ScrollBar_EmailBelow" << 10 << false << "Label_EmailBelow" << "10 Kbps";
-        QTest::newRow("below 27") << "ScrollBar_EmailBelow" << 27 << false << "Label_EmailBelow" << "900 Kbps";
-        QTest::newRow("below 28") << "ScrollBar_EmailBelow" << 28 << false << "Label_EmailBelow" << "1 Mbps";
-        QTest::newRow("below 45") << "ScrollBar_EmailBelow" << 45 << false << "Label_EmailBelow" << "90 Mbps";
-        QTest::newRow("below 55") << "ScrollBar_EmailBelow" << 55 << false << "Label_EmailBelow" << "1000 Mbps";
-        QTest::newRow("below 2 binary") << "ScrollBar_EmailBelow" << 2 << true << "Label_EmailBelow" << "2 Kibps";
-        QTest::newRow("below 37 binary") << "ScrollBar_EmailBelow" << 37 << true << "Label_EmailBelow" << "10 Mibps";
+        QTest::newRow("tests 5") << "ScrollBar_mTestsQty" << 5 << false << "Label_mTestsQty"
+                                 << "5 Tests";
+        QTest::newRow("tests max") << "ScrollBar_mTestsQty" << 121 << false << "Label_mTestsQty"
+                                   << "Until Stopped";
+        QTest::newRow("tests 120") << "ScrollBar_mTestsQty" << 120 << false << "Label_mTestsQty"
+                                   << "120 Tests";
+        QTest::newRow("delay 1") << "ScrollBar_mTestsDelay" << 1 << false << "Label_mTestsDelay"
+                                 << "1 Seconds";
+        QTest::newRow("delay 59") << "ScrollBar_mTestsDelay" << 59 << false << "Label_mTestsDelay"
+                                  << "59 Seconds";
+        QTest::newRow("delay 60") << "ScrollBar_mTestsDelay" << 60 << false << "Label_mTestsDelay"
+                                  << "1 Minutes";
+        QTest::newRow("delay 118") << "ScrollBar_mTestsDelay" << 118 << false << "Label_mTestsDelay"
+                                   << "59 Minutes";
+        QTest::newRow("delay 119") << "ScrollBar_mTestsDelay" << 119 << false << "Label_mTestsDelay"
+                                   << "1 Hours";
+        QTest::newRow("delay 142") << "ScrollBar_mTestsDelay" << 142 << false << "Label_mTestsDelay"
+                                   << "24 Hours";
+        QTest::newRow("chunk 1") << "ScrollBar_ChunkSize" << 1 << false << "Label_ChunkSize"
+                                 << "8 KB";
+        QTest::newRow("chunk 8") << "ScrollBar_ChunkSize" << 8 << false << "Label_ChunkSize"
+                                 << "1,024 KB";
+        QTest::newRow("below 9") << "ScrollBar_EmailBelow" << 9 << false << "Label_EmailBelow"
+                                 << "9 Kbps";
+        QTest::newRow("below 10") << "ScrollBar_EmailBelow" << 10 << false << "Label_EmailBelow"
+                                  << "10 Kbps";
+        QTest::newRow("below 27") << "ScrollBar_EmailBelow" << 27 << false << "Label_EmailBelow"
+                                  << "900 Kbps";
+        QTest::newRow("below 28") << "ScrollBar_EmailBelow" << 28 << false << "Label_EmailBelow"
+                                  << "1 Mbps";
+        QTest::newRow("below 45") << "ScrollBar_EmailBelow" << 45 << false << "Label_EmailBelow"
+                                  << "90 Mbps";
+        QTest::newRow("below 55") << "ScrollBar_EmailBelow" << 55 << false << "Label_EmailBelow"
+                                  << "1000 Mbps";
+        QTest::newRow("below 2 binary") << "ScrollBar_EmailBelow" << 2 << true << "Label_EmailBelow"
+                                        << "2 Kibps";
+        QTest::newRow("below 37 binary") << "ScrollBar_EmailBelow" << 37 << true << "Label_EmailBelow"
+                                         << "10 Mibps";
     }
 
     void sliderLabels()
@@ -587,7 +619,8 @@ private slots:
         chart->setLegendPosition(3);
         chart->setTitle(QStringLiteral("Pelvane Results (Mbps)"));
         chart->setFreeze(true);
-        chart->loadData({ QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04") },
+        chart->loadData(
+            { QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04") },
             { { 10.0, 40.0, 20.0, 35.0 }, { 5.0, std::nullopt, 15.0, 25.0 } });
         chart->series(0) = { QStringLiteral("Write"), QColor(0, 0, 255), 2, 1 };
         chart->series(1) = { QStringLiteral("Read"), QColor(0, 128, 0), 2, 0 };
