@@ -29,7 +29,7 @@ struct Behaviour {
     std::uint64_t hookAfterDataBytes = 0; // > 0: call onDataBytes once, after this many
     std::function<void()> onDataBytes;
     int pauseAfterHookMs = 0;
-    bool answerNotes = true;
+    bool answerNotes = true; // the closing notes; "Name:" is always answered
     std::string bindAddress = "127.0.0.1";
     int netnsFd = -1; // listen inside this network namespace
 };
@@ -177,7 +177,7 @@ private:
                     sendData(fd, pending_);
                 } else if (line == "<CLOS>") {
                     end = true;
-                } else if (line.rfind("<NOTE>", 0) != 0 || b_.answerNotes) {
+                } else if (line.rfind("<NOTE>", 0) != 0 || line.rfind("<NOTE>Name:", 0) == 0 || b_.answerNotes) {
                     sendText(fd, "OK\r\n");
                 }
                 line.clear();
