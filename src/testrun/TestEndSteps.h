@@ -3,13 +3,9 @@
 // rows, the results follow-up, and the repeated-test series around every test.
 #include <QString>
 
-class Vq_Dropdown;
 class Window_Main;
 
 namespace TestRun {
-
-// The unit label beside a speed: the first five characters of the unit's caption, trailing blanks cut.
-QString unitLabel(const Vq_Dropdown* calculateAs);
 
 // The test's block of rows in the info window.
 void addReportRows(Window_Main& w);

@@ -3,6 +3,7 @@
 
 #include "app/Globals.h"
 #include "core/NumberText.h"
+#include "core/SpeedUnit.h"
 #include "mainwindow/Window_Main.h"
 #include "results/ResultsRoutines.h"
 #include "testrun/TestRun.h"
@@ -16,14 +17,6 @@
 using namespace Globals;
 
 namespace TestRun {
-
-QString unitLabel(const Vq_Dropdown* calculateAs)
-{
-    QString label = calculateAs ? calculateAs->Caption().left(5) : QString();
-    while (label.endsWith(QLatin1Char(' ')))
-        label.chop(1);
-    return label;
-}
 
 void addReportRows(Window_Main& w)
 {
@@ -55,9 +48,9 @@ void addReportRows(Window_Main& w)
     row(QStringLiteral("<B>Read: </B> ") + w.Label_Read3->text() + QStringLiteral(" (") + w.Label_Read5->text()
         + QLatin1Char(')'));
     row(QStringLiteral("<B>Write Speed: </B> ") + w.Label_WriteSpeed->text() + QLatin1Char(' ')
-        + unitLabel(w.Vq_Dropdown_CalculateAs));
+        + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
     row(QStringLiteral("<B>Read Speed: </B> ") + w.Label_ReadSpeed->text() + QLatin1Char(' ')
-        + unitLabel(w.Vq_Dropdown_CalculateAs));
+        + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
     row(gCacheWrite ? QStringLiteral("<B>Write Cache: </B> Enabled") : QStringLiteral("<B>Write Cache: </B> Disabled"));
     row(gCacheRead ? QStringLiteral("<B>Read Cache: </B> Enabled") : QStringLiteral("<B>Read Cache: </B> Disabled"));
     row(QStringLiteral("<B>Status: </B> ") + gStatus);

@@ -1,0 +1,352 @@
+// The end of a test from the window: the idle display, the cancel and error branches, the "210"
+// reply, the info window's report rows, and the follow-up (default view, e-mail choice).
+#include "app/Globals.h"
+#include "core/NumberText.h"
+#include "mainwindow/Window_Main.h"
+#include "results/ResultsRoutines.h"
+#include "testrun/TestDialogue.h"
+#include "testrun/TestEndSteps.h"
+#include "testrun/TestRun.h"
+#include "widgets/BevelButton.h"
+#include "widgets/PagePanel.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace Globals;
+
+class TstTestEnd : public QObject {
+    Q_OBJECT
+
+    Window_Main* w = nullptr;
+    QStringList messages;
+    QTemporaryDir work;
+
+    void setFolderTest(const QString& folder, int packets)
+    {
+        w->CheckBox_KavoServer->setChecked(false);
+        w->ComboBox_FolderKavoServer->setEditText(folder);
+        w->TextField_Packets->setText(QString::number(packets));
+        gPackets = packets;
+        gPacketSizeL = gPacketSizeH = 1000000;
+        gTestWrite = gTestRead = true;
+        w->TextField_Seconds->hide();
+    }
+
+    bool idle() const { return w->PushButton_Start->text() == QLatin1String("Start Test"); }
+
+    // Kavo_Helper1 replaced by the scripted helper, in the given mode.
+    void useFakeHelper(const QString& mode, const QString& logFile)
+    {
+        const QString dir = work.filePath("bundle-" + mode);
+        QDir().mkpath(dir);
+        const QString target = dir + "/Kavo_Helper1";
+        QFile::remove(target);
+        QVERIFY(QFile::copy(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/fake_helper.py"), target));
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("FAKE_MODE", mode.toUtf8());
+        qputenv("FAKE_LOG", logFile.toUtf8());
+        TestRun::setHelperFolder(dir);
+    }
+
+    static QStringList readLog(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QStringList infoRows(int from) const
+    {
+        QStringList rows;
+        for (int i = from; i < w->Listbox_InfoWindow->topLevelItemCount(); ++i)
+            rows << w->Listbox_InfoWindow->topLevelItem(i)->text(0);
+        return rows;
+    }
+
+    void chooseDefaultView(QRadioButton* on)
+    {
+        QRadioButton* radios[]
+            = { w->RadioButton_DefaultDisplayResults, w->RadioButton_DefaultDisplayChart, w->RadioButton_DefaultDisplayDetails };
+        for (QRadioButton* r : radios) {
+            r->setAutoExclusive(false);
+            r->setChecked(r == on);
+            r->setAutoExclusive(true);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
+        w = new Window_Main;
+        w->Open();
+        QVERIFY(TestRun::reportRows && TestRun::followUp && TestRun::seriesStartStep && TestRun::seriesStep);
+    }
+
+    void cleanupTestCase() { delete w; }
+
+    void init()
+    {
+        messages.clear();
+        TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
+        chooseDefaultView(w->RadioButton_DefaultDisplayResults);
+        w->CheckBox_EmailEnable->setChecked(false);
+        w->Vq_Dropdown_CalculateAs->setSelected(1);
+    }
+
+    // A finished test with a scripted helper whose figures are known: idle display, the exact
+    // report block, and both speeds with their unit in "210".
+    void finishedTest()
+    {
+        const QString log = work.filePath("read.log");
+        useFakeHelper("read", log);
+        const QString folder = work.filePath("target");
+        QDir().mkpath(folder);
+        setFolderTest(folder, 2);
+        w->RadioButton_Average->setChecked(true);
+        gPing = 0.5; // left from an earlier server test; Start clears it
+        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        w->PushButton_Start_Action();
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!readLog(log).filter("results ").isEmpty(), 5000);
+
+        QVERIFY(w->PushButton_Save->isEnabled() && !w->PushButton_Save->isHidden());
+        QVERIFY(w->PushButton_Open->isEnabled());
+        QVERIFY(w->PushButton_Start0->isEnabled());
+        QVERIFY(w->ProgressBar_Write->isHidden() && w->Label_ReadProgress->isHidden());
+        QVERIFY(w->BevelButton_Chart->isEnabled() && w->BevelButton_Details->isEnabled());
+        QCOMPARE(w->Label_Status->text(), QStringLiteral("Finished..."));
+        QCOMPARE(w->Label_WriteSpeed->text(), QStringLiteral("32.00"));
+        QCOMPARE(w->Label_ReadSpeed->text(), QStringLiteral("16.00"));
+        QCOMPARE(readLog(log).filter("results ").value(0), QStringLiteral("results 21032.00 Mbps|16.00 Mbps"));
+        QCOMPARE(gCancel, false);
+        QCOMPARE(gError, 0);
+
+        const QStringList rows = infoRows(before);
+        QCOMPARE(rows.size(), 15);
+        const QStringList expected {
+            "<B>Date: </B> " + w->Label_Date->text(),
+            "<B>Folder or Server IP: </B>" + folder,
+            "<B>Packet Size: </B> " + w->Label_PacketSizeMin->text() + " to " + w->Label_PacketSizeMax->text(),
+            "<B>Packet Size Avg: </B> 1,000,000 Bytes",
+            "<B>Packets: </B> 2",
+            "<B>Total Test Time: </B>" + QString::number(gTimer) + " sec",
+            "<B>Throughput: </B> Average",
+            "<B>Write: </B> 0.5000 (32,000,000)",
+            "<B>Read: </B> 1.0000 (16,000,000)",
+            "<B>Write Speed: </B> 32.00 Mbps",
+            "<B>Read Speed: </B> 16.00 Mbps",
+            gCacheWrite ? "<B>Write Cache: </B> Enabled" : "<B>Write Cache: </B> Disabled",
+            gCacheRead ? "<B>Read Cache: </B> Enabled" : "<B>Read Cache: </B> Disabled",
+            "<B>Status: </B> Finished...",
+            "",
+        };
+        QCOMPARE(rows, expected);
+        QVERIFY(!w->Label_Date->text().isEmpty());
+        QVERIFY(gTimer > 0 && gTimer < 20);
+        QCOMPARE(gPing, 0.0);
+    }
+
+    // A time-limited test adds the Seconds row; the statistic names itself.
+    void reportRowsOfTheSettings()
+    {
+        w->TextField_Seconds->setText("7");
+        w->TextField_Seconds->show();
+        w->RadioButton_Minimum->setChecked(true);
+        gStatus = "Line one\nLine two";
+        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        TestRun::reportRows(*w);
+        const QStringList rows = infoRows(before);
+        QVERIFY(rows.contains("<B>Seconds: </B> 7"));
+        QVERIFY(rows.contains("<B>Throughput: </B> Minimum"));
+        QCOMPARE(rows.mid(rows.size() - 3), (QStringList { "<B>Status: </B> Line one", "Line two", "" }));
+        w->TextField_Seconds->hide();
+        w->RadioButton_Average->setChecked(true);
+    }
+
+    void serverTestRows()
+    {
+        const QString server = QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server");
+        if (!QFileInfo::exists(server))
+            QSKIP("Kavo_Server is not built");
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QProcess kavo;
+        kavo.start(server, { "--bind", "127.0.0.1", "--port", QString::number(port) });
+        QVERIFY(kavo.waitForStarted());
+        QTest::qWait(300);
+
+        setFolderTest(QString(), 2);
+        w->CheckBox_KavoServer->setChecked(true);
+        w->ComboBox_FolderKavoServer->setEditText("127.0.0.1");
+        w->TextField_PortTCP->setText(QString::number(port));
+        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        w->PushButton_Start_Action();
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
+        kavo.kill();
+        kavo.waitForFinished();
+        w->CheckBox_KavoServer->setChecked(false);
+
+        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        const QStringList rows = infoRows(before);
+        QCOMPARE(rows.size(), 17);
+        QCOMPARE(rows[1], QStringLiteral("<B>Folder or Server IP: </B>127.0.0.1"));
+        QCOMPARE(rows[2], "<B>Reported IP Address: </B>" + gRemoteIP);
+        QVERIFY(gRemoteIP.contains("127.0.0.1"));
+        QVERIFY(gPing > 0);
+        QCOMPARE(rows[3], "<B>RTT to Kavo Server: </B>" + QString::fromStdString(core::formatPicture(gPing, "#####0.0####")) + " sec");
+        QVERIFY(rows[3].contains(QRegularExpression(R"(Server: </B>\d+\.\d{1,5} sec$)")));
+    }
+
+    // Cancelled and failed tests: summary cleared, date kept, Save disabled, empty speeds in "210".
+    void endWithoutResults_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("cancelled") << "cancel" << "Cancelled...";
+        QTest::newRow("failed") << "fail" << "Error - The test file could not be written";
+    }
+    void endWithoutResults()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, status);
+        const QString log = work.filePath(mode + ".log");
+        useFakeHelper(mode, log);
+        setFolderTest(work.path(), 2);
+        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        w->PushButton_Start_Action();
+        const QString date = w->Label_Date->text();
+        if (mode == "cancel") {
+            QTRY_COMPARE_WITH_TIMEOUT(gStatus, QStringLiteral("Writing Data..."), 10000);
+            w->PushButton_Start_Action();
+            QVERIFY(!w->PushButton_Open->isEnabled()); // until the helper has ended the test
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(w->PushButton_Open->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!readLog(log).filter("results ").isEmpty(), 5000);
+
+        QVERIFY(idle());
+        QCOMPARE(w->Label_Status->text(), status);
+        QCOMPARE(gStatus, status);
+        QCOMPARE(w->Label_Date->text(), date);
+        QVERIFY(!date.isEmpty());
+        QVERIFY(!w->PushButton_Save->isEnabled());
+        QVERIFY(w->Label_WriteSpeed->text().isEmpty() && w->Label_Write5->text().isEmpty());
+        QCOMPARE(readLog(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
+        QCOMPARE(gCancel, false);
+        QCOMPARE(gError, 0);
+        const QStringList rows = infoRows(before);
+        QCOMPARE(rows.value(0), "<B>Date: </B> " + date);
+        QVERIFY(rows.contains("<B>Write: </B>  ()"));
+        QVERIFY(rows.contains("<B>Write Speed: </B>  Mbps"));
+        QCOMPARE(rows.value(rows.size() - 2), "<B>Status: </B> " + status);
+    }
+
+    // Default view after the test, and whether the follow-up runs at all.
+    void defaultView_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("page");
+        QTest::newRow("results") << "results" << "Finished..." << 0;
+        QTest::newRow("chart") << "chart" << "Finished..." << 1;
+        QTest::newRow("details") << "details" << "Finished..." << 2;
+        QTest::newRow("no radio on") << "none" << "Finished..." << 2;
+        QTest::newRow("status in other case") << "chart" << "FINISHED..." << 1;
+        QTest::newRow("not followed up") << "chart" << "Writing Data..." << 3;
+    }
+    void defaultView()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, status);
+        QFETCH(int, page);
+        chooseDefaultView(view == "results" ? w->RadioButton_DefaultDisplayResults
+                : view == "chart"           ? w->RadioButton_DefaultDisplayChart
+                : view == "details"         ? w->RadioButton_DefaultDisplayDetails
+                                            : nullptr);
+        // A page no follow-up shows, so an untouched view is seen.
+        w->PagePanel2->setValue(3);
+        w->BevelButton_Results->setValue(false);
+        gStatus = status;
+        gError = 0;
+        gCancel = false;
+        TestRun::completeTest(*w);
+        QCOMPARE(w->PagePanel2->value(), page);
+        if (page < 3) {
+            QCOMPARE(w->BevelButton_Results->value(), page == 0);
+            QCOMPARE(w->BevelButton_Chart->value(), page == 1);
+            QCOMPARE(w->BevelButton_Details->value(), page == 2);
+        }
+        chooseDefaultView(w->RadioButton_DefaultDisplayResults);
+    }
+
+    // Which automatic e-mail a test asks for. Only tested directions are compared with the
+    // threshold, and a cancelled test sends no alert.
+    void emailChoice_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("write5");
+        QTest::addColumn<QString>("read5");
+        QTest::addColumn<bool>("writeTested");
+        QTest::addColumn<bool>("readTested");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<int>("expected");
+        const int none = int(TestRun::ResultsEmail::None), results = int(TestRun::ResultsEmail::Results),
+                  alert = int(TestRun::ResultsEmail::Alert);
+        QTest::newRow("off") << false << "always" << "" << "" << true << true << false << none;
+        QTest::newRow("off, below") << false << "below" << "" << "" << true << true << false << none;
+        QTest::newRow("manual") << true << "manual" << "" << "" << true << true << false << none;
+        QTest::newRow("always") << true << "always" << "5" << "5" << true << true << false << results;
+        QTest::newRow("always, cancelled") << true << "always" << "" << "" << true << true << true << results;
+        QTest::newRow("write below") << true << "below" << "999,999" << "2,000,000" << true << true << false << alert;
+        QTest::newRow("read below") << true << "below" << "2,000,000" << "999,999" << true << true << false << alert;
+        QTest::newRow("both at threshold") << true << "below" << "1,000,000" << "1,000,000" << true << true << false << none;
+        QTest::newRow("write only, fast") << true << "below" << "2,000,000" << "" << true << false << false << none;
+        QTest::newRow("read only, slow") << true << "below" << "" << "10" << false << true << false << alert;
+        QTest::newRow("failed, nothing shown") << true << "below" << "" << "" << true << true << false << alert;
+        QTest::newRow("cancelled") << true << "below" << "" << "" << true << true << true << none;
+    }
+    void emailChoice()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QString, rule);
+        QFETCH(QString, write5);
+        QFETCH(QString, read5);
+        QFETCH(bool, writeTested);
+        QFETCH(bool, readTested);
+        QFETCH(bool, cancelled);
+        QFETCH(int, expected);
+        w->CheckBox_EmailEnable->setChecked(enabled);
+        (rule == "always" ? w->RadioButton_EmailAlways
+                : rule == "below" ? w->RadioButton_EmailBelow
+                                  : w->RadioButton_EmailManual)
+            ->setChecked(true);
+        w->Label_Write5->setText(write5);
+        w->Label_Read5->setText(read5);
+        TestRun::Session::current().writeTested = writeTested;
+        TestRun::Session::current().readTested = readTested;
+        gCancel = cancelled;
+        gEmailBelow = 1000000;
+        QCOMPARE(int(TestRun::resultsEmail(*w)), expected);
+        gCancel = false;
+        w->CheckBox_EmailEnable->setChecked(false);
+    }
+};
+
+QTEST_MAIN(TstTestEnd)
+#include "tst_test_end.moc"
