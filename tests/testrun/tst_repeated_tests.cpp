@@ -41,6 +41,8 @@ class TstRepeatedTests : public QObject {
         gPacketSizeL = gPacketSizeH = 1000000;
         gTestWrite = gTestRead = true;
         w->TextField_Seconds->hide();
+        w->ScrollBar_Min->setValue(28); // 1 MB, as the end of a test reads them back
+        w->ScrollBar_Max->setValue(28);
     }
 
     bool idle() const { return w->PushButton_Start->text() == QLatin1String("Start Test"); }
@@ -61,6 +63,16 @@ class TstRepeatedTests : public QObject {
 
     static double now() { return TestRun::seriesClockSeconds(); }
 
+    // The unit selector as its own open handler fills it (until that handler is built).
+    void chooseMbps()
+    {
+        if (w->Vq_Dropdown_CalculateAs->Count() == 0)
+            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)",
+                     "KBps (Kilo-Bytes)" })
+                w->Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
+        w->Vq_Dropdown_CalculateAs->setSelected(1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -72,6 +84,7 @@ private slots:
         };
         w = new Window_Main;
         w->Open();
+        chooseMbps();
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
         QVERIFY(!w->Timer_MultipleTests->isEnabled());
     }

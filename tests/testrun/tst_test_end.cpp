@@ -43,6 +43,8 @@ class TstTestEnd : public QObject {
         gPacketSizeL = gPacketSizeH = 1000000;
         gTestWrite = gTestRead = true;
         w->TextField_Seconds->hide();
+        w->ScrollBar_Min->setValue(28); // 1 MB, as the end of a test reads them back
+        w->ScrollBar_Max->setValue(28);
     }
 
     bool idle() const { return w->PushButton_Start->text() == QLatin1String("Start Test"); }
@@ -88,6 +90,16 @@ class TstTestEnd : public QObject {
         }
     }
 
+    // The unit selector as its own open handler fills it (until that handler is built).
+    void chooseMbps()
+    {
+        if (w->Vq_Dropdown_CalculateAs->Count() == 0)
+            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)",
+                     "KBps (Kilo-Bytes)" })
+                w->Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
+        w->Vq_Dropdown_CalculateAs->setSelected(1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -95,6 +107,7 @@ private slots:
         setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
         w = new Window_Main;
         w->Open();
+        chooseMbps();
         w->Label_Write5->setText("1");
         w->PushButton_Clear_Action();
         clearBuilt = w->Label_Write5->text().isEmpty();
@@ -109,7 +122,7 @@ private slots:
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
         chooseDefaultView(w->RadioButton_DefaultDisplayResults);
         w->CheckBox_EmailEnable->setChecked(false);
-        w->Vq_Dropdown_CalculateAs->setSelected(1);
+        chooseMbps();
     }
 
     // A finished test with a scripted helper whose figures are known: idle display, the exact
