@@ -9,6 +9,7 @@
 #include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Timer.h"
+#include "widgets/Vq_Dropdown.h"
 #include "windows/Window_MultipleTests.h"
 
 #include <QCheckBox>
