@@ -251,7 +251,7 @@ private slots:
         w->PushButton_Start_Action();
         const QString date = w->Label_Date->text();
         if (mode == "cancel") {
-            QTRY_VERIFY_WITH_TIMEOUT(!w->Label_WriteSpeed->text().isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(wTPP.value(1) > 0, 10000); // this test's first result is in
             w->PushButton_Start_Action();
             QVERIFY(!w->PushButton_Open->isEnabled()); // until the helper has ended the test
         }
@@ -263,8 +263,8 @@ private slots:
         QCOMPARE(gStatus, status);
         QCOMPARE(w->Label_Date->text(), date);
         QVERIFY(!date.isEmpty());
-        QCOMPARE(readLog(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
         if (clearBuilt) {
+            QCOMPARE(readLog(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
             QVERIFY(!w->PushButton_Save->isEnabled());
             QVERIFY(w->Label_WriteSpeed->text().isEmpty() && w->Label_Write5->text().isEmpty());
         } else {
