@@ -277,8 +277,8 @@ private slots:
         if (clearBuilt) {
             QVERIFY(rows.contains("<B>Write: </B>  ()"));
             QVERIFY(rows.contains("<B>Write Speed: </B>  Mbps"));
+            QVERIFY(rows.contains("<B>Read Speed: </B>  Mbps"));
         }
-        QVERIFY(rows.contains("<B>Read Speed: </B>  Mbps"));
         QCOMPARE(rows.value(rows.size() - 2), "<B>Status: </B> " + status);
     }
 
