@@ -24,18 +24,18 @@ namespace TestRun {
 
 namespace {
 
-    // The end-of-test steps are plugged in here: this file is always linked, since the window's
-    // series timer calls its tick.
-    [[maybe_unused]] const bool stepsRegistered = [] {
-        reportRows = &addReportRows;
-        followUp = &followUpResults;
-        seriesStartStep = &seriesStart;
-        seriesStep = &seriesAfterTest;
-        return true;
-    }();
+// The end-of-test steps are plugged in here: this file is always linked, since the window's
+// series timer calls its tick.
+[[maybe_unused]] const bool stepsRegistered = [] {
+    reportRows = &addReportRows;
+    followUp = &followUpResults;
+    seriesStartStep = &seriesStart;
+    seriesStep = &seriesAfterTest;
+    return true;
+}();
 
-    const char* const kTesting = "Testing in progress...";
-    constexpr int kFinishingPeriodMs = 2500; // also tells the series window that the series is finishing
+const char* const kTesting = "Testing in progress...";
+constexpr int kFinishingPeriodMs = 2500; // also tells the series window that the series is finishing
 
 } // namespace
 
@@ -49,7 +49,10 @@ int seriesPeriodMs(int delayPosition)
     return (v - 118) * 3600000;
 }
 
-double seriesClockSeconds() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+double seriesClockSeconds()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
 
 bool testUnderWay(Window_Main& w)
 {

@@ -20,21 +20,21 @@ namespace TestRun {
 
 namespace {
 
-    // A bits-per-second figure as the summary shows it ("1,234,567"); empty reads as 0.
-    double summaryFigure(const QLabel* label)
-    {
-        QString text = label ? label->text() : QString();
-        text.remove(QLatin1Char(','));
-        return core::leadingNumber(text.toStdString());
-    }
+// A bits-per-second figure as the summary shows it ("1,234,567"); empty reads as 0.
+double summaryFigure(const QLabel* label)
+{
+    QString text = label ? label->text() : QString();
+    text.remove(QLatin1Char(','));
+    return core::leadingNumber(text.toStdString());
+}
 
-    void showSubPage(Window_Main& w, int page)
-    {
-        w.BevelButton_Results->setValue(page == 0);
-        w.BevelButton_Chart->setValue(page == 1);
-        w.BevelButton_Details->setValue(page == 2);
-        w.PagePanel2->setValue(page);
-    }
+void showSubPage(Window_Main& w, int page)
+{
+    w.BevelButton_Results->setValue(page == 0);
+    w.BevelButton_Chart->setValue(page == 1);
+    w.BevelButton_Details->setValue(page == 2);
+    w.PagePanel2->setValue(page);
+}
 
 } // namespace
 

@@ -43,16 +43,18 @@ void addReportRows(Window_Main& w)
         row(QStringLiteral("<B>Throughput: </B> Maximum"));
     else
         row(QStringLiteral("<B>Throughput: </B> Minimum"));
-    row(QStringLiteral("<B>Write: </B> ") + w.Label_Write3->text() + QStringLiteral(" (") + w.Label_Write5->text()
-        + QLatin1Char(')'));
-    row(QStringLiteral("<B>Read: </B> ") + w.Label_Read3->text() + QStringLiteral(" (") + w.Label_Read5->text()
-        + QLatin1Char(')'));
+    row(QStringLiteral("<B>Write: </B> ") + w.Label_Write3->text() + QStringLiteral(" (")
+        + w.Label_Write5->text() + QLatin1Char(')'));
+    row(QStringLiteral("<B>Read: </B> ") + w.Label_Read3->text() + QStringLiteral(" (")
+        + w.Label_Read5->text() + QLatin1Char(')'));
     row(QStringLiteral("<B>Write Speed: </B> ") + w.Label_WriteSpeed->text() + QLatin1Char(' ')
         + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
     row(QStringLiteral("<B>Read Speed: </B> ") + w.Label_ReadSpeed->text() + QLatin1Char(' ')
         + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
-    row(gCacheWrite ? QStringLiteral("<B>Write Cache: </B> Enabled") : QStringLiteral("<B>Write Cache: </B> Disabled"));
-    row(gCacheRead ? QStringLiteral("<B>Read Cache: </B> Enabled") : QStringLiteral("<B>Read Cache: </B> Disabled"));
+    row(gCacheWrite ? QStringLiteral("<B>Write Cache: </B> Enabled")
+                    : QStringLiteral("<B>Write Cache: </B> Disabled"));
+    row(gCacheRead ? QStringLiteral("<B>Read Cache: </B> Enabled")
+                   : QStringLiteral("<B>Read Cache: </B> Disabled"));
     row(QStringLiteral("<B>Status: </B> ") + gStatus);
     row(QString());
 }

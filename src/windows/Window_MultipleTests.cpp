@@ -78,7 +78,10 @@ Window_MultipleTests* Window_MultipleTests::instance()
     return g_window;
 }
 
-Window_MultipleTests* Window_MultipleTests::existing() { return g_window; }
+Window_MultipleTests* Window_MultipleTests::existing()
+{
+    return g_window;
+}
 
 void Window_MultipleTests::Event_Open()
 {
@@ -99,12 +102,14 @@ void Window_MultipleTests::Timer1_Action()
         const QScrollBar* qty = w->ScrollBar_mTestsQty;
         const QString count
             = qty->value() == qty->maximum() ? QStringLiteral("Indefinate") : QString::number(qty->value());
-        QString line1 = QStringLiteral("Test ") + QString::number(w->TestNumber) + QStringLiteral(" of ") + count;
+        QString line1
+            = QStringLiteral("Test ") + QString::number(w->TestNumber) + QStringLiteral(" of ") + count;
         if (Label2->text().left(4).compare(QLatin1String("Test"), Qt::CaseInsensitive) != 0) {
             if (w->Timer_MultipleTests->period() != 2500) {
                 line1 += QStringLiteral(" - Finished");
                 const double left = w->TestTime - TestRun::seriesClockSeconds();
-                Label2->setText(QStringLiteral("Begin new test in ") + countdownText(left) + QStringLiteral(" seconds..."));
+                Label2->setText(QStringLiteral("Begin new test in ") + countdownText(left)
+                    + QStringLiteral(" seconds..."));
             } else {
                 Label2->setText(QStringLiteral("Finished."));
             }

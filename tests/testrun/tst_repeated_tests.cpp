@@ -68,8 +68,8 @@ class TstRepeatedTests : public QObject {
     void chooseMbps()
     {
         if (w->Vq_Dropdown_CalculateAs->Count() == 0)
-            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)",
-                     "KBps (Kilo-Bytes)" })
+            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)",
+                     "MBps (Mega-Bytes)", "KBps (Kilo-Bytes)" })
                 w->Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
         w->Vq_Dropdown_CalculateAs->setSelected(1);
     }
@@ -143,15 +143,19 @@ private slots:
         QTest::addColumn<QString>("line2");
         QTest::newRow("testing") << 10 << 3 << "Testing in progress..." << 1000 << 5.0 << "Test 3 of 10"
                                  << "Testing in progress...";
-        QTest::newRow("testing, any case") << 10 << 3 << "TESTING" << 1000 << 5.0 << "Test 3 of 10" << "TESTING";
-        QTest::newRow("until stopped") << -1 << 7 << "Testing in progress..." << 1000 << 5.0
-                                       << "Test 7 of Indefinate" << "Testing in progress...";
+        QTest::newRow("testing, any case") << 10 << 3 << "TESTING" << 1000 << 5.0 << "Test 3 of 10"
+                                           << "TESTING";
+        QTest::newRow("until stopped")
+            << -1 << 7 << "Testing in progress..." << 1000 << 5.0 << "Test 7 of Indefinate"
+            << "Testing in progress...";
         QTest::newRow("between tests") << 10 << 3 << "" << 60000 << 1234.4 << "Test 3 of 10 - Finished"
                                        << "Begin new test in 1,234 seconds...";
         QTest::newRow("overdue") << 10 << 3 << "" << 1000 << -5.2 << "Test 3 of 10 - Finished"
                                  << "Begin new test in -5 seconds...";
-        QTest::newRow("counted series finished") << 2 << 2 << "" << 2500 << 0.0 << "Test 2 of 2" << "Finished.";
-        QTest::newRow("count of 0") << 0 << 1 << "Test" << 1000 << 0.0 << "Test 1 of 0" << "Test";
+        QTest::newRow("counted series finished") << 2 << 2 << "" << 2500 << 0.0 << "Test 2 of 2"
+                                                 << "Finished.";
+        QTest::newRow("count of 0") << 0 << 1 << "Test" << 1000 << 0.0 << "Test 1 of 0"
+                                    << "Test";
     }
     void windowTick()
     {

@@ -82,8 +82,8 @@ class TstTestEnd : public QObject {
 
     void chooseDefaultView(QRadioButton* on)
     {
-        QRadioButton* radios[]
-            = { w->RadioButton_DefaultDisplayResults, w->RadioButton_DefaultDisplayChart, w->RadioButton_DefaultDisplayDetails };
+        QRadioButton* radios[] = { w->RadioButton_DefaultDisplayResults, w->RadioButton_DefaultDisplayChart,
+            w->RadioButton_DefaultDisplayDetails };
         for (QRadioButton* r : radios) {
             r->setAutoExclusive(false);
             r->setChecked(r == on);
@@ -95,8 +95,8 @@ class TstTestEnd : public QObject {
     void chooseMbps()
     {
         if (w->Vq_Dropdown_CalculateAs->Count() == 0)
-            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)",
-                     "KBps (Kilo-Bytes)" })
+            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)",
+                     "MBps (Mega-Bytes)", "KBps (Kilo-Bytes)" })
                 w->Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
         w->Vq_Dropdown_CalculateAs->setSelected(1);
     }
@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(w->Label_Status->text(), QStringLiteral("Finished..."));
         QCOMPARE(w->Label_WriteSpeed->text(), QStringLiteral("32.00"));
         QCOMPARE(w->Label_ReadSpeed->text(), QStringLiteral("16.00"));
-        QCOMPARE(readLog(log).filter("results ").value(0), QStringLiteral("results 21032.00 Mbps|16.00 Mbps"));
+        QCOMPARE(
+            readLog(log).filter("results ").value(0), QStringLiteral("results 21032.00 Mbps|16.00 Mbps"));
         QCOMPARE(gCancel, false);
         QCOMPARE(gError, 0);
 
@@ -159,7 +160,8 @@ private slots:
         const QStringList expected {
             "<B>Date: </B> " + w->Label_Date->text(),
             "<B>Folder or Server IP: </B>" + folder,
-            "<B>Packet Size: </B> " + w->Label_PacketSizeMin->text() + " to " + w->Label_PacketSizeMax->text(),
+            "<B>Packet Size: </B> " + w->Label_PacketSizeMin->text() + " to "
+                + w->Label_PacketSizeMax->text(),
             "<B>Packet Size Avg: </B> 1,000,000 Bytes",
             "<B>Packets: </B> 2",
             "<B>Total Test Time: </B>" + QString::number(gTimer) + " sec",
@@ -228,7 +230,9 @@ private slots:
         QCOMPARE(rows[2], "<B>Reported IP Address: </B>" + gRemoteIP);
         QVERIFY(gRemoteIP.contains("127.0.0.1"));
         QVERIFY(gPing > 0);
-        QCOMPARE(rows[3], "<B>RTT to Kavo Server: </B>" + QString::fromStdString(core::formatPicture(gPing, "#####0.0####")) + " sec");
+        QCOMPARE(rows[3],
+            "<B>RTT to Kavo Server: </B>" + QString::fromStdString(core::formatPicture(gPing, "#####0.0####"))
+                + " sec");
         QVERIFY(rows[3].contains(QRegularExpression(R"(Server: </B>\d+\.\d{1,5} sec$)")));
     }
 
@@ -237,8 +241,10 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("status");
-        QTest::newRow("cancelled") << "cancel" << "Cancelled...";
-        QTest::newRow("failed") << "fail" << "Error - The test file could not be written";
+        QTest::newRow("cancelled") << "cancel"
+                                   << "Cancelled...";
+        QTest::newRow("failed") << "fail"
+                                << "Error - The test file could not be written";
     }
     void endWithoutResults()
     {
@@ -288,12 +294,18 @@ private slots:
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("page");
-        QTest::newRow("results") << "results" << "Finished..." << 0;
-        QTest::newRow("chart") << "chart" << "Finished..." << 1;
-        QTest::newRow("details") << "details" << "Finished..." << 2;
-        QTest::newRow("no radio on") << "none" << "Finished..." << 2;
-        QTest::newRow("status in other case") << "chart" << "FINISHED..." << 1;
-        QTest::newRow("not followed up") << "chart" << "Writing Data..." << 3;
+        QTest::newRow("results") << "results"
+                                 << "Finished..." << 0;
+        QTest::newRow("chart") << "chart"
+                               << "Finished..." << 1;
+        QTest::newRow("details") << "details"
+                                 << "Finished..." << 2;
+        QTest::newRow("no radio on") << "none"
+                                     << "Finished..." << 2;
+        QTest::newRow("status in other case") << "chart"
+                                              << "FINISHED..." << 1;
+        QTest::newRow("not followed up") << "chart"
+                                         << "Writing Data..." << 3;
     }
     void defaultView()
     {
@@ -334,18 +346,42 @@ private slots:
         QTest::addColumn<int>("expected");
         const int none = int(TestRun::ResultsEmail::None), results = int(TestRun::ResultsEmail::Results),
                   alert = int(TestRun::ResultsEmail::Alert);
-        QTest::newRow("off") << false << "always" << "" << "" << true << true << false << none;
-        QTest::newRow("off, below") << false << "below" << "" << "" << true << true << false << none;
-        QTest::newRow("manual") << true << "manual" << "" << "" << true << true << false << none;
-        QTest::newRow("always") << true << "always" << "5" << "5" << true << true << false << results;
-        QTest::newRow("always, cancelled") << true << "always" << "" << "" << true << true << true << results;
-        QTest::newRow("write below") << true << "below" << "999,999" << "2,000,000" << true << true << false << alert;
-        QTest::newRow("read below") << true << "below" << "2,000,000" << "999,999" << true << true << false << alert;
-        QTest::newRow("both at threshold") << true << "below" << "1,000,000" << "1,000,000" << true << true << false << none;
-        QTest::newRow("write only, fast") << true << "below" << "2,000,000" << "" << true << false << false << none;
-        QTest::newRow("read only, slow") << true << "below" << "" << "10" << false << true << false << alert;
-        QTest::newRow("failed, nothing shown") << true << "below" << "" << "" << true << true << false << alert;
-        QTest::newRow("cancelled") << true << "below" << "" << "" << true << true << true << none;
+        QTest::newRow("off") << false << "always"
+                             << ""
+                             << "" << true << true << false << none;
+        QTest::newRow("off, below") << false << "below"
+                                    << ""
+                                    << "" << true << true << false << none;
+        QTest::newRow("manual") << true << "manual"
+                                << ""
+                                << "" << true << true << false << none;
+        QTest::newRow("always") << true << "always"
+                                << "5"
+                                << "5" << true << true << false << results;
+        QTest::newRow("always, cancelled") << true << "always"
+                                           << ""
+                                           << "" << true << true << true << results;
+        QTest::newRow("write below") << true << "below"
+                                     << "999,999"
+                                     << "2,000,000" << true << true << false << alert;
+        QTest::newRow("read below") << true << "below"
+                                    << "2,000,000"
+                                    << "999,999" << true << true << false << alert;
+        QTest::newRow("both at threshold") << true << "below"
+                                           << "1,000,000"
+                                           << "1,000,000" << true << true << false << none;
+        QTest::newRow("write only, fast") << true << "below"
+                                          << "2,000,000"
+                                          << "" << true << false << false << none;
+        QTest::newRow("read only, slow") << true << "below"
+                                         << ""
+                                         << "10" << false << true << false << alert;
+        QTest::newRow("failed, nothing shown") << true << "below"
+                                               << ""
+                                               << "" << true << true << false << alert;
+        QTest::newRow("cancelled") << true << "below"
+                                   << ""
+                                   << "" << true << true << true << none;
     }
     void emailChoice()
     {
@@ -358,7 +394,7 @@ private slots:
         QFETCH(bool, cancelled);
         QFETCH(int, expected);
         w->CheckBox_EmailEnable->setChecked(enabled);
-        (rule == "always" ? w->RadioButton_EmailAlways
+        (rule == "always"         ? w->RadioButton_EmailAlways
                 : rule == "below" ? w->RadioButton_EmailBelow
                                   : w->RadioButton_EmailManual)
             ->setChecked(true);
