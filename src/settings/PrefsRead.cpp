@@ -102,7 +102,7 @@ void readWindowSize(Window_Main& w, const QString& value)
     // Kept within sane bounds; the window's own minimum size applies as well.
     const int width = static_cast<int>(std::clamp<qint64>(size.width, 0, 16384));
     const int height = static_cast<int>(std::clamp<qint64>(size.height, 0, 16384));
-    w.resize(qMax(width, w.minimumWidth()), w.height());
+    w.resize(qMax(width, w.contentArea()->minimumWidth()), w.height());
     w.setContentHeight(qMax(height, w.contentMinimumHeight()));
 }
 
