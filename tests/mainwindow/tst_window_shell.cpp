@@ -119,8 +119,6 @@ void TestWindowShell::openSequence()
 
     // Fresh home: the check runs once today and the debug log shows the steps in order.
     QCOMPARE(Globals::gDateLastChecked, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (Globals::prefsFolder.isEmpty())
-        QSKIP("settings store not built yet"); // TODO remove once the settings store has landed
     QVERIFY2(!Globals::prefsFolder.isEmpty(), "the settings store has not located its folder");
     QFile debug(QDir(Globals::prefsFolder).filePath(QStringLiteral("Kavox_Debug.txt")));
     QVERIFY(debug.open(QIODevice::ReadOnly | QIODevice::Text));
