@@ -11,9 +11,9 @@ using core::Statistic;
 namespace {
 
 struct Arrays {
-    std::vector<std::uint64_t> sizes { 0 };
+    std::vector<quint64> sizes { 0 };
     std::vector<double> times { 0 };
-    Arrays& add(std::uint64_t size, double time)
+    Arrays& add(quint64 size, double time)
     {
         sizes.push_back(size);
         times.push_back(time);
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QList<double>, times);
         QFETCH(int, count);
         std::vector<double> t(times.begin(), times.end());
-        std::vector<std::uint64_t> s(t.size(), 1000);
+        std::vector<quint64> s(t.size(), 1000);
         const auto st = core::packetStatistics(s, t);
         QCOMPARE(st.has_value(), count >= 0);
         if (st)
@@ -141,18 +141,18 @@ private slots:
 
     void sizeArrayShorterThanTimes()
     {
-        const std::vector<std::uint64_t> sizes { 0, 1000 };
+        const std::vector<quint64> sizes { 0, 1000 };
         const std::vector<double> times { 0, 0.1, 0.2, 0.3 };
         const auto st = core::packetStatistics(sizes, times);
         QVERIFY(st);
         QCOMPARE(st->count, size_t(1));
-        QVERIFY(!core::packetStatistics(std::vector<std::uint64_t> { 0 }, times));
+        QVERIFY(!core::packetStatistics(std::vector<quint64> { 0 }, times));
     }
 
     void averageSizeIsTruncated()
     {
         const auto st = Arrays().add(1000, 0.1).add(1001, 0.1).stats();
-        QCOMPARE(st->averageBytes, std::uint64_t(1000));
+        QCOMPARE(st->averageBytes, quint64(1000));
         const auto t = core::directionTexts(*st, Statistic::Average, core::UnitKBps, false);
         QCOMPARE(q(t.sizeAvg), "1,000");
         QCOMPARE(q(t.speedAvg), "10.00"); // 1,000 bytes in 0.1 s, not 1,000.5
