@@ -117,19 +117,6 @@ int RecentList::remove(const QString& text, QStringList* removed)
     return count;
 }
 
-void RecentList::mergeOld(const RecentList& old, const QStringList& deleted)
-{
-    for (const QString& entry : old.entries) {
-        if (find(entry) >= 0) // also keeps duplicates of the old file out
-            continue;
-        if (std::any_of(deleted.begin(), deleted.end(), [&](const QString& d) {
-                return d.compare(entry, Qt::CaseInsensitive) == 0;
-            }))
-            continue;
-        entries.append(entry);
-    }
-}
-
 bool recentEntryLess(const QString& a, const QString& b)
 {
     const int c = a.compare(b, Qt::CaseInsensitive);

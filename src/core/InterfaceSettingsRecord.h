@@ -75,10 +75,6 @@ struct RecentList {
     // Removes every entry equal to text ignoring case, appending each removed entry (as
     // stored) to removed. Any removal resets the index to 0. Returns the number removed.
     int remove(const QString& text, QStringList* removed);
-
-    // Old entries not in this list (ignoring case) and not deleted during the run,
-    // inserted in their order after this list's entries; the index is kept.
-    void mergeOld(const RecentList& old, const QStringList& deleted);
 };
 
 // Ascending order of recent entries: letter case ignored first, then exact text, so the

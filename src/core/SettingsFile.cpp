@@ -7,13 +7,24 @@
 
 namespace core {
 
+namespace {
+// Keys are ASCII; only ASCII letters change case, so no other text can turn into a key.
+QString asciiUpper(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return text;
+}
+} // namespace
+
 SettingsLine splitSettingsLine(const QString& line)
 {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
-        return { line.toUpper(), QString() };
+        return { asciiUpper(line), QString() };
     // The whole rest of the line is the value, so a path such as "/srv/a=b/c" survives.
-    return { line.left(eq).toUpper(), line.mid(eq + 1) };
+    return { asciiUpper(line.left(eq)), line.mid(eq + 1) };
 }
 
 QList<SettingsLine> parseSettingsText(const QByteArray& content)

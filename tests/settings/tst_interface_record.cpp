@@ -138,14 +138,6 @@ private slots:
         QCOMPARE(got, removed);
     }
 
-    void recentMerge()
-    {
-        // Old file entries come back after the current ones unless present or deleted.
-        RecentList current = RecentList::parse("a|c|1");
-        current.mergeOld(RecentList::parse("A|b|e|x|B|2"), QStringList{"E"});
-        QCOMPARE(current.format(), QString("a|c|b|x|1"));
-    }
-
     void packetSizeLabels_data()
     {
         QTest::addColumn<int>("position");

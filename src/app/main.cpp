@@ -1,0 +1,29 @@
+// Pelvane: measures how fast data moves to a folder or to a Kavo Server.
+#include "app/App.h"
+#include "core/StartupArgs.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <csignal>
+
+int main(int argc, char** argv)
+{
+    // The raw arguments, before the toolkit takes out the options it knows.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+
+    // A silent run shows nothing and must start without a display; the choice has to be made
+    // before the application object exists.
+    if (core::parseStartupArgs(raw).silent && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // A peer that goes away must not end the program through a write to its socket.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    App app(argc, argv);
+    app.Event_Open(raw);
+    return app.exec();
+}

@@ -1,0 +1,171 @@
+#include "helper/HelperChannels.h"
+
+#include "protocol/SocketFolder.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace helper {
+
+using protocol::Channel;
+
+static int connectTo(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof addr.sun_path)
+        return -1;
+    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool HelperChannels::connectAll(const QString& folder)
+{
+    for (Channel c : protocol::kChannelOrder)
+        fds_[int(c)] = connectTo(protocol::channelPath(folder, c));
+    return fd(Channel::Command) >= 0 && fd(Channel::Display) >= 0;
+}
+
+void HelperChannels::send(Channel channel, const QByteArray& text)
+{
+    std::lock_guard lock(sendMutex_[int(channel)]);
+    const int fd = fds_[int(channel)];
+    qsizetype offset = 0;
+    while (fd >= 0 && offset < text.size()) {
+        const ssize_t n = ::send(fd, text.constData() + offset, size_t(text.size() - offset), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        offset += n;
+    }
+}
+
+void HelperChannels::closeAll()
+{
+    // Shutting down first frees a test thread blocked in a send, which holds the send lock.
+    for (Channel c : protocol::kChannelOrder) {
+        if (fds_[int(c)] >= 0)
+            ::shutdown(fds_[int(c)], SHUT_RDWR);
+    }
+    for (Channel c : protocol::kChannelOrder) {
+        std::lock_guard lock(sendMutex_[int(c)]);
+        if (fds_[int(c)] >= 0)
+            ::close(fds_[int(c)]);
+        fds_[int(c)] = -1;
+    }
+}
+
+void HelperChannels::acknowledged()
+{
+    std::lock_guard lock(mutex_);
+    busy_ = false;
+    changed_.notify_all();
+}
+
+void HelperChannels::resultsTexts(const QString& writeText, const QString& readText)
+{
+    std::lock_guard lock(mutex_);
+    writeText_ = writeText;
+    readText_ = readText;
+    haveTexts_ = true;
+    changed_.notify_all();
+}
+
+void HelperChannels::quitting()
+{
+    std::lock_guard lock(mutex_);
+    quitting_ = true;
+    changed_.notify_all();
+}
+
+void HelperChannels::waitAcknowledged()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_ || quitting_; });
+}
+
+void HelperChannels::sendDisplay(const QByteArray& text)
+{
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_ || quitting_; });
+        if (quitting_)
+            return;
+        busy_ = true;
+    }
+    send(Channel::Display, text);
+}
+
+void HelperChannels::status(const QString& text)
+{
+    sendDisplay(protocol::message(protocol::code::Status, text.toUtf8()));
+}
+
+void HelperChannels::writeResults(const TestResults& results)
+{
+    sendDisplay(protocol::message(protocol::code::WriteSizes, protocol::sizesPayload(results.ping, results.wPS)));
+    sendDisplay(protocol::message(protocol::code::WriteTimes, protocol::timesPayload(results.wTPP)));
+}
+
+void HelperChannels::readResults(const TestResults& results)
+{
+    sendDisplay(protocol::message(protocol::code::ReadSizes, protocol::sizesPayload(results.ping, results.rPS)));
+    sendDisplay(protocol::message(protocol::code::ReadTimes, protocol::timesPayload(results.rTPP)));
+}
+
+void HelperChannels::error(std::int64_t code)
+{
+    sendDisplay(protocol::message(protocol::code::Error, protocol::integerText(code)));
+    waitAcknowledged();
+}
+
+void HelperChannels::writeProgress(std::int64_t percent)
+{
+    send(Channel::WriteProgress, protocol::progressText(percent));
+}
+
+void HelperChannels::readProgress(std::int64_t percent)
+{
+    send(Channel::ReadProgress, protocol::progressText(percent));
+}
+
+void HelperChannels::finish()
+{
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_ || quitting_; });
+        if (ended_ || quitting_)
+            return;
+        ended_ = true;
+    }
+    send(Channel::Command, protocol::message(protocol::code::TestEnded));
+}
+
+bool HelperChannels::waitResultsTexts(QString* writeText, QString* readText)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return haveTexts_ || quitting_; });
+    if (!haveTexts_)
+        return false;
+    *writeText = writeText_;
+    *readText = readText_;
+    return true;
+}
+
+void HelperChannels::sendCommand(const QByteArray& message) { send(Channel::Command, message); }
+
+} // namespace helper

@@ -1,0 +1,66 @@
+#pragma once
+// The helper's ends of the four channels, and the reporter the tests write through.
+// The event loop (main thread) feeds in what arrives: acknowledgements, cancel, the "210"
+// texts; the test thread sends and waits. Waits end at once when the helper is quitting.
+#include "helper/TestContext.h"
+#include "protocol/ChannelMessage.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace helper {
+
+class HelperChannels final : public TestReporter {
+public:
+    HelperChannels() = default;
+    HelperChannels(const HelperChannels&) = delete;
+    HelperChannels& operator=(const HelperChannels&) = delete;
+    ~HelperChannels() override { closeAll(); }
+
+    // Connects the four channels in order; false when command or display cannot connect.
+    bool connectAll(const QString& folder);
+    int fd(protocol::Channel channel) const { return fds_[int(channel)]; }
+    // One write of the whole text; a broken channel is noticed by the event loop.
+    void send(protocol::Channel channel, const QByteArray& text);
+    void closeAll();
+
+    // Called by the event loop.
+    void acknowledged();
+    void cancel() { cancel_ = true; }
+    void resultsTexts(const QString& writeText, const QString& readText);
+    void quitting();
+    int quitGrace() const { return quitGrace_; }
+
+    // TestReporter
+    void status(const QString& text) override;
+    void writeResults(const TestResults& results) override;
+    void readResults(const TestResults& results) override;
+    void error(std::int64_t code) override;
+    void writeProgress(std::int64_t percent) override;
+    void readProgress(std::int64_t percent) override;
+    bool cancelled() const override { return cancel_; }
+    void finish() override;
+    bool waitResultsTexts(QString* writeText, QString* readText) override;
+    void sendCommand(const QByteArray& message) override;
+    void setQuitGrace(int milliseconds) override { quitGrace_ = milliseconds; }
+
+private:
+    // Waits for the "901" of the message in flight, then marks a new one in flight.
+    void sendDisplay(const QByteArray& text);
+    void waitAcknowledged();
+
+    int fds_[4] = { -1, -1, -1, -1 };
+    std::mutex sendMutex_[4];
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool busy_ = false; // a display message waits for its "901"
+    bool quitting_ = false;
+    bool ended_ = false; // "200" sent
+    bool haveTexts_ = false;
+    QString writeText_, readText_;
+    std::atomic<bool> cancel_ { false };
+    std::atomic<int> quitGrace_ { 0 };
+};
+
+} // namespace helper

@@ -1,0 +1,35 @@
+// Packet sizes and the e-mail threshold from the main window's sliders and binary display mode.
+#include "app/Globals.h"
+#include "core/PacketSizeScale.h"
+#include "mainwindow/Window_Main.h"
+
+#include <QCheckBox>
+#include <QScrollBar>
+
+namespace {
+
+quint64 sizeFromSlider(QScrollBar* Window_Main::*slider)
+{
+    Window_Main* w = Window_Main::instance();
+    if (!w || !(w->*slider))
+        return 0;
+    const bool binary = w->CheckBox_BinaryMode && w->CheckBox_BinaryMode->isChecked();
+    return core::packetSizeForPosition((w->*slider)->value(), binary);
+}
+
+} // namespace
+
+quint64 Globals::GetLowPacketSize()
+{
+    return sizeFromSlider(&Window_Main::ScrollBar_Min);
+}
+
+quint64 Globals::GetHighPacketSize()
+{
+    return sizeFromSlider(&Window_Main::ScrollBar_Max);
+}
+
+quint64 Globals::GetEmailBelowSize()
+{
+    return sizeFromSlider(&Window_Main::ScrollBar_EmailBelow);
+}

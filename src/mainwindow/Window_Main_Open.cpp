@@ -1,0 +1,105 @@
+// The main window's open and close sequences.
+#include "app/Globals.h"
+#include "mainwindow/AreaServices.h"
+#include "mainwindow/Window_Main.h"
+#include "platform/NetworkInterfaces.h"
+#include "widgets/PagePanel.h"
+#include "widgets/Rectangle.h"
+#include "widgets/Timer.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+const QColor kPanelColour(0xE7, 0xE7, 0xE7);
+
+} // namespace
+
+void Window_Main::Event_Open()
+{
+    QWidget* content = contentArea();
+    QPalette pal = content->palette();
+    pal.setColor(QPalette::Window, kPanelColour);
+    content->setPalette(pal);
+
+    for (widgets::Rectangle* r : { Rectangle2, Rectangle3, Rectangle4, Rectangle10, Rectangle11, Rectangle12,
+             Rectangle13 })
+        if (r)
+            r->setFillColor(kPanelColour);
+
+    if (Rectangle17) {
+        // The note's frame takes the panel colour everywhere, so it shows no border.
+        Rectangle17->setFillColor(kPanelColour);
+        Rectangle17->setTopLeftColor(kPanelColour);
+        Rectangle17->setBottomRightColor(kPanelColour);
+        if (platform::networkInterfaceCount() < 2)
+            Rectangle17->hide();
+    }
+
+    Timer_MultipleTests->setEnabled(false);
+
+    if (ScrollBar_Min)
+        ScrollBar_Min->setValue(28);
+    if (TextField_Packets)
+        TextField_Packets->setText(QString::number(Globals::gPackets));
+    if (TextField_Seconds)
+        TextField_Seconds->setText(QString::number(Globals::gSeconds));
+
+    // Measured before the settings are loaded: they may change the window's size and the toolbar.
+    MinHeight0 = Label_Header->height() + PagePanel_Main->height() + Label_Version->height();
+
+    Globals::LoadPrefs();
+    Globals::AddToDebugFile(QStringLiteral("Prefs are loaded"));
+
+    Globals::AddDetailsHeader();
+
+    if (Globals::gNetworkInterface == -1) {
+        Globals::Vq_MsgBox(
+            QStringLiteral("Pelvane did not find a Network Connection.  You can use Pelvane to test local "
+                           "drives or USB drives, but you will not be able to perform a network test without "
+                           "a network connection."),
+            QStringLiteral("No Network Connections detected"));
+        Globals::AddToDebugFile(QStringLiteral("No Network Connection"));
+    }
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (CheckBox_CheckForUpdate && CheckBox_CheckForUpdate->isChecked() && Globals::gDateLastChecked != today) {
+        Globals::AddToDebugFile(QStringLiteral("Checking for Update"));
+        // Stored before the check, so a failed or unanswered check also counts for today.
+        Globals::gDateLastChecked = today;
+        CheckForUpdate(false);
+        Globals::AddToDebugFile(QStringLiteral("Checking for Update...Complete"));
+    }
+
+    Globals::gAllOpen = true;
+    Globals::AddToDebugFile(QStringLiteral("Open Event -Complete"));
+}
+
+void Window_Main::Event_Close()
+{
+    if (!Globals::gSilent)
+        Globals::SavePrefs(false);
+
+    // Let e-mail sends under way finish; the event loop sleeps between events instead of spinning.
+    while (Globals::gEmailConnections > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    SecondaryWindows::Window_MultipleTests_Close();
+    SecondaryWindows::Window_Help_Close();
+}
+
+void Window_Main::Event_Resizing()
+{
+    // Redraw without erasing the background first.
+    update();
+}

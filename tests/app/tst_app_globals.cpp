@@ -1,0 +1,204 @@
+// Shared state, the debug log, message boxes, version, computer name, drive type, OS description.
+#include "app/App.h"
+#include "app/Globals.h"
+
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void setPrefs(const QString& folder)
+{
+    Globals::prefsFolder = folder;
+    Globals::prefsFile = folder.isEmpty() ? QString() : folder + "/Kavox_Settings.ini";
+}
+
+// Runs fn with standard error going to a file; returns what was written there.
+template <typename Fn> QString captureStderr(Fn fn)
+{
+    QTemporaryFile tmp;
+    if (!tmp.open())
+        return QString();
+    fflush(stderr);
+    const int saved = dup(2);
+    dup2(tmp.handle(), 2);
+    fn();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return readAll(tmp.fileName());
+}
+} // namespace
+
+class TstAppGlobals : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString logPath() const { return dir.path() + "/Kavox_Debug.txt"; }
+
+private slots:
+    void initialValues()
+    {
+        using namespace Globals;
+        QCOMPARE(gSilent, false);
+        QCOMPARE(gSharedSettings, true);
+        QCOMPARE(gPackets, 1);
+        QCOMPARE(gSeconds, 2);
+        QCOMPARE(gPacketSizeL, quint64(1000000));
+        QCOMPARE(gPacketMemorySize, 1000000);
+        QCOMPARE(gChunkSize, quint64(65536));
+        QCOMPARE(gCacheWrite, true);
+        QCOMPARE(gCacheRead, false);
+        QCOMPARE(gDeleteFile, true);
+        QCOMPARE(gChartViewAnimate, true);
+        QCOMPARE(gEmailBelow, quint64(1000));
+        QCOMPARE(ListboxLogColWidthsAll.split(',').size(), 23);
+        QCOMPARE(ListboxLogColWidthsUser.split(',').size(), 23);
+        QVERIFY(ScanNotes.isEmpty());
+        QVERIFY(wPS.isEmpty() && rTPP.isEmpty());
+        QVERIFY(prefsFile.isEmpty() && shKavo_Helper == nullptr);
+    }
+
+    // Declared first among the log tests: the first line written in this process starts a new file.
+    void debugLogFirstLineTruncates()
+    {
+        QVERIFY(dir.isValid());
+        {
+            QFile old(logPath());
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("line of an earlier run\n");
+        }
+        setPrefs(QString());
+        Globals::AddToDebugFile("dropped: no settings file yet");
+        QCOMPARE(readAll(logPath()), QString("line of an earlier run\n"));
+
+        setPrefs(dir.path());
+        Globals::AddToDebugFile("Reading Prefs File");
+        Globals::AddToDebugFile("");
+        Globals::AddToDebugFile("a\tb");
+        const QStringList lines = readAll(logPath()).split('\n');
+        QCOMPARE(lines.size(), 4); // three lines and the empty rest after the last line end
+        static const QRegularExpression form("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\t(.*)$");
+        const QStringList messages { "Reading Prefs File", "", "a\tb" };
+        for (int i = 0; i < 3; ++i) {
+            const auto m = form.match(lines[i]);
+            QVERIFY2(m.hasMatch(), qPrintable(lines[i]));
+            QCOMPARE(m.captured(1), messages[i]);
+        }
+        QCOMPARE(lines[3], QString());
+    }
+
+    void debugLogNoFileWithoutSettings()
+    {
+        QTemporaryDir other;
+        Globals::prefsFolder = other.path();
+        Globals::prefsFile.clear();
+        Globals::AddToDebugFile("nothing");
+        QVERIFY(!QFile::exists(other.path() + "/Kavox_Debug.txt"));
+    }
+
+    void debugLogRecreatedAfterDelete()
+    {
+        setPrefs(dir.path());
+        Globals::AddToDebugFile("before");
+        QVERIFY(QFile::remove(logPath()));
+        Globals::AddToDebugFile("after");
+        const QString text = readAll(logPath());
+        QCOMPARE(text.count('\n'), 1);
+        QVERIFY(text.endsWith("\tafter\n"));
+    }
+
+    void debugLogUnwritableFolder()
+    {
+        // A folder that is really a file: nothing can be created in it, even by root.
+        const QString notAFolder = dir.path() + "/plain-file";
+        QFile f(notAFolder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        setPrefs(notAFolder);
+        Globals::AddToDebugFile("lost quietly");
+        setPrefs(dir.path() + "/missing/folder");
+        Globals::AddToDebugFile("lost quietly too");
+        QVERIFY(!QFile::exists(dir.path() + "/missing"));
+    }
+
+    void debugLogMasksPassword()
+    {
+        setPrefs(dir.path());
+        Globals::AddToDebugFile("Command line: /SILENT /SMTP3-hunter2 /EMAIL-a@b");
+        const QString text = readAll(logPath());
+        QVERIFY(text.contains("/SMTP3-******** /EMAIL-a@b"));
+        QVERIFY(!text.contains("hunter2"));
+    }
+
+    void boxesUseSeamsAndDefaultTitle()
+    {
+        QStringList seen;
+        Globals::setMsgBoxSeam([&](const QString& m, const QString& t) { seen << t + "|" + m; });
+        bool answer = true;
+        Globals::setYesNoSeam([&](const QString& m, const QString& t) {
+            seen << t + "|" + m;
+            return answer;
+        });
+        Globals::Vq_MsgBox("hello", "");
+        Globals::Vq_MsgBox("hello", "Own Title");
+        QCOMPARE(Globals::Vq_YesNo("sure?", ""), true);
+        answer = false;
+        QCOMPARE(Globals::Vq_YesNo("sure?", "Clear Log File"), false);
+        QCOMPARE(seen,
+            QStringList({ "Pelvane|hello", "Own Title|hello", "Pelvane|sure?", "Clear Log File|sure?" }));
+        QCOMPARE(Globals::DefaultTitle(), QString("Pelvane"));
+        Globals::setMsgBoxSeam(nullptr);
+        Globals::setYesNoSeam(nullptr);
+    }
+
+    void silentRunShowsNoBox()
+    {
+        setPrefs(dir.path());
+        int seamCalls = 0;
+        Globals::setMsgBoxSeam([&](const QString&, const QString&) { ++seamCalls; });
+        Globals::setYesNoSeam([&](const QString&, const QString&) { return ++seamCalls, true; });
+        Globals::gSilent = true;
+        bool yes = true;
+        const QString err = captureStderr([&] {
+            Globals::Vq_MsgBox("The folder cannot be reached", "");
+            yes = Globals::Vq_YesNo("Save changes?", "Save Changes");
+        });
+        Globals::gSilent = false;
+        Globals::setMsgBoxSeam(nullptr);
+        Globals::setYesNoSeam(nullptr);
+        QCOMPARE(seamCalls, 0);
+        QCOMPARE(yes, false);
+        QVERIFY2(err.contains("Pelvane: The folder cannot be reached"), qPrintable(err));
+        QVERIFY(err.contains("Save changes?"));
+        QVERIFY(readAll(logPath()).contains("\tPelvane: The folder cannot be reached\n"));
+    }
+
+    void versionAndNames()
+    {
+        QCOMPARE(Globals::Vq_Version(true), QString("4.4.0"));
+        QCOMPARE(Globals::Vq_Version(false), QString(PELVANE_VERSION));
+        const QString name = Globals::Vq_ComputerName();
+        QCOMPARE(name, QString::fromLatin1(QSysInfo::machineHostName().toLatin1()));
+        const QString os = Globals::OSVersion();
+        QVERIFY(os.contains(QSysInfo::kernelVersion()));
+        QVERIFY(os.startsWith(QSysInfo::prettyProductName()));
+    }
+
+    void driveType()
+    {
+        QCOMPARE(Globals::GetDriveType("smb://h/s"), 2);
+        QCOMPARE(Globals::GetDriveType("cifs:x"), 2);
+        QCOMPARE(Globals::GetDriveType(dir.path()), 1);
+        QCOMPARE(Globals::GetDriveType(dir.path() + "/no/such/folder"), 0);
+        QCOMPARE(Globals::GetDriveType(""), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAppGlobals)
+#include "tst_app_globals.moc"
