@@ -37,13 +37,13 @@ core::ResultsLogStatistic slowest()
 
 } // namespace
 
-bool LogPacketResults()
+void LogPacketResults()
 {
     if (gStatus.isEmpty() || LogFile.isEmpty())
-        return true;
+        return;
     Window_Main* w = Window_Main::instance();
     if (!w)
-        return true;
+        return;
 
     core::ResultsLogCommon c;
     c.dateTime = labelText(w->Label_Date);
@@ -75,11 +75,11 @@ bool LogPacketResults()
 
     QString error;
     if (core::appendResultsLog(LogFile, rows, &error))
-        return true;
-    // A silent run has nobody to tell: the box routine traces it instead of showing it.
+        return;
+    // Reported, not thrown, so the caller's follow-up of the test goes on. A silent run has
+    // nobody to tell: the box routine traces it instead of showing it.
     Vq_MsgBox(QStringLiteral("The results could not be added to the log.\n\n") + error,
               QStringLiteral("Results Log"));
-    return false;
 }
 
 } // namespace Globals

@@ -23,8 +23,8 @@ void AddDetailsHeader();
 
 // Appends the current results to the results log: one row for the chosen statistic, or the
 // average, fastest and slowest rows with "Log all three". Nothing happens while gStatus is
-// empty or no log file is set. False when the log could not be written; the failure has then
-// been reported (a silent run only traces it).
-bool LogPacketResults();
+// empty or no log file is set. A file that cannot be written is reported (a silent run only
+// traces it) and the caller goes on.
+void LogPacketResults();
 
 } // namespace Globals

@@ -307,7 +307,7 @@ private slots:
 
         // No status: nothing is created.
         Globals::gStatus.clear();
-        QVERIFY(Globals::LogPacketResults());
+        Globals::LogPacketResults();
         QVERIFY(!QFile::exists(Globals::LogFile));
 
         Globals::DisplayStatus("Test Complete");
@@ -316,7 +316,7 @@ private slots:
         w->TextField_LogNotes->setText("note \",\" with \"quotes\"\tand\ttabs");
         w->CheckBox_LogAllThree->setChecked(true);
         w->RadioButton_Minimum->setChecked(true);
-        QVERIFY(Globals::LogPacketResults());
+        Globals::LogPacketResults();
         QVERIFY(boxes.isEmpty());
 
         const QStringList lines = fileLines(Globals::LogFile);
@@ -354,14 +354,14 @@ private slots:
 
         // One row for the chosen statistic, appended without a second header.
         w->CheckBox_LogAllThree->setChecked(false);
-        QVERIFY(Globals::LogPacketResults());
+        Globals::LogPacketResults();
         const QStringList more = fileLines(Globals::LogFile);
         QCOMPARE(more.size(), 5);
         QCOMPARE(core::splitQuotedFieldLine(more[4])[20], "Min");
 
         // No log file: nothing happens, nothing is said.
         Globals::LogFile.clear();
-        QVERIFY(Globals::LogPacketResults());
+        Globals::LogPacketResults();
         QVERIFY(boxes.isEmpty());
     }
 
@@ -373,13 +373,13 @@ private slots:
         Globals::LogFolder = blocker.fileName();
         Globals::LogFile = blocker.fileName() + "/Kavox_Log.csv";
         Globals::gStatus = "Test Complete";
-        QVERIFY(!Globals::LogPacketResults());
+        Globals::LogPacketResults();
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].contains("Kavox_Log.csv"));
 
         // A silent run shows nothing.
         Globals::gSilent = true;
-        QVERIFY(!Globals::LogPacketResults());
+        Globals::LogPacketResults();
         QCOMPARE(boxes.size(), 1);
         Globals::gSilent = false;
     }
