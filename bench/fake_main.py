@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""A small stand-in for Pelvane's side of a server test, for the benchmarks.
+
+Listens on the four local sockets, starts Kavo_Helper1 (optionally through a prefix such as
+"ip netns exec client"), sends the server-test parameters, acknowledges every display
+message, answers "200" with the speed texts and "220" with "999", and prints the results as
+JSON on standard output.
+"""
+import argparse
+import json
+import os
+import select
+import socket
+import subprocess
+import sys
+import tempfile
+
+NAMES = ["com.brenmoor.Kavo_Helperc", "com.brenmoor.Kavo_Helperd",
+         "com.brenmoor.Kavo_Helperpw", "com.brenmoor.Kavo_Helperpr"]
+
+
+def speed_text(sizes, times):
+    total_b = sum(sizes[1:])
+    total_t = sum(times[1:])
+    return total_b * 8 / total_t / 1e6 if total_t > 0 else 0.0
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--helper", required=True)
+    ap.add_argument("--prefix", default="", help="command words put before the helper")
+    ap.add_argument("--server", default="127.0.0.1")
+    ap.add_argument("--port", type=int, default=4456)
+    ap.add_argument("--mac", default="0.0.0.0")
+    ap.add_argument("--packets", type=int, default=20)
+    ap.add_argument("--size", type=int, default=2000000)
+    ap.add_argument("--block", type=int, default=1000000)
+    ap.add_argument("--chunk", type=int, default=524288)
+    ap.add_argument("--write", default="True")
+    ap.add_argument("--read", default="True")
+    ap.add_argument("--timeout", type=float, default=600)
+    args = ap.parse_args()
+
+    runtime = tempfile.mkdtemp(prefix="pelvane-bench-")
+    os.chmod(runtime, 0o700)
+    listeners = []
+    for name in NAMES:
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        s.bind(os.path.join(runtime, name))
+        s.listen(1)
+        listeners.append(s)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+    helper = subprocess.Popen(args.prefix.split() + [args.helper], env=env)
+    chans = []
+    for s in listeners:
+        s.settimeout(15)
+        c, _ = s.accept()
+        chans.append(c)
+    cmd, disp, pw, pr = chans
+    payload = "|".join([args.mac, args.server, str(args.port), str(args.block), str(args.chunk),
+                        str(args.size), str(args.size), "2", str(args.packets), args.write,
+                        args.read, "False"])
+    res = {"status": [], "errors": [], "ping": 0.0, "wPS": [], "wTPP": [], "rPS": [], "rTPP": [],
+           "commands": []}
+    done = False
+    while not done:
+        ready, _, _ = select.select(chans, [], [], args.timeout)
+        if not ready:
+            res["errors"].append("timeout")
+            break
+        for c in ready:
+            try:
+                data = c.recv(1 << 20)
+            except ConnectionError:
+                data = b""
+            if not data:
+                if c in (cmd, disp):
+                    done = True
+                chans.remove(c)
+                continue
+            text = data.decode("utf-8", "replace")
+            if c is cmd:
+                res["commands"].append(text)
+                code = text[:3]
+                if code == "100":
+                    cmd.sendall(("115" + payload).encode())
+                elif code == "120":
+                    cmd.sendall(b"130")
+                elif code == "200":
+                    w = speed_text(res["wPS"], res["wTPP"]) if res["wPS"] else 0
+                    r = speed_text(res["rPS"], res["rTPP"]) if res["rPS"] else 0
+                    cmd.sendall(("210%.2f Mbps|%.2f Mbps" % (w, r)).encode())
+                elif code == "220":
+                    try:
+                        cmd.sendall(b"999")
+                    except ConnectionError:
+                        pass
+            elif c is disp:
+                code, body = text[:3], text[3:]
+                if code == "100":
+                    disp.sendall(b"110")
+                    continue
+                disp.sendall(b"901")
+                if code == "900":
+                    res["status"].append(body)
+                elif code in ("910", "930"):
+                    f = body.split(",")
+                    res["ping"] = float(f[0])
+                    res["wPS" if code == "910" else "rPS"] = [int(x) for x in f[1:]]
+                elif code in ("920", "940"):
+                    res["wTPP" if code == "920" else "rTPP"] = [float(x) for x in body.split(",")]
+                elif code == "997":
+                    res["errors"].append(int(body))
+    helper.wait(timeout=30)
+    for key, sizes, times in (("write_mbps", "wPS", "wTPP"), ("read_mbps", "rPS", "rTPP")):
+        res[key] = speed_text(res[sizes], res[times]) if res[sizes] else 0.0
+    json.dump(res, sys.stdout)
+    print()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,383 @@
+#include "helper/ServerSocket.h"
+
+#include "helper/ServerProtocol.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Each waiting pass sleeps at most this long, so a cancel is seen quickly.
+constexpr int kPassMs = 10;
+constexpr std::size_t kDataBuffer = 256 * 1024;
+
+struct InterfaceInfo {
+    unsigned index = 0;
+    std::string name;
+    std::string mac;
+};
+
+std::vector<InterfaceInfo> interfacesByIndex()
+{
+    std::vector<InterfaceInfo> list;
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0)
+        return list;
+    for (ifaddrs* a = all; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET || !a->ifa_name)
+            continue;
+        const auto* ll = reinterpret_cast<const sockaddr_ll*>(a->ifa_addr);
+        char text[3 * 8] = "";
+        std::string mac;
+        for (int i = 0; i < ll->sll_halen && i < 8; ++i) {
+            std::snprintf(text, sizeof text, i ? ":%02X" : "%02X", ll->sll_addr[i]);
+            mac += text;
+        }
+        list.push_back({ unsigned(ll->sll_ifindex), a->ifa_name, mac });
+    }
+    freeifaddrs(all);
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    return list;
+}
+
+// First IPv4 address of an interface, for binding when the device option is refused.
+bool interfaceIPv4(const std::string& name, sockaddr_in& out)
+{
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0)
+        return false;
+    bool found = false;
+    for (ifaddrs* a = all; a && !found; a = a->ifa_next) {
+        if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET && a->ifa_name && name == a->ifa_name) {
+            std::memcpy(&out, a->ifa_addr, sizeof out);
+            out.sin_port = 0;
+            found = true;
+        }
+    }
+    freeifaddrs(all);
+    return found;
+}
+
+std::string numericAddress(const sockaddr* sa, socklen_t len)
+{
+    char host[NI_MAXHOST] = "";
+    if (getnameinfo(sa, len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+        return {};
+    return host;
+}
+
+} // namespace
+
+Kavo_Helper1_TCPSocket::Kavo_Helper1_TCPSocket(ServerSocketState state)
+    : mState(std::move(state))
+{
+}
+
+Kavo_Helper1_TCPSocket::~Kavo_Helper1_TCPSocket()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+}
+
+void Kavo_Helper1_TCPSocket::setError(std::int64_t code)
+{
+    if (mState.error)
+        *mState.error = code;
+}
+
+void Kavo_Helper1_TCPSocket::debug(const std::string& text) const
+{
+    if (mState.debug)
+        mState.debug(text);
+}
+
+std::string Kavo_Helper1_TCPSocket::BindToInterfaceWithMAC(const std::string& mac)
+{
+    mDevice.clear();
+    for (const auto& itf : interfacesByIndex()) {
+        if (!itf.mac.empty() && strcasecmp(itf.mac.c_str(), mac.c_str()) == 0)
+            mDevice = itf.name; // no early exit: the last match wins
+    }
+    return mDevice;
+}
+
+std::string Kavo_Helper1_TCPSocket::RemoteAddress() const { return mResolved.empty() ? mAddress : mResolved; }
+
+std::int64_t Kavo_Helper1_TCPSocket::Connect()
+{
+    const auto start = Clock::now();
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* res = nullptr;
+    const std::string port = std::to_string(mPort);
+    if (mPort < 1 || mPort > 65535 || mAddress.empty()
+        || getaddrinfo(mAddress.c_str(), port.c_str(), &hints, &res) != 0 || !res) {
+        setError(mPort < 1 || mPort > 65535 ? EINVAL : EHOSTUNREACH);
+        return error();
+    }
+    mResolved = numericAddress(res->ai_addr, res->ai_addrlen);
+    mFd = ::socket(res->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (mFd < 0) {
+        setError(errno);
+        freeaddrinfo(res);
+        return error();
+    }
+    int one = 1;
+    setsockopt(mFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (!mDevice.empty()) {
+        if (setsockopt(mFd, SOL_SOCKET, SO_BINDTODEVICE, mDevice.c_str(), socklen_t(mDevice.size())) != 0) {
+            // Without the right to bind to a device, the interface's own address still
+            // makes the system send through it.
+            sockaddr_in local {};
+            if (res->ai_family == AF_INET && interfaceIPv4(mDevice, local))
+                ::bind(mFd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+            debug("Binding to " + mDevice + ": " + std::strerror(errno));
+        }
+    }
+    int rc = ::connect(mFd, res->ai_addr, res->ai_addrlen);
+    freeaddrinfo(res);
+    if (rc == 0) {
+        mConnected = true;
+        return error();
+    }
+    if (errno != EINPROGRESS) {
+        setError(errno);
+        return error();
+    }
+    for (;;) {
+        if (cancelled())
+            return error();
+        pollfd p { mFd, POLLOUT, 0 };
+        int n = ::poll(&p, 1, kPassMs);
+        if (n > 0) {
+            int soError = 0;
+            socklen_t len = sizeof soError;
+            getsockopt(mFd, SOL_SOCKET, SO_ERROR, &soError, &len);
+            if (soError != 0) {
+                setError(soError);
+                return error();
+            }
+            mConnected = true;
+            return error();
+        }
+        if (Clock::now() - start > std::chrono::milliseconds(mConnectTimeoutMs)) {
+            setError(kTimeoutError);
+            return error();
+        }
+    }
+}
+
+void Kavo_Helper1_TCPSocket::waitFor(short events, int ms)
+{
+    if (!mQueue.empty() && mQueueOffset < mQueue.size())
+        events |= POLLOUT;
+    pollfd p { mFd, events, 0 };
+    ::poll(&p, 1, ms);
+}
+
+bool Kavo_Helper1_TCPSocket::sendQueued()
+{
+    while (mQueueOffset < mQueue.size()) {
+        ssize_t w = ::send(mFd, mQueue.data() + mQueueOffset, mQueue.size() - mQueueOffset,
+            MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w > 0) {
+            mQueueOffset += std::size_t(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        setError(w < 0 ? errno : EPIPE);
+        return false;
+    }
+    mQueue.clear();
+    mQueueOffset = 0;
+    return true;
+}
+
+void Kavo_Helper1_TCPSocket::Queue(std::string_view data)
+{
+    if (mFd < 0 || error() > 0)
+        return;
+    mQueue.append(data);
+    sendQueued();
+}
+
+bool Kavo_Helper1_TCPSocket::Flush(Clock::time_point deadline)
+{
+    while (mFd >= 0 && error() == 0 && mQueueOffset < mQueue.size()) {
+        if (!sendQueued())
+            return false;
+        if (mQueue.empty())
+            break;
+        if (Clock::now() >= deadline)
+            return false;
+        waitFor(POLLOUT, kPassMs);
+    }
+    return mQueue.empty();
+}
+
+std::string Kavo_Helper1_TCPSocket::ReadCommand(Clock::time_point deadline)
+{
+    std::string reply;
+    if (error() > 0 || mFd < 0)
+        return reply;
+    auto watch = Clock::now();
+    char buf[4096];
+    for (;;) {
+        if (cancelled())
+            return reply;
+        if (!sendQueued())
+            return reply;
+        ssize_t r = ::recv(mFd, buf, std::min(sizeof buf, serverproto::kMaxReplyBytes - reply.size()), MSG_DONTWAIT);
+        if (r > 0) {
+            reply.append(buf, std::size_t(r));
+            watch = Clock::now();
+            if (reply.size() >= 2 && reply.compare(reply.size() - 2, 2, "\r\n") == 0)
+                return reply;
+            if (reply.size() >= serverproto::kMaxReplyBytes) {
+                setError(EMSGSIZE); // a reply this long is not the protocol
+                return reply;
+            }
+            continue;
+        }
+        if (r == 0) {
+            setError(ECONNRESET); // the server closed: the connection is lost
+            return reply;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            setError(errno);
+            return reply;
+        }
+        if (Clock::now() >= deadline)
+            return reply;
+        if (Clock::now() - watch > kWatchdog) {
+            watch = Clock::now();
+            debug("Stuck in ReadCommand");
+        }
+        waitFor(POLLIN, kPassMs);
+    }
+}
+
+std::uint64_t Kavo_Helper1_TCPSocket::ReadData(std::uint64_t count)
+{
+    if (error() > 0 || mFd < 0)
+        return 0;
+    static thread_local std::vector<char> buf(kDataBuffer);
+    std::uint64_t remaining = count;
+    auto watch = Clock::now();
+    while (remaining > 0) {
+        if (cancelled())
+            break;
+        if (!sendQueued())
+            break;
+        std::size_t want = remaining < buf.size() ? std::size_t(remaining) : buf.size();
+        ssize_t r = ::recv(mFd, buf.data(), want, MSG_DONTWAIT);
+        if (r > 0) {
+            remaining -= std::uint64_t(r);
+            watch = Clock::now();
+            continue;
+        }
+        if (r == 0) {
+            setError(ECONNRESET);
+            break;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            setError(errno);
+            break;
+        }
+        if (Clock::now() - watch > kWatchdog) {
+            watch = Clock::now();
+            debug("Stuck in ReadData - Count = " + std::to_string(count) + ", numToRead = " + std::to_string(remaining));
+        }
+        waitFor(POLLIN, kPassMs);
+    }
+    return count - remaining;
+}
+
+std::int64_t Kavo_Helper1_TCPSocket::Write(std::string_view data)
+{
+    if (error() > 0 || mFd < 0)
+        return 0;
+    // Whatever is queued leaves first, so the bytes keep their order.
+    if (!mQueue.empty() || cancelled()) {
+        Queue(data);
+        if (cancelled())
+            return error();
+        data = {};
+    }
+    const char* p = data.data();
+    std::size_t left = data.size();
+    auto watch = Clock::now();
+    for (;;) {
+        if (!sendQueued())
+            return error();
+        if (mQueue.empty() && left > 0) {
+            ssize_t w = ::send(mFd, p, left, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (w > 0) {
+                p += w;
+                left -= std::size_t(w);
+                watch = Clock::now();
+            } else if (w < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+                setError(errno);
+                return error();
+            }
+        }
+        if (left == 0 && mQueue.empty())
+            return error();
+        if (cancelled()) {
+            // The rest is queued, so the block still reaches the server whole.
+            mQueue.append(p, left);
+            sendQueued();
+            return error();
+        }
+        if (Clock::now() - watch > kWatchdog) {
+            watch = Clock::now();
+            debug("Stuck in Write");
+        }
+        waitFor(POLLOUT, kPassMs);
+    }
+}
+
+void Kavo_Helper1_TCPSocket::Close(Clock::time_point deadline)
+{
+    if (mFd < 0)
+        return;
+    if (mConnected && error() == 0 && Flush(deadline)) {
+        // Close the sending side and wait for the server to close its side, so nothing
+        // sent is lost to a reset.
+        ::shutdown(mFd, SHUT_WR);
+        char buf[4096];
+        while (Clock::now() < deadline) {
+            ssize_t r = ::recv(mFd, buf, sizeof buf, MSG_DONTWAIT);
+            if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                break;
+            if (r < 0)
+                waitFor(POLLIN, kPassMs);
+        }
+    }
+    ::close(mFd);
+    mFd = -1;
+    mConnected = false;
+}

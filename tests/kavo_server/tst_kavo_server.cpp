@@ -1,0 +1,252 @@
+// Kavo_Server answering real clients on 127.0.0.1.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+class Server {
+public:
+    explicit Server(QStringList args = {})
+    {
+        process.setProgram(QStringLiteral(KAVO_SERVER_PATH));
+        process.setArguments(QStringList { "--bind", "127.0.0.1", "--port", "0" } + args);
+        process.start();
+        if (!process.waitForStarted(5000))
+            return;
+        QRegularExpression re(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && port == 0) {
+            process.waitForReadyRead(100);
+            output += process.readAllStandardOutput();
+            auto m = re.match(QString::fromUtf8(output));
+            if (m.hasMatch())
+                port = quint16(m.captured(1).toUInt());
+        }
+    }
+    ~Server()
+    {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    // Waits until the server has printed a line containing `text`.
+    QString lineWith(const QString& text, int ms = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            output += process.readAllStandardOutput();
+            for (const QString& line : QString::fromUtf8(output).split('\n'))
+                if (line.contains(text))
+                    return line;
+            if (t.elapsed() > ms)
+                return {};
+            process.waitForReadyRead(50);
+        }
+    }
+    QProcess process;
+    QByteArray output;
+    quint16 port = 0;
+};
+
+class Client {
+public:
+    explicit Client(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.waitForConnected(3000);
+    }
+    QByteArray line(int ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!socket.canReadLine() && t.elapsed() < ms)
+            socket.waitForReadyRead(50);
+        return socket.readLine();
+    }
+    QByteArray command(const QByteArray& text)
+    {
+        send(text + "\r\n");
+        return line();
+    }
+    void send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.waitForBytesWritten(3000);
+    }
+    QByteArray exactly(qint64 count, int ms = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (socket.bytesAvailable() < count && t.elapsed() < ms)
+            socket.waitForReadyRead(50);
+        return socket.read(count);
+    }
+    bool closedByServer(int ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (socket.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms)
+            socket.waitForReadyRead(50);
+        return socket.state() != QAbstractSocket::ConnectedState;
+    }
+    QTcpSocket socket;
+};
+
+} // namespace
+
+class TestKavoServer : public QObject {
+    Q_OBJECT
+private slots:
+    void fullConversation();
+    void severalClientsAtOnce();
+    void badClientsDoNotStopServer();
+    void portInUseIsClear();
+    void badArguments_data();
+    void badArguments();
+};
+
+void TestKavoServer::fullConversation()
+{
+    Server server;
+    QVERIFY(server.port != 0);
+    Client c(server.port);
+    QVERIFY(c.line().startsWith("Connected to Kavo Server v1"));
+    QCOMPARE(c.command("<VERS>").left(3), QByteArray("1.9"));
+    QCOMPARE(c.command("<NOTE>Name: box"), QByteArray("OK\r\n"));
+    // A data block arrives in pieces and is answered once it ends in CR LF.
+    QCOMPARE(c.command("<TEST>3"), QByteArray("OK\r\n"));
+    c.send(QByteArray(400000, 'x'));
+    c.send(QByteArray(99998, 'y'));
+    QVERIFY(!c.socket.waitForReadyRead(200));
+    c.send("\r\n");
+    QCOMPARE(c.line(), QByteArray("OK\r\n"));
+    // <SEN4>k, <OK>, then exactly k bytes and nothing more.
+    QCOMPARE(c.command("<SEN4>2500000"), QByteArray("OK\r\n"));
+    c.send("<OK>\r\n");
+    const QByteArray data = c.exactly(2500000);
+    QCOMPARE(data.size(), 2500000);
+    QVERIFY(std::all_of(data.begin(), data.end(), [](char ch) { return ch >= 32 && ch <= 126; }));
+    QCOMPARE(c.command("<NOTE>Write: 940.00 Mbps"), QByteArray("OK\r\n"));
+    QCOMPARE(c.socket.bytesAvailable(), 0);
+    // "<OK>" without a pending request and unknown commands still get a reply.
+    QVERIFY(c.command("<OK>").startsWith("ERR"));
+    QVERIFY(c.command("<SEN4>12x").startsWith("ERR"));
+    c.send("<NOTE>Read: 930.00 Mbps\r\n<CLOS>\r\n");
+    QCOMPARE(c.line(), QByteArray("OK\r\n"));
+    QVERIFY(c.closedByServer());
+    const QString line = server.lineWith("test finished");
+    QVERIFY2(line.contains("3 packets"), qPrintable(line));
+    QVERIFY2(line.contains("received 500,000 bytes in 1 blocks"), qPrintable(line));
+    QVERIFY2(line.contains("sent 2,500,000 bytes in 1 blocks"), qPrintable(line));
+    QVERIFY2(line.contains("notes: Name: box | Write: 940.00 Mbps | Read: 930.00 Mbps"), qPrintable(line));
+}
+
+void TestKavoServer::severalClientsAtOnce()
+{
+    Server server;
+    QVERIFY(server.port != 0);
+    Client a(server.port), b(server.port);
+    QVERIFY(a.line().startsWith("Connected"));
+    QVERIFY(b.line().startsWith("Connected"));
+    // a is in the middle of a block while b runs a whole exchange.
+    QCOMPARE(a.command("<TEST>2"), QByteArray("OK\r\n"));
+    a.send(QByteArray(1000, 'a'));
+    QCOMPARE(b.command("<SEN4>100000"), QByteArray("OK\r\n"));
+    b.send("<OK>\r\n");
+    QCOMPARE(b.exactly(100000).size(), 100000);
+    b.send("<NOTE>from b\r\n<CLOS>\r\n");
+    QVERIFY(b.closedByServer());
+    a.send("\r\n");
+    QCOMPARE(a.line(), QByteArray("OK\r\n"));
+    a.send("<CLOS>\r\n");
+    QVERIFY(a.closedByServer());
+    QVERIFY(server.lineWith("notes: from b").contains("sent 100,000 bytes"));
+    QVERIFY(server.lineWith("2 packets").contains("received 1,002 bytes"));
+}
+
+void TestKavoServer::badClientsDoNotStopServer()
+{
+    Server server;
+    QVERIFY(server.port != 0);
+    {
+        // An endless line without CR LF is cut off at the cap.
+        Client c(server.port);
+        c.line();
+        c.send(QByteArray(70 * 1024, 'g'));
+        QVERIFY(c.closedByServer());
+        QVERIFY(server.lineWith("client dropped").contains("longer than"));
+    }
+    {
+        // Binary garbage gets error replies; control bytes in notes are not printed raw.
+        Client c(server.port);
+        c.line();
+        QVERIFY(c.command(QByteArray("\x01\x02\xff garbage")).startsWith("ERR"));
+        QCOMPARE(c.command(QByteArray("<NOTE>bell\x07" "end")), QByteArray("OK\r\n"));
+        c.send("<CLOS>\r\n");
+        QVERIFY(c.closedByServer());
+        const QString line = server.lineWith("bell");
+        QVERIFY2(line.contains("bell?end"), qPrintable(line));
+        QVERIFY(line.contains("1 unknown commands"));
+    }
+    {
+        // A client that asks for data and vanishes before reading it.
+        Client c(server.port);
+        c.line();
+        c.command("<SEN4>50000000");
+        c.send("<OK>\r\n");
+        c.socket.abort();
+    }
+    {
+        // One that vanishes in the middle of a block.
+        Client c(server.port);
+        c.line();
+        c.command("<TEST>1");
+        c.send(QByteArray(5000, 'z'));
+        c.socket.abort();
+    }
+    Client c(server.port);
+    QVERIFY(c.line().startsWith("Connected"));
+    QCOMPARE(c.command("<VERS>").left(3), QByteArray("1.9"));
+    QCOMPARE(server.process.state(), QProcess::Running);
+}
+
+void TestKavoServer::portInUseIsClear()
+{
+    Server first;
+    QVERIFY(first.port != 0);
+    QProcess second;
+    second.start(QStringLiteral(KAVO_SERVER_PATH),
+        { "--bind", "127.0.0.1", "--port", QString::number(first.port) });
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY(second.readAllStandardError().contains("already in use"));
+}
+
+void TestKavoServer::badArguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("port not a number") << QStringList { "--port", "abc" } << "--port needs a number";
+    QTest::newRow("port too large") << QStringList { "--port=70000" } << "--port needs a number";
+    QTest::newRow("bind not an address") << QStringList { "--bind", "not-an-ip", "--port", "0" }
+                                         << "is not an IPv4 or IPv6 address";
+    QTest::newRow("unknown option") << QStringList { "--verbose" } << "unknown option";
+}
+
+void TestKavoServer::badArguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QProcess p;
+    p.start(QStringLiteral(KAVO_SERVER_PATH), args);
+    QVERIFY(p.waitForFinished(5000));
+    QVERIFY(p.exitCode() != 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.contains(message), qPrintable(err));
+}
+
+QTEST_GUILESS_MAIN(TestKavoServer)
+#include "tst_kavo_server.moc"

@@ -1,0 +1,148 @@
+#include "KavoSession.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace kavo {
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+// Whole text must be decimal digits that fit in 64 bits.
+bool parseCount(std::string_view text, std::uint64_t& value)
+{
+    if (text.empty())
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string printable(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text)
+        out.push_back(c >= 32 && c < 127 ? char(c) : '?');
+    return out;
+}
+
+KavoSession::KavoSession(Sink& sink)
+    : mSink(sink)
+{
+}
+
+bool KavoSession::fail(std::string text)
+{
+    mFailure = std::move(text);
+    mState = State::Failed;
+    return false;
+}
+
+bool KavoSession::reply(std::string_view text)
+{
+    std::string line(text);
+    line += "\r\n";
+    if (!mSink.sendText(line))
+        return fail("client stopped reading");
+    return true;
+}
+
+bool KavoSession::feed(const char* data, std::size_t size)
+{
+    const char* p = data;
+    const char* end = data + size;
+    while (p < end) {
+        if (mState == State::Closed || mState == State::Failed)
+            return false;
+        if (mState == State::Data) {
+            // A data line is test bytes up to CR LF; count it and drop it.
+            const void* lf = std::memchr(p, '\n', std::size_t(end - p));
+            const char* stop = lf ? static_cast<const char*>(lf) + 1 : end;
+            mDataBytes += std::uint64_t(stop - p);
+            p = stop;
+            if (lf) {
+                mStats.blocksIn++;
+                mStats.bytesIn += mDataBytes;
+                mDataBytes = 0;
+                mState = State::Commands;
+                if (!reply("OK"))
+                    return false;
+            }
+            continue;
+        }
+        const void* lf = std::memchr(p, '\n', std::size_t(end - p));
+        const char* stop = lf ? static_cast<const char*>(lf) : end;
+        if (mLine.size() + std::size_t(stop - p) > kMaxLine)
+            return fail("command line longer than " + std::to_string(kMaxLine) + " bytes");
+        mLine.append(p, stop);
+        p = lf ? stop + 1 : end;
+        if (lf) {
+            std::string line;
+            line.swap(mLine);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!handleLine(line))
+                return false;
+        }
+    }
+    return mState != State::Closed && mState != State::Failed;
+}
+
+bool KavoSession::handleLine(std::string_view line)
+{
+    // "<OK>" releases the data asked for by the last "<SEN4>"; the client then reads
+    // exactly that many bytes and no reply line.
+    if (line == "<OK>" && mSendArmed) {
+        mSendArmed = false;
+        std::uint64_t count = mPendingSend;
+        mPendingSend = 0;
+        if (!mSink.sendData(count))
+            return fail("client stopped reading");
+        mStats.blocksOut++;
+        mStats.bytesOut += count;
+        return true;
+    }
+    mSendArmed = false;
+
+    if (line == "<VERS>")
+        return reply(kVersion);
+    if (startsWith(line, "<NOTE>")) {
+        if (mStats.notes.size() < kMaxNotes)
+            mStats.notes.push_back(printable(line.substr(6, kMaxNoteLength)));
+        return reply("OK");
+    }
+    if (startsWith(line, "<TEST>")) {
+        std::string_view rest = line.substr(6);
+        std::uint64_t n = 0;
+        if (!rest.empty()) {
+            if (!parseCount(rest, n) || n > std::uint64_t(INT64_MAX))
+                return reply("ERR Bad packet count");
+            mStats.packets = std::int64_t(n);
+        }
+        mState = State::Data;
+        mDataBytes = 0;
+        return reply("OK");
+    }
+    if (startsWith(line, "<SEN4>")) {
+        std::uint64_t k = 0;
+        if (!parseCount(line.substr(6), k))
+            return reply("ERR Bad byte count");
+        mPendingSend = k;
+        mSendArmed = true;
+        return reply("OK");
+    }
+    if (line == "<CLOS>") {
+        mState = State::Closed;
+        return false;
+    }
+    mStats.unknownCommands++;
+    return reply("ERR Unknown command");
+}
+
+} // namespace kavo

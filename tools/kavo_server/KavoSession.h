@@ -1,0 +1,67 @@
+#pragma once
+// The server side of one client's conversation, independent of the socket: bytes go in
+// through feed(), replies and data go out through the Sink.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavo {
+
+inline constexpr std::string_view kGreeting = "Connected to Kavo Server v1.9 (Pelvane)";
+inline constexpr std::string_view kVersion = "1.9.0";
+// Longest command line kept in memory; data lines are counted, never kept.
+inline constexpr std::size_t kMaxLine = 64 * 1024;
+inline constexpr std::size_t kMaxNotes = 32;
+inline constexpr std::size_t kMaxNoteLength = 256;
+
+class KavoSession {
+public:
+    class Sink {
+    public:
+        virtual ~Sink() = default;
+        // Each returns false when the client can no longer be reached.
+        virtual bool sendText(std::string_view text) = 0;
+        virtual bool sendData(std::uint64_t count) = 0;
+    };
+
+    struct Stats {
+        std::int64_t packets = 0; // as announced by the first block
+        std::uint64_t blocksIn = 0, bytesIn = 0;
+        std::uint64_t blocksOut = 0, bytesOut = 0;
+        std::uint64_t unknownCommands = 0;
+        std::vector<std::string> notes;
+    };
+
+    enum class State { Commands, Data, Closed, Failed };
+
+    explicit KavoSession(Sink& sink);
+
+    // Processes what arrived. Returns false once the session is over (closed by the
+    // client, or failed: see failure()).
+    bool feed(const char* data, std::size_t size);
+
+    State state() const { return mState; }
+    const Stats& stats() const { return mStats; }
+    const std::string& failure() const { return mFailure; }
+
+private:
+    bool handleLine(std::string_view line);
+    bool reply(std::string_view text);
+    bool fail(std::string text);
+
+    Sink& mSink;
+    State mState = State::Commands;
+    std::string mLine;
+    std::uint64_t mDataBytes = 0;
+    std::uint64_t mPendingSend = 0;
+    bool mSendArmed = false;
+    Stats mStats;
+    std::string mFailure;
+};
+
+// Printable form of text from a client, for the console.
+std::string printable(std::string_view text);
+
+} // namespace kavo

@@ -1,0 +1,92 @@
+// Kavo_Server: answers the TCP test protocol so that Pelvane can measure the network
+// between two computers. Run it on the other computer and point Pelvane at it.
+#include "KavoServer.h"
+#include "KavoSession.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void usage(FILE* out)
+{
+    std::fprintf(out,
+        "Usage: Kavo_Server [--bind ADDRESS] [--port N]\n"
+        "Answers Pelvane's server test.\n"
+        "  --bind ADDRESS  IPv4 or IPv6 address to listen on (default 0.0.0.0: every interface)\n"
+        "  --port N        TCP port (default 4456; 0 lets the system choose)\n"
+        "  --version       print the version and exit\n"
+        "  --help          show this text\n");
+}
+
+bool parsePort(const char* text, int& port)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < 0 || v > 65535)
+        return false;
+    port = int(v);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    kavo::ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            std::string prefix = std::string(name) + "=";
+            if (arg.compare(0, prefix.size(), prefix) == 0)
+                return argv[i] + prefix.size();
+            if (arg == name && i + 1 < argc)
+                return argv[++i];
+            return nullptr;
+        };
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("Kavo_Server %s\n", std::string(kavo::kVersion).c_str());
+            return 0;
+        }
+        if (arg.rfind("--port", 0) == 0) {
+            const char* v = value("--port");
+            if (!v || !parsePort(v, options.port)) {
+                std::fprintf(stderr, "Kavo_Server: --port needs a number from 0 to 65535\n");
+                return 2;
+            }
+            continue;
+        }
+        if (arg.rfind("--bind", 0) == 0) {
+            const char* v = value("--bind");
+            if (!v || !*v) {
+                std::fprintf(stderr, "Kavo_Server: --bind needs an address\n");
+                return 2;
+            }
+            options.bindAddress = v;
+            continue;
+        }
+        std::fprintf(stderr, "Kavo_Server: unknown option \"%s\"\n", kavo::printable(arg).c_str());
+        usage(stderr);
+        return 2;
+    }
+
+    kavo::KavoServer server(options);
+    std::string error;
+    if (!server.open(error)) {
+        std::fprintf(stderr, "Kavo_Server: %s\n", error.c_str());
+        return 1;
+    }
+    kavo::printLine("Kavo_Server " + std::string(kavo::kVersion) + " listening on " + server.listeningText());
+    server.run();
+    return 0;
+}
