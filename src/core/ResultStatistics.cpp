@@ -14,7 +14,10 @@ constexpr const char* kBytesPicture = "###,###,###,###";
 constexpr const char* kCountPicture = "###,###,###";
 constexpr const char* kSpeedPicture = "###,###,###.00";
 
-double speedOf(quint64 bytes, double seconds) { return static_cast<double>(bytes) / seconds; }
+double speedOf(quint64 bytes, double seconds)
+{
+    return static_cast<double>(bytes) / seconds;
+}
 
 } // namespace
 
@@ -42,8 +45,8 @@ double PacketStatistics::seconds(Statistic s) const
     }
 }
 
-std::optional<PacketStatistics> packetStatistics(std::span<const quint64> sizes,
-                                                 std::span<const double> times)
+std::optional<PacketStatistics> packetStatistics(
+    std::span<const quint64> sizes, std::span<const double> times)
 {
     // A packet whose time is still 0 is not measured yet; the first one ends the count.
     // A packet without a size entry cannot be counted either.

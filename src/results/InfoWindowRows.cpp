@@ -21,7 +21,10 @@ namespace Globals {
 
 namespace {
 
-QTreeWidgetItem* rowItem(const QString& text) { return new QTreeWidgetItem(QStringList { text }); }
+QTreeWidgetItem* rowItem(const QString& text)
+{
+    return new QTreeWidgetItem(QStringList { text });
+}
 
 // How long sleeps of 0, 1, 10 and 100 ms really take, in milliseconds.
 QString timerRow()
@@ -34,13 +37,18 @@ QString timerRow()
         const auto end = std::chrono::steady_clock::now();
         took[i] = std::chrono::duration<double, std::milli>(end - start).count();
     }
-    auto f = [](double v, const char* picture) { return QString::fromStdString(core::formatPicture(v, picture)); };
+    auto f = [](double v, const char* picture) {
+        return QString::fromStdString(core::formatPicture(v, picture));
+    };
     return QStringLiteral("<B>HP Timers: </B>0 = ") + f(took[0], "#.00") + QStringLiteral("     1 = ")
-        + f(took[1], "#.00") + QStringLiteral("     10 = ") + f(took[2], "##.00") + QStringLiteral("     100 = ")
-        + f(took[3], "###.00");
+        + f(took[1], "#.00") + QStringLiteral("     10 = ") + f(took[2], "##.00")
+        + QStringLiteral("     100 = ") + f(took[3], "###.00");
 }
 
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 } // namespace
 
@@ -51,7 +59,8 @@ void AddDetails(const QString& text, qint64 row)
         return;
     QTreeWidget* list = w->Listbox_InfoWindow;
     const QString lineEnd = QString::fromLatin1(core::kLineEnd);
-    const QStringList lines = (text.isEmpty() || text == lineEnd) ? QStringList { QString() } : text.split(lineEnd);
+    const QStringList lines
+        = (text.isEmpty() || text == lineEnd) ? QStringList { QString() } : text.split(lineEnd);
 
     // An index outside the list appends or goes to the top rather than failing.
     if (row != -1)
@@ -102,7 +111,8 @@ void AddDetailsHeader()
     }
     if (!LogFolder.isEmpty()) {
         add(QStringLiteral("<B>LogFolder: </B>") + nativePath(LogFolder), true);
-        add(QStringLiteral("<B>LogFile: </B>") + (LogFile.isEmpty() ? QStringLiteral("Invalid!") : nativePath(LogFile)),
+        add(QStringLiteral("<B>LogFile: </B>")
+                + (LogFile.isEmpty() ? QStringLiteral("Invalid!") : nativePath(LogFile)),
             true);
     } else {
         add(QStringLiteral("<B>LogFolder: </B>"), true);

@@ -6,9 +6,9 @@
 #include "widgets/Rectangle.h"
 #include "widgets/Vq_Dropdown.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <span>
 
 namespace Globals {
@@ -55,7 +55,7 @@ void display(const Window_Main& w, Direction d)
     const bool binary = w.CheckBox_BinaryMode && w.CheckBox_BinaryMode->isChecked();
     // No measured packet (empty arrays, or entry 1 not measured): leave every text as it is.
     const auto st = core::packetStatistics(std::span<const quint64>(d.sizes.constData(), d.sizes.size()),
-                                           std::span<const double>(d.times.constData(), d.times.size()));
+        std::span<const double>(d.times.constData(), d.times.size()));
     if (!st)
         return;
     const int unit = w.Vq_Dropdown_CalculateAs ? w.Vq_Dropdown_CalculateAs->Selected() : -1;
@@ -96,10 +96,10 @@ void DisplayWriteResults()
     if (!w)
         return;
     display(*w,
-            { wPS, wTPP, TimeToComplete_Write, PacketSizeW_Avg, PacketSizeW_Max, PacketSizeW_Min, TimeWrite_Avg,
-              TimeWrite_Max, TimeWrite_Min, SpeedWrite_Avg, SpeedWrite_Max, SpeedWrite_Min,
-              { w->Label_Write1, w->Label_Write2, w->Label_Write3, w->Label_Write4, w->Label_Write5 },
-              w->Label_WriteSpeed, w->Rectangle_Writing, w->Rectangle_WriteSpeed });
+        { wPS, wTPP, TimeToComplete_Write, PacketSizeW_Avg, PacketSizeW_Max, PacketSizeW_Min, TimeWrite_Avg,
+            TimeWrite_Max, TimeWrite_Min, SpeedWrite_Avg, SpeedWrite_Max, SpeedWrite_Min,
+            { w->Label_Write1, w->Label_Write2, w->Label_Write3, w->Label_Write4, w->Label_Write5 },
+            w->Label_WriteSpeed, w->Rectangle_Writing, w->Rectangle_WriteSpeed });
 }
 
 void DisplayReadResults()
@@ -108,10 +108,10 @@ void DisplayReadResults()
     if (!w)
         return;
     display(*w,
-            { rPS, rTPP, TimeToComplete_Read, PacketSizeR_Avg, PacketSizeR_Max, PacketSizeR_Min, TimeRead_Avg,
-              TimeRead_Max, TimeRead_Min, SpeedRead_Avg, SpeedRead_Max, SpeedRead_Min,
-              { w->Label_Read1, w->Label_Read2, w->Label_Read3, w->Label_Read4, w->Label_Read5 },
-              w->Label_ReadSpeed, w->Rectangle_Reading, w->Rectangle_ReadSpeed });
+        { rPS, rTPP, TimeToComplete_Read, PacketSizeR_Avg, PacketSizeR_Max, PacketSizeR_Min, TimeRead_Avg,
+            TimeRead_Max, TimeRead_Min, SpeedRead_Avg, SpeedRead_Max, SpeedRead_Min,
+            { w->Label_Read1, w->Label_Read2, w->Label_Read3, w->Label_Read4, w->Label_Read5 },
+            w->Label_ReadSpeed, w->Rectangle_Reading, w->Rectangle_ReadSpeed });
 }
 
 void DisplayStatus(const QString& text)

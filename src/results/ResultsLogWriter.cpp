@@ -16,23 +16,29 @@ namespace Globals {
 
 namespace {
 
-QString labelText(const QLabel* label) { return label ? label->text() : QString(); }
-QString fieldText(const QLineEdit* field) { return field ? field->text() : QString(); }
+QString labelText(const QLabel* label)
+{
+    return label ? label->text() : QString();
+}
+QString fieldText(const QLineEdit* field)
+{
+    return field ? field->text() : QString();
+}
 
 core::ResultsLogStatistic average()
 {
-    return { QStringLiteral("Avg"), PacketSizeW_Avg, PacketSizeR_Avg, SpeedWrite_Avg,
-             SpeedRead_Avg,         TimeWrite_Avg,   TimeRead_Avg };
+    return { QStringLiteral("Avg"), PacketSizeW_Avg, PacketSizeR_Avg, SpeedWrite_Avg, SpeedRead_Avg,
+        TimeWrite_Avg, TimeRead_Avg };
 }
 core::ResultsLogStatistic fastest()
 {
-    return { QStringLiteral("Max"), PacketSizeW_Max, PacketSizeR_Max, SpeedWrite_Max,
-             SpeedRead_Max,         TimeWrite_Max,   TimeRead_Max };
+    return { QStringLiteral("Max"), PacketSizeW_Max, PacketSizeR_Max, SpeedWrite_Max, SpeedRead_Max,
+        TimeWrite_Max, TimeRead_Max };
 }
 core::ResultsLogStatistic slowest()
 {
-    return { QStringLiteral("Min"), PacketSizeW_Min, PacketSizeR_Min, SpeedWrite_Min,
-             SpeedRead_Min,         TimeWrite_Min,   TimeRead_Min };
+    return { QStringLiteral("Min"), PacketSizeW_Min, PacketSizeR_Min, SpeedWrite_Min, SpeedRead_Min,
+        TimeWrite_Min, TimeRead_Min };
 }
 
 } // namespace
@@ -57,7 +63,8 @@ void LogPacketResults()
     c.roundTripSeconds = gPing;
     c.timeToCompleteWrite = TimeToComplete_Write;
     c.timeToCompleteRead = TimeToComplete_Read;
-    c.unitLabel = core::speedUnitLabel(w->Vq_Dropdown_CalculateAs ? w->Vq_Dropdown_CalculateAs->Caption() : QString());
+    c.unitLabel = core::speedUnitLabel(
+        w->Vq_Dropdown_CalculateAs ? w->Vq_Dropdown_CalculateAs->Caption() : QString());
     c.status = gStatus;
     c.notes = fieldText(w->TextField_LogNotes);
 
@@ -79,7 +86,7 @@ void LogPacketResults()
     // Reported, not thrown, so the caller's follow-up of the test goes on. A silent run has
     // nobody to tell: the box routine traces it instead of showing it.
     Vq_MsgBox(QStringLiteral("The results could not be added to the log.\n\n") + error,
-              QStringLiteral("Results Log"));
+        QStringLiteral("Results Log"));
 }
 
 } // namespace Globals

@@ -50,8 +50,8 @@ class TstResultsRoutines : public QObject {
 
     QStringList writeTexts() const
     {
-        return { w->Label_Write1->text(), w->Label_Write2->text(), w->Label_Write3->text(), w->Label_Write4->text(),
-                 w->Label_Write5->text(), w->Label_WriteSpeed->text() };
+        return { w->Label_Write1->text(), w->Label_Write2->text(), w->Label_Write3->text(),
+            w->Label_Write4->text(), w->Label_Write5->text(), w->Label_WriteSpeed->text() };
     }
 
     void setUnit(int index, bool binary)
@@ -80,16 +80,16 @@ class TstResultsRoutines : public QObject {
         Globals::rPS.clear();
         Globals::rTPP.clear();
         for (QString* s : { &Globals::SpeedWrite_Min, &Globals::SpeedWrite_Avg, &Globals::SpeedWrite_Max,
-                            &Globals::SpeedRead_Min, &Globals::SpeedRead_Avg, &Globals::SpeedRead_Max,
-                            &Globals::TimeWrite_Min, &Globals::TimeWrite_Avg, &Globals::TimeWrite_Max,
-                            &Globals::TimeRead_Min, &Globals::TimeRead_Avg, &Globals::TimeRead_Max,
-                            &Globals::PacketSizeW_Min, &Globals::PacketSizeW_Avg, &Globals::PacketSizeW_Max,
-                            &Globals::PacketSizeR_Min, &Globals::PacketSizeR_Avg, &Globals::PacketSizeR_Max,
-                            &Globals::TimeToComplete_Write, &Globals::TimeToComplete_Read })
+                 &Globals::SpeedRead_Min, &Globals::SpeedRead_Avg, &Globals::SpeedRead_Max,
+                 &Globals::TimeWrite_Min, &Globals::TimeWrite_Avg, &Globals::TimeWrite_Max,
+                 &Globals::TimeRead_Min, &Globals::TimeRead_Avg, &Globals::TimeRead_Max,
+                 &Globals::PacketSizeW_Min, &Globals::PacketSizeW_Avg, &Globals::PacketSizeW_Max,
+                 &Globals::PacketSizeR_Min, &Globals::PacketSizeR_Avg, &Globals::PacketSizeR_Max,
+                 &Globals::TimeToComplete_Write, &Globals::TimeToComplete_Read })
             s->clear();
-        for (QLabel* l : { w->Label_Write1, w->Label_Write2, w->Label_Write3, w->Label_Write4, w->Label_Write5,
-                           w->Label_WriteSpeed, w->Label_Read1, w->Label_Read2, w->Label_Read3, w->Label_Read4,
-                           w->Label_Read5, w->Label_ReadSpeed })
+        for (QLabel* l : { w->Label_Write1, w->Label_Write2, w->Label_Write3, w->Label_Write4,
+                 w->Label_Write5, w->Label_WriteSpeed, w->Label_Read1, w->Label_Read2, w->Label_Read3,
+                 w->Label_Read4, w->Label_Read5, w->Label_ReadSpeed })
             l->setText(QString());
         w->RadioButton_Average->setChecked(true);
         w->CheckBox_LogAllThree->setChecked(false);
@@ -124,7 +124,8 @@ private slots:
     {
         workedExample();
         Globals::DisplayWriteResults();
-        QCOMPARE(writeTexts(), (QStringList { "1,000,000", "0.2333", "0.7000", "4,285,714", "34,285,714", "34.29" }));
+        QCOMPARE(writeTexts(),
+            (QStringList { "1,000,000", "0.2333", "0.7000", "4,285,714", "34,285,714", "34.29" }));
         QCOMPARE(Globals::TimeToComplete_Write, "0.7000");
         QCOMPARE(Globals::PacketSizeW_Avg, "1,000,000");
         QCOMPARE(Globals::PacketSizeW_Max, "1,000,000");
@@ -133,14 +134,15 @@ private slots:
         QCOMPARE(Globals::TimeWrite_Max, "0.1000");
         QCOMPARE(Globals::TimeWrite_Min, "0.4000");
         QCOMPARE((QStringList { Globals::SpeedWrite_Avg, Globals::SpeedWrite_Max, Globals::SpeedWrite_Min }),
-                 (QStringList { "34.29", "80.00", "20.00" }));
+            (QStringList { "34.29", "80.00", "20.00" }));
         // The reading side has no packets: it stays empty.
         QCOMPARE(w->Label_Read1->text(), "");
         QCOMPARE(Globals::TimeToComplete_Read, "");
 
         w->RadioButton_Maximum->setChecked(true);
         Globals::DisplayWriteResults();
-        QCOMPARE(writeTexts(), (QStringList { "1,000,000", "0.1000", "0.7000", "10,000,000", "80,000,000", "80.00" }));
+        QCOMPARE(writeTexts(),
+            (QStringList { "1,000,000", "0.1000", "0.7000", "10,000,000", "80,000,000", "80.00" }));
         QCOMPARE(Globals::SpeedWrite_Avg, "34.29");
 
         w->RadioButton_Minimum->setChecked(true);
@@ -151,14 +153,14 @@ private slots:
         setUnit(core::UnitMbps, true);
         Globals::DisplayWriteResults();
         QCOMPARE((QStringList { Globals::SpeedWrite_Avg, Globals::SpeedWrite_Max, Globals::SpeedWrite_Min }),
-                 (QStringList { "32.70", "76.29", "19.07" }));
+            (QStringList { "32.70", "76.29", "19.07" }));
         QCOMPARE(w->Label_WriteSpeed->text(), "32.70");
         QCOMPARE(w->Label_Write1->text(), "1,000,000");
 
         setUnit(core::UnitGbps, false);
         Globals::DisplayWriteResults();
         QCOMPARE((QStringList { Globals::SpeedWrite_Avg, Globals::SpeedWrite_Max, Globals::SpeedWrite_Min }),
-                 (QStringList { ".03", ".08", ".02" }));
+            (QStringList { ".03", ".08", ".02" }));
     }
 
     void readingSideUsesItsOwnArrays()
@@ -250,7 +252,9 @@ private slots:
         Globals::AddDetailsHeader();
         const QStringList r = rows(w->Listbox_InfoWindow);
         QCOMPARE(r.size(), 14);
-        QVERIFY(QRegularExpression("^<B>Date: </B>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(r[0]).hasMatch());
+        QVERIFY(QRegularExpression("^<B>Date: </B>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                    .match(r[0])
+                    .hasMatch());
         QCOMPARE(r[1], "<B>Version: </B>" + Globals::Vq_Version(true));
         QVERIFY(r[2].startsWith("<B>Operating System: </B>"));
         QCOMPARE(r[3], "<B>Computer Name: </B>" + Globals::Vq_ComputerName());
@@ -260,7 +264,7 @@ private slots:
                                     "\\d+\\.\\d\\d     100 = \\d+\\.\\d\\d$")
                      .match(r[6])
                      .hasMatch(),
-                 qPrintable(r[6]));
+            qPrintable(r[6]));
         QCOMPARE(r[7], "<B>CommandLine: </B>A~SMTP3-********~B");
         QVERIFY(r[8].startsWith("<B>App Location: </B>/"));
         QCOMPARE(r[9], "<B>PrefsFolder: </B>" + prefs);
@@ -287,8 +291,9 @@ private slots:
         const QStringList r2 = rows(w->Listbox_InfoWindow);
         QCOMPARE(r2.size(), 14);
         QCOMPARE(r2[7], "<B>CommandLine: </B>");
-        QCOMPARE(r2.mid(9, 5), (QStringList { "<B>PrefsFolder: </B>", "<B>PrefsFile: </B>", "<B>LogFolder: </B>",
-                                              "<B>LogFile: </B>", "" }));
+        QCOMPARE(r2.mid(9, 5),
+            (QStringList { "<B>PrefsFolder: </B>", "<B>PrefsFile: </B>", "<B>LogFolder: </B>",
+                "<B>LogFile: </B>", "" }));
         QCOMPARE(fileLines(prefs + "/Kavox_Debug.txt"), debug); // no settings file: no debug lines
     }
 
@@ -341,11 +346,11 @@ private slots:
         QCOMPARE(f[0][21], "Test Complete");
         QCOMPARE(f[0][22], "note ',' with 'quotes' and tabs");
         QCOMPARE((QStringList { f[0][7], f[0][8], f[0][14], f[0][16], f[0][18], f[0][19] }),
-                 (QStringList { "1,000,000", "750", "34.29", ".06", "0.2333", "0.1000" }));
+            (QStringList { "1,000,000", "750", "34.29", ".06", "0.2333", "0.1000" }));
         QCOMPARE((QStringList { f[1][7], f[1][8], f[1][14], f[1][16], f[1][18], f[1][19] }),
-                 (QStringList { "1,000,000", "1,000", "80.00", ".08", "0.1000", "0.1000" }));
+            (QStringList { "1,000,000", "1,000", "80.00", ".08", "0.1000", "0.1000" }));
         QCOMPARE((QStringList { f[2][7], f[2][8], f[2][14], f[2][16], f[2][18], f[2][19] }),
-                 (QStringList { "1,000,000", "500", "20.00", ".04", "0.4000", "0.1000" }));
+            (QStringList { "1,000,000", "500", "20.00", ".04", "0.4000", "0.1000" }));
         // The rows agree everywhere else.
         for (int i : { 0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 15, 17, 21, 22 }) {
             QCOMPARE(f[1][i], f[0][i]);
