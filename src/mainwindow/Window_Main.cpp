@@ -8,6 +8,7 @@
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -56,6 +57,13 @@ Window_Main::Window_Main(QWidget* parent)
     createFrameControls();
     Layout_CreatePageControls(*this);
     connectFrameHandlers();
+    // A run that quits without closing its window still ends through the close sequence.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_closed) {
+            m_closed = true;
+            Event_Close();
+        }
+    });
 }
 
 Window_Main::~Window_Main()
@@ -198,10 +206,11 @@ void Window_Main::Open()
     if (m_opened)
         return;
     m_opened = true;
-    // Every control's Open handler runs before the window's own open sequence.
+    // Every control's Open handler runs before the window's own open sequence, in creation order:
+    // the pages' controls, then the frame's.
+    Layout_RunControlOpenHandlers(*this);
     Label_Header_Open();
     Label_Version_Open();
-    Layout_RunControlOpenHandlers(*this);
     TBCanvas1_Open();
     Event_Open();
 }
