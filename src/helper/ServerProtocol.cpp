@@ -51,8 +51,12 @@ std::string frameV1(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + 2);
-    for (unsigned char c : text)
-        out.push_back(c < 128 ? char(c) : '?');
+    for (unsigned char c : text) {
+        if (c < 128)
+            out.push_back(char(c));
+        else if ((c & 0xC0) != 0x80) // one "?" per UTF-8 character, not per byte
+            out.push_back('?');
+    }
     out += "\r\n";
     return out;
 }

@@ -38,7 +38,7 @@ inline std::uint64_t nextBlockSize(std::uint64_t remaining, std::uint64_t blockS
     return remaining < blockSize ? remaining : blockSize;
 }
 
-// A message as a version 1 server receives it: ASCII (other characters become "?")
+// A message (UTF-8) as a version 1 server receives it: ASCII, each other character "?",
 // followed by CR LF.
 std::string frameV1(std::string_view text);
 

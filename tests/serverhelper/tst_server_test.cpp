@@ -136,7 +136,7 @@ void TestServerTest::protocolRules()
     // seconds / (tm × n) × P, truncated; a probe that took no time cannot overflow.
     QCOMPARE(serverproto::autoPacketSize(2, 0.05, 10, 1000000), std::uint64_t(4000000));
     QCOMPARE(serverproto::autoPacketSize(2, 0.0, 10, 1000000), UINT64_MAX);
-    QCOMPARE(serverproto::frameV1("<NOTE>Name: h\xc3\xa9"), std::string("<NOTE>Name: h??\r\n"));
+    QCOMPARE(serverproto::frameV1("<NOTE>Name: h\xc3\xa9"), std::string("<NOTE>Name: h?\r\n"));
     QCOMPARE(serverproto::testCommand(true, 20), std::string("<TEST>20"));
     QCOMPARE(serverproto::testCommand(false, 20), std::string("<TEST>"));
 }
