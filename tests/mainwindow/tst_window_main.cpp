@@ -138,6 +138,9 @@ void TestWindowMain::packetSizesFromSliders()
         { 0, 1, 1, false, 0, 1000, 1000 },
         { 1, 10, 28, true, 1024, 10240, 1048576 },
     };
+    // The sliders' own handlers keep min and max in order; only the reading is tested here.
+    const QSignalBlocker b1(w.ScrollBar_Min), b2(w.ScrollBar_Max), b3(w.ScrollBar_EmailBelow),
+        b4(w.CheckBox_BinaryMode);
     for (const auto& c : cases) {
         w.CheckBox_BinaryMode->setChecked(c.binary);
         w.ScrollBar_Min->setValue(c.min);
