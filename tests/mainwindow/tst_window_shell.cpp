@@ -166,8 +166,6 @@ void TestWindowShell::noNetworkChild()
     Window_Main* w = openWindow();
     if (!w->findChild<QWidget*>(QStringLiteral("Vq_Dropdown_MAC")))
         QSKIP("page controls not built yet");
-    if (Globals::gNetworkInterface == 0 && w->CheckBox_SharedSettings->isEnabled())
-        QSKIP("interface selector's open handler not built yet"); // TODO remove once it has landed
     QCOMPARE(Globals::gNetworkInterface, -1);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).message,
