@@ -36,16 +36,22 @@ void saveFailed(const QString& reason)
     const QString folder = QDir::toNativeSeparators(prefsFolder);
     if (folder.compare(QDir::toNativeSeparators(QDir::currentPath()), Qt::CaseInsensitive) != 0)
         Vq_MsgBox(QStringLiteral("Error saving ") + QDir::toNativeSeparators(prefsFile)
-                  + QStringLiteral(".\n\nSettings were not saved."));
+            + QStringLiteral(".\n\nSettings were not saved."));
     prefsFile.clear();
     prefsFolder.clear();
 }
 
 } // namespace
 
-QString PrefsBaseFolder() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+QString PrefsBaseFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
 
-QString MkDir(const QString& base, const QString& path) { return core::makeFolderChain(base, path); }
+QString MkDir(const QString& base, const QString& path)
+{
+    return core::makeFolderChain(base, path);
+}
 
 void InitPrefs()
 {
@@ -118,8 +124,14 @@ void SavePrefs(bool CreateOnly)
         saveFailed(error);
 }
 
-QByteArray rc4v6(const QByteArray& data, const QByteArray& key) { return core::rc4(data, key); }
+QByteArray rc4v6(const QByteArray& data, const QByteArray& key)
+{
+    return core::rc4(data, key);
+}
 
-QByteArray ObfuscatePrefsPW() { return core::passPhrase(); }
+QByteArray ObfuscatePrefsPW()
+{
+    return core::passPhrase();
+}
 
 } // namespace Globals

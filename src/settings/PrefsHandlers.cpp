@@ -30,7 +30,10 @@ void Window_Main::CheckBox_SharedSettings_Action()
     Vq_Dropdown_MAC->setSelected(Vq_Dropdown_MAC->Selected());
 }
 
-void Window_Main::CheckBox_DeleteFile_Action() { Globals::gDeleteFile = CheckBox_DeleteFile->isChecked(); }
+void Window_Main::CheckBox_DeleteFile_Action()
+{
+    Globals::gDeleteFile = CheckBox_DeleteFile->isChecked();
+}
 
 void Window_Main::CheckBox_LogResults_Action()
 {
@@ -46,9 +49,9 @@ void Window_Main::CheckBox_BinaryMode_Action()
     const int unit = Vq_Dropdown_CalculateAs->Selected();
     Vq_Dropdown_CalculateAs->Clear();
     const char* const binaryUnits[] = { "Gibps", "Mibps (Default)", "Kibps", "GiBps (Giga-Bytes)",
-                                        "MiBps (Mega-Bytes)", "KiBps (Kilo-Bytes)" };
-    const char* const decimalUnits[] = { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)",
-                                         "KBps (Kilo-Bytes)" };
+        "MiBps (Mega-Bytes)", "KiBps (Kilo-Bytes)" };
+    const char* const decimalUnits[]
+        = { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)", "KBps (Kilo-Bytes)" };
     for (const char* caption : binary ? binaryUnits : decimalUnits)
         Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
     Globals::gPacketMemorySize = binary ? 1048576 : 1000000;
@@ -79,24 +82,26 @@ void Window_Main::Vq_Dropdown_PacketCreation_Open()
     Vq_Dropdown_PacketCreation->setSelected(1);
 }
 
-void Window_Main::Vq_Dropdown_PacketCreation_Change() { GenerateCommandLineArgs(); }
+void Window_Main::Vq_Dropdown_PacketCreation_Change()
+{
+    GenerateCommandLineArgs();
+}
 
 // ---- E-mail settings -----------------------------------------------------------------------------
 
 void Window_Main::CheckBox_EmailEnable_Action()
 {
     const bool on = CheckBox_EmailEnable->isChecked();
-    for (QWidget* choice : { static_cast<QWidget*>(RadioButton_EmailAlways), static_cast<QWidget*>(RadioButton_EmailBelow),
-                             static_cast<QWidget*>(RadioButton_EmailManual) })
+    for (QWidget* choice : { static_cast<QWidget*>(RadioButton_EmailAlways),
+             static_cast<QWidget*>(RadioButton_EmailBelow), static_cast<QWidget*>(RadioButton_EmailManual) })
         choice->setEnabled(on);
     if (!on || RadioButton_EmailBelow->isChecked()) {
         ScrollBar_EmailBelow->setEnabled(on);
         Label_EmailBelow->setEnabled(on);
     }
     const QList<QWidget*> rest { TextField_EmailSMTPserver, TextField_EmailUserName, TextField_EmailPassword,
-                                 TextField_EmailFrom,       TextField_EmailTo,       TextField_EmailSubject,
-                                 TextField_EmailPort,       Vq_Dropdown_EmailConnEncrypt, PushButton_SendTestEmail,
-                                 BevelButton_Email };
+        TextField_EmailFrom, TextField_EmailTo, TextField_EmailSubject, TextField_EmailPort,
+        Vq_Dropdown_EmailConnEncrypt, PushButton_SendTestEmail, BevelButton_Email };
     for (QWidget* control : rest)
         control->setEnabled(on);
 }
@@ -131,10 +136,29 @@ void Window_Main::Vq_Dropdown_EmailConnEncrypt_Open()
 void Window_Main::Listbox_Log_Open()
 {
     static const char* const headings[] = {
-        "Date & Time", "Computer", "IP Address", "MAC Address", "Folder or Server IP", "Packet Size (Min)",
-        "Packet Size (Max)", "Write Packet Size", "Read Packet Size", "Packets", "Streams", "RTT (Kavo Server)",
-        "Write - Time To Complete", "Read - Time To Complete", "Write Speed", "Units", "Read Speed", "Units",
-        "Write Time", "Read Time", "Aggregate", "Status", "Notes",
+        "Date & Time",
+        "Computer",
+        "IP Address",
+        "MAC Address",
+        "Folder or Server IP",
+        "Packet Size (Min)",
+        "Packet Size (Max)",
+        "Write Packet Size",
+        "Read Packet Size",
+        "Packets",
+        "Streams",
+        "RTT (Kavo Server)",
+        "Write - Time To Complete",
+        "Read - Time To Complete",
+        "Write Speed",
+        "Units",
+        "Read Speed",
+        "Units",
+        "Write Time",
+        "Read Time",
+        "Aggregate",
+        "Status",
+        "Notes",
     };
     QStringList labels;
     for (const char* heading : headings)

@@ -12,7 +12,6 @@
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include <functional>
 #include <limits>
@@ -31,15 +31,22 @@ namespace {
 
 using core::InterfaceSettingsRecord;
 
-bool boolValue(const QString& value) { return core::textBool(value.toStdString()); }
+bool boolValue(const QString& value)
+{
+    return core::textBool(value.toStdString());
+}
 
 int intValue(const QString& value)
 {
     const qint64 n = core::settingsWholeNumber(value);
-    return static_cast<int>(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-QString nativeFolder(const QString& value) { return QDir::cleanPath(QDir::fromNativeSeparators(value)); }
+QString nativeFolder(const QString& value)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(value));
+}
 
 void readSharedSettings(Window_Main& w, const QString& value)
 {
@@ -125,7 +132,8 @@ void readEmailWhen(Window_Main& w, const QString& value)
     const auto choice = core::exactChoice(value, 3);
     if (!choice)
         return;
-    QRadioButton* buttons[] = { w.RadioButton_EmailManual, w.RadioButton_EmailAlways, w.RadioButton_EmailBelow };
+    QRadioButton* buttons[]
+        = { w.RadioButton_EmailManual, w.RadioButton_EmailAlways, w.RadioButton_EmailBelow };
     buttons[*choice]->setChecked(true);
 }
 
@@ -135,7 +143,7 @@ void readDefaultDisplay(Window_Main& w, const QString& value)
     if (!choice)
         return;
     QRadioButton* buttons[] = { w.RadioButton_DefaultDisplayResults, w.RadioButton_DefaultDisplayChart,
-                                w.RadioButton_DefaultDisplayDetails };
+        w.RadioButton_DefaultDisplayDetails };
     buttons[*choice]->setChecked(true);
 }
 
@@ -149,60 +157,70 @@ const QHash<QString, KeyAction>& keyActions()
         { "SHAREDSETTINGS", readSharedSettings },
         { "MAC", readInterfaceRecord },
         { "SCANNOTES",
-          [](Window_Main&, const QString& v) {
-              const core::ScanNote note = core::parseScanNote(v);
-              Globals::ScanNotes.append({ note.mac, note.name, note.notes });
-          } },
-        { "ACTIVEONLY", [](Window_Main& w, const QString& v) { w.CheckBox_ActiveOnly->setChecked(boolValue(v)); } },
+            [](Window_Main&, const QString& v) {
+                const core::ScanNote note = core::parseScanNote(v);
+                Globals::ScanNotes.append({ note.mac, note.name, note.notes });
+            } },
+        { "ACTIVEONLY",
+            [](Window_Main& w, const QString& v) { w.CheckBox_ActiveOnly->setChecked(boolValue(v)); } },
         { "LOG", [](Window_Main& w, const QString& v) { w.CheckBox_LogResults->setChecked(boolValue(v)); } },
         { "LOGFOLDER", readLogFolder },
         { "LASTFOLDER",
-          [](Window_Main&, const QString& v) {
-              if (!v.isEmpty())
-                  Globals::gFolder = QDir::isAbsolutePath(QDir::fromNativeSeparators(v)) ? nativeFolder(v) : QString();
-          } },
-        { "LOGALLTHREE", [](Window_Main& w, const QString& v) { w.CheckBox_LogAllThree->setChecked(boolValue(v)); } },
+            [](Window_Main&, const QString& v) {
+                if (!v.isEmpty())
+                    Globals::gFolder
+                        = QDir::isAbsolutePath(QDir::fromNativeSeparators(v)) ? nativeFolder(v) : QString();
+            } },
+        { "LOGALLTHREE",
+            [](Window_Main& w, const QString& v) { w.CheckBox_LogAllThree->setChecked(boolValue(v)); } },
         { "DELETEFILE",
-          [](Window_Main& w, const QString& v) {
-              w.CheckBox_DeleteFile->setChecked(boolValue(v));
-              Globals::gDeleteFile = boolValue(v);
-          } },
+            [](Window_Main& w, const QString& v) {
+                w.CheckBox_DeleteFile->setChecked(boolValue(v));
+                Globals::gDeleteFile = boolValue(v);
+            } },
         { "SHOWDETAILSINPRINTOUT",
-          [](Window_Main& w, const QString& v) { w.CheckBox_PrintDetails->setChecked(boolValue(v)); } },
-        { "SHOWCHARTINPRINTOUT", [](Window_Main& w, const QString& v) { w.CheckBox_PrintChart->setChecked(boolValue(v)); } },
-        { "BINARYDISPLAY", [](Window_Main& w, const QString& v) { w.CheckBox_BinaryMode->setChecked(boolValue(v)); } },
+            [](Window_Main& w, const QString& v) { w.CheckBox_PrintDetails->setChecked(boolValue(v)); } },
+        { "SHOWCHARTINPRINTOUT",
+            [](Window_Main& w, const QString& v) { w.CheckBox_PrintChart->setChecked(boolValue(v)); } },
+        { "BINARYDISPLAY",
+            [](Window_Main& w, const QString& v) { w.CheckBox_BinaryMode->setChecked(boolValue(v)); } },
         { "CHECKFORUPDATE",
-          [](Window_Main& w, const QString& v) { w.CheckBox_CheckForUpdate->setChecked(boolValue(v)); } },
-        { "MULTIPLETESTSQTY", [](Window_Main& w, const QString& v) { w.ScrollBar_mTestsQty->setValue(intValue(v)); } },
+            [](Window_Main& w, const QString& v) { w.CheckBox_CheckForUpdate->setChecked(boolValue(v)); } },
+        { "MULTIPLETESTSQTY",
+            [](Window_Main& w, const QString& v) { w.ScrollBar_mTestsQty->setValue(intValue(v)); } },
         { "MULTIPLETESTSDELAY",
-          [](Window_Main& w, const QString& v) { w.ScrollBar_mTestsDelay->setValue(intValue(v)); } },
+            [](Window_Main& w, const QString& v) { w.ScrollBar_mTestsDelay->setValue(intValue(v)); } },
         { "TOOLBARSTYLE", readToolbarStyle },
         { "WINDOWSIZE", readWindowSize },
         { "CHUNKSIZE", readChunkSize },
         { "PACKETCREATE", readPacketCreate },
         { "DEFAULTDISPLAY", readDefaultDisplay },
         { "LOGCOLUMNWIDTHS",
-          [](Window_Main& w, const QString& v) {
-              Globals::ListboxLogColWidthsUser = v;
-              applyLogColumnWidths(w, v);
-          } },
-        { "EMAILENABLE", [](Window_Main& w, const QString& v) { w.CheckBox_EmailEnable->setChecked(boolValue(v)); } },
+            [](Window_Main& w, const QString& v) {
+                Globals::ListboxLogColWidthsUser = v;
+                applyLogColumnWidths(w, v);
+            } },
+        { "EMAILENABLE",
+            [](Window_Main& w, const QString& v) { w.CheckBox_EmailEnable->setChecked(boolValue(v)); } },
         { "EMAILWHEN", readEmailWhen },
         { "EMAILBELOW",
-          [](Window_Main& w, const QString& v) { w.ScrollBar_EmailBelow->setValue(core::emailBelowPosition(v)); } },
-        { "EMAILSMTPSERVER", [](Window_Main& w, const QString& v) { w.TextField_EmailSMTPserver->setText(v); } },
+            [](Window_Main& w, const QString& v) {
+                w.ScrollBar_EmailBelow->setValue(core::emailBelowPosition(v));
+            } },
+        { "EMAILSMTPSERVER",
+            [](Window_Main& w, const QString& v) { w.TextField_EmailSMTPserver->setText(v); } },
         { "EMAILUSERNAME", [](Window_Main& w, const QString& v) { w.TextField_EmailUserName->setText(v); } },
         { "EMAILPASSWORD",
-          [](Window_Main& w, const QString& v) {
-              w.TextField_EmailPassword->setText(core::restorePassword(v, Globals::ObfuscatePrefsPW()));
-          } },
+            [](Window_Main& w, const QString& v) {
+                w.TextField_EmailPassword->setText(core::restorePassword(v, Globals::ObfuscatePrefsPW()));
+            } },
         { "EMAILFROM", [](Window_Main& w, const QString& v) { w.TextField_EmailFrom->setText(v); } },
         { "EMAILTO", [](Window_Main& w, const QString& v) { w.TextField_EmailTo->setText(v); } },
         { "EMAILSUBJECT", [](Window_Main& w, const QString& v) { w.TextField_EmailSubject->setText(v); } },
         { "EMAILCONNENCRYPT",
-          [](Window_Main& w, const QString& v) {
-              w.Vq_Dropdown_EmailConnEncrypt->setSelected(core::emailConnEncryptIndex(v));
-          } },
+            [](Window_Main& w, const QString& v) {
+                w.Vq_Dropdown_EmailConnEncrypt->setSelected(core::emailConnEncryptIndex(v));
+            } },
         { "EMAILPORT", [](Window_Main& w, const QString& v) { w.TextField_EmailPort->setText(v); } },
     };
     return actions;

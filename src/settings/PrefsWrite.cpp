@@ -10,7 +10,6 @@
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
@@ -19,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace settings {
 
@@ -119,7 +119,8 @@ void writeEmail(core::SettingsWriter& out, Window_Main& w)
     out.key("EmailBelow", qint64(w.ScrollBar_EmailBelow->value()));
     out.key("EmailSMTPServer", w.TextField_EmailSMTPserver->text());
     out.key("EmailUserName", w.TextField_EmailUserName->text());
-    out.key("EmailPassword", core::scramblePassword(w.TextField_EmailPassword->text(), Globals::ObfuscatePrefsPW()));
+    out.key("EmailPassword",
+        core::scramblePassword(w.TextField_EmailPassword->text(), Globals::ObfuscatePrefsPW()));
     out.key("EmailFrom", w.TextField_EmailFrom->text());
     out.key("EmailTo", w.TextField_EmailTo->text());
     out.key("EmailSubject", w.TextField_EmailSubject->text());
@@ -138,8 +139,8 @@ PrefsMerge mergeOldPrefs(Window_Main& w, const QList<core::SettingsLine>& oldLin
         if (line.key == QLatin1String("MAC"))
             oldMacValues << line.value;
         else if (line.key == QLatin1String("SHAREDSETTINGS"))
-            merge.sharedRecord
-                = core::mergeSharedRecord(Globals::SharedSettings, line.value, Globals::DeletedFolderServerList);
+            merge.sharedRecord = core::mergeSharedRecord(
+                Globals::SharedSettings, line.value, Globals::DeletedFolderServerList);
         else if (line.key == QLatin1String("SCANNOTES"))
             oldNotes << line.value;
     }

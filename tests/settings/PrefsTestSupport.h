@@ -18,11 +18,14 @@ inline QString settingsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Brenmoor/Pelvane";
 }
-inline QString settingsPath() { return settingsFolder() + "/Kavox_Settings.ini"; }
+inline QString settingsPath()
+{
+    return settingsFolder() + "/Kavox_Settings.ini";
+}
 
 inline mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
@@ -45,7 +48,8 @@ inline void writeFile(const QString& path, const QByteArray& content)
 // The shared state as a fresh run starts it, and no settings folder.
 inline void resetRun()
 {
-    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Brenmoor").removeRecursively();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Brenmoor")
+        .removeRecursively();
     Globals::prefsFile.clear();
     Globals::prefsFolder.clear();
     Globals::LogFile.clear();
@@ -73,6 +77,9 @@ template <typename Steps> void runWindow(Steps steps)
     delete w;
 }
 
-inline void runWindow() { runWindow([](Window_Main&) {}); }
+inline void runWindow()
+{
+    runWindow([](Window_Main&) {});
+}
 
 } // namespace prefstest

@@ -83,7 +83,8 @@ private slots:
         Globals::setMsgBoxSeam([this](const QString& message, const QString&) { m_messages << message; });
         Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
         platform::setNetworkInterfaceProvider([] {
-            return QList<platform::NetworkInterfaceInfo> { { "eth0", kMac1, "127.0.0.2" }, { "eth1", kMac2, "127.0.0.3" } };
+            return QList<platform::NetworkInterfaceInfo> { { "eth0", kMac1, "127.0.0.2" },
+                { "eth1", kMac2, "127.0.0.3" } };
         });
     }
 
@@ -114,8 +115,9 @@ private slots:
         for (const QString& line : lines)
             if (line.startsWith('['))
                 sections << line;
-        QCOMPARE(sections, (QStringList { "[Software Information]", "[NetworkInterface]", "[Network Scan Settings]",
-                                          "[General Settings]", "[Email Settings]" }));
+        QCOMPARE(sections,
+            (QStringList { "[Software Information]", "[NetworkInterface]", "[Network Scan Settings]",
+                "[General Settings]", "[Email Settings]" }));
         QCOMPARE(lines.first(), QString("[Software Information]"));
         // Initial values: the chunk size written is the one the slider shows (512 KB).
         QVERIFY(lines.contains("ChunkSize=512"));
@@ -163,11 +165,16 @@ private slots:
         QTest::addColumn<QString>("encrypt");
         QTest::addColumn<int>("belowPosition");
         QTest::addColumn<int>("encryptIndex");
-        QTest::newRow("zero, five") << "0" << "5" << 1 << 0;
-        QTest::newRow("56, minus one") << "56" << "-1" << 1 << 0;
-        QTest::newRow("letters") << "abc" << "abc" << 1 << 0;
-        QTest::newRow("fractions cut") << "12.9" << "3.7" << 12 << 3;
-        QTest::newRow("top of range") << "55" << "4" << 55 << 4;
+        QTest::newRow("zero, five") << "0"
+                                    << "5" << 1 << 0;
+        QTest::newRow("56, minus one") << "56"
+                                       << "-1" << 1 << 0;
+        QTest::newRow("letters") << "abc"
+                                 << "abc" << 1 << 0;
+        QTest::newRow("fractions cut") << "12.9"
+                                       << "3.7" << 12 << 3;
+        QTest::newRow("top of range") << "55"
+                                      << "4" << 55 << 4;
     }
     void readingRules()
     {
@@ -176,10 +183,12 @@ private slots:
         QFETCH(int, belowPosition);
         QFETCH(int, encryptIndex);
         writeFile(settingsPath(),
-                  ("[General Settings]\r\nlog=true\r\n LogAllThree=True\r\nDeleteFile =False\r\nLogFolder=/srv/a=b/c\r\n"
-                   "[Email Settings]\r\nEmailWhen=1.5\r\nEmailBelow="
-                   + below + "\r\nemailconnencrypt=" + encrypt + "\r\nEmailTo=a@example.org\r\nEmailTo=b@example.org\r\n")
-                      .toUtf8());
+            ("[General Settings]\r\nlog=true\r\n LogAllThree=True\r\nDeleteFile "
+             "=False\r\nLogFolder=/srv/a=b/c\r\n"
+             "[Email Settings]\r\nEmailWhen=1.5\r\nEmailBelow="
+                + below + "\r\nemailconnencrypt=" + encrypt
+                + "\r\nEmailTo=a@example.org\r\nEmailTo=b@example.org\r\n")
+                .toUtf8());
         runWindow([&](Window_Main& w) {
             QVERIFY(w.CheckBox_LogResults->isChecked());
             QVERIFY(!w.CheckBox_LogAllThree->isChecked()); // a blank before the key: no key
@@ -206,8 +215,8 @@ private slots:
         runWindow([&](Window_Main&) {
             const QString path = QDir::toNativeSeparators(settingsPath());
             QCOMPARE(m_messages,
-                     (QStringList { "Error saving " + path + ".\n\nSettings were not saved.",
-                                    "Your settings file cannot be located or created.  Your settings will not be saved." }));
+                (QStringList { "Error saving " + path + ".\n\nSettings were not saved.",
+                    "Your settings file cannot be located or created.  Your settings will not be saved." }));
             QVERIFY(Globals::prefsFile.isEmpty());
             QVERIFY(Globals::prefsFolder.isEmpty());
             QVERIFY(Globals::LogFile.isEmpty());

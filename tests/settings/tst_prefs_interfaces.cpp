@@ -23,8 +23,9 @@ private slots:
         if (::unshare(CLONE_NEWNET) != 0)
             QSKIP("cannot make a network namespace here");
         // Only this process and its children live in the new namespace: nothing leaves it.
-        const int rc = QProcess::execute("ip", { "link", "add", "pv0", "address", "02:50:00:00:00:01", "type", "veth",
-                                                 "peer", "name", "pv1", "address", "02:50:00:00:00:02" });
+        const int rc = QProcess::execute("ip",
+            { "link", "add", "pv0", "address", "02:50:00:00:00:01", "type", "veth", "peer", "name", "pv1",
+                "address", "02:50:00:00:00:02" });
         if (rc != 0)
             QSKIP("cannot make a veth pair here");
         const QList<platform::NetworkInterfaceInfo> found = platform::systemNetworkInterfaces();
@@ -42,22 +43,25 @@ private slots:
 
         // The second row's record is stored (chosen); the first row has only a 16-field line.
         const QString tail = ",True,True,4456,4457,False,True,True,False,28,28,10,2,1,0,0";
-        const QString stored = macs[1] + ",True,True,True,4470,4471,False,True,False,True,37,19,12,5,2,/data/c|0,0";
+        const QString stored
+            = macs[1] + ",True,True,True,4470,4471,False,True,False,True,37,19,12,5,2,/data/c|0,0";
         const QString absent = "02:50:00:00:00:99,False" + tail;
-        const QString short16 = "02:50:00:00:00:98,False,True,True,4456,4457,False,True,True,False,28,28,10,2,1,0";
-        const QString shortPresent = macs[0].toLower() + ",True,True,True,1,2,False,True,True,False,28,28,10,2,1,0";
+        const QString short16
+            = "02:50:00:00:00:98,False,True,True,4456,4457,False,True,True,False,28,28,10,2,1,0";
+        const QString shortPresent
+            = macs[0].toLower() + ",True,True,True,1,2,False,True,True,False,28,28,10,2,1,0";
         const QString shared = "0,False,True,True,4456,4457,False,True,True,False,28,28,10,2,1,0,0";
         writeFile(settingsPath(),
-                  ("[NetworkInterface]\nSharedSettings=" + shared + "\nMAC=" + absent + "\nMAC=" + shortPresent
-                   + "\nMAC=" + stored + "\nMAC=" + short16 + "\n")
-                      .toUtf8());
+            ("[NetworkInterface]\nSharedSettings=" + shared + "\nMAC=" + absent + "\nMAC=" + shortPresent
+                + "\nMAC=" + stored + "\nMAC=" + short16 + "\n")
+                .toUtf8());
 
         runWindow([&](Window_Main& w) {
             QCOMPARE(w.Vq_Dropdown_MAC->Count(), 2);
             QCOMPARE(w.Vq_Dropdown_MAC->Selected(), 1);
             QCOMPARE(w.Vq_Dropdown_MAC->ItemTag(1).toString(), stored);
             QCOMPARE(w.Vq_Dropdown_MAC->ItemTag(0).toString(),
-                     core::InterfaceSettingsRecord::defaultRecord(macs[0], false));
+                core::InterfaceSettingsRecord::defaultRecord(macs[0], false));
         });
         QCOMPARE(messages, QStringList());
 
@@ -70,9 +74,9 @@ private slots:
                 section << line;
         }
         QCOMPARE(section,
-                 (QStringList { "SharedSettings=" + shared,
-                                "MAC=" + core::InterfaceSettingsRecord::defaultRecord(macs[0], false), "MAC=" + stored,
-                                "MAC=" + absent, "MAC=" + short16 }));
+            (QStringList { "SharedSettings=" + shared,
+                "MAC=" + core::InterfaceSettingsRecord::defaultRecord(macs[0], false), "MAC=" + stored,
+                "MAC=" + absent, "MAC=" + short16 }));
     }
 };
 
