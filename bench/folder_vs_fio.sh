@@ -2,7 +2,7 @@
 # Folder test of Kavo_Helper1 against fio on one folder, in one run, with the same sizes and
 # the same cache handling: the cache is off both ways, so every write ends with fdatasync and
 # the cache is dropped before every read.
-#   bench/folder_vs_fio.sh [FOLDER] [PACKETS] [PACKET_BYTES] [BLOCK_BYTES] [CHUNK_BYTES]
+#   [ROUNDS=10] [OVERWRITE=1] bench/folder_vs_fio.sh [FOLDER] [PACKETS] [PACKET_BYTES] [BLOCK_BYTES] [CHUNK_BYTES]
 # Needs a build (scripts/build.sh) and fio.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +36,7 @@ common=(--name=pass --filename="$work/fio.dat" --bs="$chunk" --ioengine=psync --
 for r in $(seq 1 "$rounds"); do
   # helper: the driver starts it and plays the main program's part
   /usr/bin/time -v -o "$work/time$r.txt" "$driver" "$helper" "$work/Kavo_101.dat" "$per" "$size" "$size" \
-    "$block" "$chunk" True False False True 1 >"$work/helper.txt"
+    "$block" "$chunk" True False False True "${OVERWRITE:-1}" >"$work/helper.txt"
   grep -q '^status Finished...' "$work/helper.txt" || { cat "$work/helper.txt"; echo "helper test failed"; exit 1; }
   cat "$work/helper.txt" >>"$work/helper_all.txt"
   awk -F': ' '/Maximum resident set size/{print "time_peak_kb", $2}' "$work/time$r.txt" >>"$work/helper_all.txt"

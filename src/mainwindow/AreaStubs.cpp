@@ -3,13 +3,6 @@
 #include "mainwindow/AreaServices.h"
 #include "mainwindow/Window_Main.h"
 
-void Globals::LoadPrefs() { }
-
-void Globals::SavePrefs(bool) { }
-
-void Globals::AddDetailsHeader() { }
-
-void Globals::LogPacketResults() { }
 
 void SecondaryWindows::Window_Help_Show() { }
 

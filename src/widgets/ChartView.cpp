@@ -6,8 +6,10 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <cmath>
@@ -274,8 +276,21 @@ void ChartView::rebuild(bool animated)
             pen.setColor(settings.fillColor);
         pen.setWidth(std::max(1, settings.lineWeight));
         line->setPen(pen);
-        line->setPointsVisible(settings.markerType == 1);
-        line->setMarkerSize(7);
+        if (settings.markerType == 1) {
+            // Round dots on the points: a scatter series of the same points and colour, not listed
+            // in the legend (the line series' own points would be drawn far too large).
+            auto* dots = new QScatterSeries;
+            dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+            dots->setMarkerSize(7);
+            dots->setColor(pen.color());
+            dots->setBorderColor(pen.color());
+            dots->append(line->points());
+            m_chart->addSeries(dots);
+            dots->attachAxis(xAxis);
+            dots->attachAxis(yAxis);
+            for (QLegendMarker* marker : m_chart->legend()->markers(dots))
+                marker->setVisible(false);
+        }
     }
     update();
 }
@@ -299,8 +314,14 @@ QImage ChartView::exportAsPicture()
     QGraphicsScene* scene = m_chart->scene();
     m_chart->setPos(0, 0);
     m_chart->resize(inner.size());
-    if (m_chart->layout())
-        m_chart->layout()->activate();
+    // The chart's and the legend's layouts would settle on the next event loop turn; the
+    // picture is taken now.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_chart->layout())
+            m_chart->layout()->activate();
+        if (m_chart->legend()->layout())
+            m_chart->legend()->layout()->activate();
+    }
     scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(inner.size())));
     scene->render(
         &painter, QRectF(inner), QRectF(QPointF(0, 0), QSizeF(inner.size())), Qt::IgnoreAspectRatio);

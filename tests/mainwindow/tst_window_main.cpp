@@ -7,7 +7,9 @@
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -18,6 +20,7 @@ private slots:
     void constructionRunsNoHandler();
     void frameGeometry();
     void resizeKeepsAnchors();
+    void packetSizesFromSliders();
 };
 
 void TestWindowMain::init()
@@ -42,8 +45,8 @@ void TestWindowMain::constructionRunsNoHandler()
         QCOMPARE(w.Menu_Help, nullptr);
         QCOMPARE(w.MinHeight0, 0);
         QVERIFY(!Globals::gAllOpen);
-        if (w.ScrollBar_Min)
-            QCOMPARE(w.ScrollBar_Min->value(), 0);
+        QCOMPARE(w.ScrollBar_Min->value(), 0);
+        QCOMPARE(w.TextField_Packets->text(), QString());
 
         QCOMPARE(w.TimerMain->period(), 100);
         QVERIFY(w.TimerMain->isRunning());
@@ -108,6 +111,35 @@ void TestWindowMain::resizeKeepsAnchors()
     QCOMPARE(w.Rectangle_Header->width(), 765);
     QCOMPARE(w.PagePanel2->size(), QSize(621, 276));
     QCOMPARE(w.PagePanel_Main->page(5)->size(), QSize(765, 395));
+}
+
+void TestWindowMain::packetSizesFromSliders()
+{
+    QCOMPARE(Globals::GetLowPacketSize(), quint64(0)); // no window
+    Window_Main w;
+
+    const struct {
+        int min, max, below;
+        bool binary;
+        quint64 low, high, email;
+    } cases[] = {
+        { 28, 63, 55, false, 1000000ull, 9000000000ull, 1000000000ull },
+        { 28, 63, 55, true, 1048576ull, 9ull * 1073741824ull, 1073741824ull },
+        { 0, 1, 1, false, 0, 1000, 1000 },
+        { 1, 10, 28, true, 1024, 10240, 1048576 },
+    };
+    // The sliders' own handlers keep min and max in order; only the reading is tested here.
+    const QSignalBlocker b1(w.ScrollBar_Min), b2(w.ScrollBar_Max), b3(w.ScrollBar_EmailBelow),
+        b4(w.CheckBox_BinaryMode);
+    for (const auto& c : cases) {
+        w.CheckBox_BinaryMode->setChecked(c.binary);
+        w.ScrollBar_Min->setValue(c.min);
+        w.ScrollBar_Max->setValue(c.max);
+        w.ScrollBar_EmailBelow->setValue(c.below);
+        QCOMPARE(Globals::GetLowPacketSize(), c.low);
+        QCOMPARE(Globals::GetHighPacketSize(), c.high);
+        QCOMPARE(Globals::GetEmailBelowSize(), c.email);
+    }
 }
 
 QTEST_MAIN(TestWindowMain)

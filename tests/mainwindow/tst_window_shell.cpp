@@ -49,6 +49,7 @@ private slots:
     void init();
     void cleanup();
     void openSequence();
+    void settingsSavedUnlessSilent();
     void noNetworkMessageInEmptyNamespace();
     void noNetworkChild();
     void toolbarEntries();
@@ -112,22 +113,18 @@ void TestWindowShell::openSequence()
     QCOMPARE(w->PagePanel_Main->value(), 0);
     QCOMPARE(w->PagePanel2->value(), 0);
     QCOMPARE(w->PagePanel3->value(), 0);
-    if (!w->ScrollBar_Min)
-        QSKIP("page controls not built yet");
     QCOMPARE(w->ScrollBar_Min->value(), 28);
     QCOMPARE(w->Rectangle17->topLeftColor(), QColor(0xE7, 0xE7, 0xE7));
 
     // Fresh home: the check runs once today and the debug log shows the steps in order.
     QCOMPARE(Globals::gDateLastChecked, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (Globals::prefsFolder.isEmpty())
-        QSKIP("settings store not built yet"); // TODO remove once the settings store has landed
     QVERIFY2(!Globals::prefsFolder.isEmpty(), "the settings store has not located its folder");
     QFile debug(QDir(Globals::prefsFolder).filePath(QStringLiteral("Kavox_Debug.txt")));
     QVERIFY(debug.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList messages;
     for (const QString& line : QString::fromUtf8(debug.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         messages << line.section(QLatin1Char('\t'), 1);
-    const QStringList steps { QStringLiteral("Prefs are loaded"), QStringLiteral("Checking for Update"),
+    const QStringList steps { QStringLiteral("Reading Prefs File"), QStringLiteral("Prefs are loaded"), QStringLiteral("Checking for Update"),
         QStringLiteral("Checking for Update...Complete"), QStringLiteral("Open Event -Complete") };
     int at = -1;
     for (const QString& step : steps) {
@@ -136,6 +133,67 @@ void TestWindowShell::openSequence()
         at = next;
     }
     QCOMPARE(messages.last(), QStringLiteral("Open Event -Complete"));
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList debugMessages()
+{
+    QStringList messages;
+    const QString text = QString::fromUtf8(readAll(QDir(Globals::prefsFolder).filePath("Kavox_Debug.txt")));
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        messages << line.section(QLatin1Char('\t'), 1);
+    return messages;
+}
+
+} // namespace
+
+void TestWindowShell::settingsSavedUnlessSilent()
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    Window_Main* w = openWindow();
+    const QString file = Globals::prefsFile;
+    QVERIFY(!file.isEmpty());
+    const QByteArray before = readAll(file);
+
+    // A silent run writes nothing at close.
+    w->TBCanvas1->setDisplayType(2);
+    Globals::gSilent = true;
+    w->close();
+    QCOMPARE(readAll(file), before);
+    delete m_window;
+
+    // An ordinary close writes the settings, the toolbar style among them.
+    Globals::gSilent = false;
+    w = openWindow();
+    w->TBCanvas1->setDisplayType(2);
+    w->close();
+    const QByteArray saved = readAll(file);
+    QVERIFY(saved.contains("ToolbarStyle=2"));
+    QVERIFY(saved.contains(today.toUtf8()));
+    delete m_window;
+
+    // Next start on the same day: no second update check; the stored style lays the window out.
+    Globals::gDateLastChecked.clear();
+    w = openWindow();
+    const QStringList messages = debugMessages();
+    const int loaded = messages.lastIndexOf(QStringLiteral("Prefs are loaded"));
+    QVERIFY(loaded >= 0);
+    QVERIFY(!messages.mid(loaded).contains(QStringLiteral("Checking for Update")));
+    QCOMPARE(messages.last(), QStringLiteral("Open Event -Complete"));
+    QCOMPARE(Globals::gDateLastChecked, today);
+    QCOMPARE(w->TBCanvas1->displayType(), 2);
+    QCOMPARE(w->MinHeight0, 379);
+    QCOMPARE(w->contentMinimumHeight(), 379 + widgets::TBCanvas::heightForDisplayType(2));
+    QCOMPARE(w->PagePanel_Main->y(), widgets::TBCanvas::heightForDisplayType(2) + 22);
+    w->TBCanvas1->setDisplayType(0); // leave the stored style as the other tests expect it
+    w->close();
 }
 
 void TestWindowShell::noNetworkMessageInEmptyNamespace()
@@ -154,8 +212,6 @@ void TestWindowShell::noNetworkMessageInEmptyNamespace()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     const QByteArray out = child.readAllStandardOutput();
-    if (out.contains("SKIP   : TestWindowShell::noNetworkChild()"))
-        QSKIP("page controls not built yet");
     QVERIFY(out.contains("PASS   : TestWindowShell::noNetworkChild()"));
 }
 
@@ -164,10 +220,6 @@ void TestWindowShell::noNetworkChild()
     if (qEnvironmentVariableIsEmpty(kNoNetworkChild))
         QSKIP("runs inside the network namespace of noNetworkMessageInEmptyNamespace");
     Window_Main* w = openWindow();
-    if (!w->findChild<QWidget*>(QStringLiteral("Vq_Dropdown_MAC")))
-        QSKIP("page controls not built yet");
-    if (Globals::gNetworkInterface == 0 && w->CheckBox_SharedSettings->isEnabled())
-        QSKIP("interface selector's open handler not built yet"); // TODO remove once it has landed
     QCOMPARE(Globals::gNetworkInterface, -1);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).message,
@@ -284,8 +336,7 @@ void TestWindowShell::unsavedLogQuestion()
     QFETCH(int, page);
     Window_Main* w = openWindow();
     w->TBCanvas1->push(4, false); // the log page
-    if (w->PushButton_SaveLog)
-        w->PushButton_SaveLog->setEnabled(true);
+    w->PushButton_SaveLog->setEnabled(true);
     w->SaveLog = true;
     m_answer = false;
     w->TBCanvas1_Action(name);
@@ -302,8 +353,7 @@ void TestWindowShell::unsavedLogQuestion()
                        "Selecting 'No' will cause your changes to be lost."));
     // No: the changes are discarded.
     QVERIFY(!w->SaveLog);
-    if (w->PushButton_SaveLog)
-        QVERIFY(!w->PushButton_SaveLog->isEnabled());
+    QVERIFY(!w->PushButton_SaveLog->isEnabled());
 }
 
 void TestWindowShell::helpMenuChoices()
@@ -423,8 +473,6 @@ void TestWindowShell::displayTypeRelaysWindow()
 void TestWindowShell::resultsPageTakesLocation()
 {
     Window_Main* w = openWindow();
-    if (!w->Label32 || !w->ComboBox_FolderKavoServer || !w->Label_FolderKavoServer)
-        QSKIP("page controls not built yet");
     w->Label_FolderKavoServer->setText(QStringLiteral("Folder:"));
     w->ComboBox_FolderKavoServer->setEditText(QStringLiteral("/mnt/share"));
     w->TBCanvas1->push(1, false);
