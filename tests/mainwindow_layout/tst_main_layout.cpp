@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "mainwindow/ControlHooks.h"
 #include "mainwindow/Window_Main.h"
+#include "settings/TestSettingsPanel.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/BevelButton.h"
 #include "widgets/ChartView.h"
@@ -585,6 +586,12 @@ private slots:
         QSignalSpy start0(w.PushButton_Start0, &QPushButton::clicked);
         QSignalSpy start(w.PushButton_Start, &QPushButton::clicked);
 
+        // Start really runs now: with no location and the folder chooser answered "cancel" it
+        // stops quietly.
+        w.ComboBox_FolderKavoServer->setEditText(QString());
+        settings::setFolderDialogSeam([](const QString&, const QString&, const QString&, const QString&) {
+            return QString();
+        });
         w.PagePanel_Main->setValue(0);
         w.TextField_Packets->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), w.TextField_Packets);
