@@ -91,7 +91,10 @@ def main():
                     r = speed_text(res["rPS"], res["rTPP"]) if res["rPS"] else 0
                     cmd.sendall(("210%.2f Mbps|%.2f Mbps" % (w, r)).encode())
                 elif code == "220":
-                    cmd.sendall(b"999")
+                    try:
+                        cmd.sendall(b"999")
+                    except ConnectionError:
+                        pass
             elif c is disp:
                 code, body = text[:3], text[3:]
                 if code == "100":

@@ -29,7 +29,8 @@ int HelperApp::run()
     channels_.send(Channel::Command, protocol::message(code::Hello));
     channels_.send(Channel::Display, protocol::message(code::Hello));
 
-    pollfd fds[2] = { { channels_.fd(Channel::Command), POLLIN, 0 }, { channels_.fd(Channel::Display), POLLIN, 0 } };
+    pollfd fds[2]
+        = { { channels_.fd(Channel::Command), POLLIN, 0 }, { channels_.fd(Channel::Display), POLLIN, 0 } };
     char buffer[65536];
     for (;;) {
         if (::poll(fds, 2, -1) < 0) {

@@ -117,13 +117,15 @@ void HelperChannels::status(const QString& text)
 
 void HelperChannels::writeResults(const TestResults& results)
 {
-    sendDisplay(protocol::message(protocol::code::WriteSizes, protocol::sizesPayload(results.ping, results.wPS)));
+    sendDisplay(
+        protocol::message(protocol::code::WriteSizes, protocol::sizesPayload(results.ping, results.wPS)));
     sendDisplay(protocol::message(protocol::code::WriteTimes, protocol::timesPayload(results.wTPP)));
 }
 
 void HelperChannels::readResults(const TestResults& results)
 {
-    sendDisplay(protocol::message(protocol::code::ReadSizes, protocol::sizesPayload(results.ping, results.rPS)));
+    sendDisplay(
+        protocol::message(protocol::code::ReadSizes, protocol::sizesPayload(results.ping, results.rPS)));
     sendDisplay(protocol::message(protocol::code::ReadTimes, protocol::timesPayload(results.rTPP)));
 }
 
@@ -166,6 +168,9 @@ bool HelperChannels::waitResultsTexts(QString* writeText, QString* readText)
     return true;
 }
 
-void HelperChannels::sendCommand(const QByteArray& message) { send(Channel::Command, message); }
+void HelperChannels::sendCommand(const QByteArray& message)
+{
+    send(Channel::Command, message);
+}
 
 } // namespace helper

@@ -3,7 +3,8 @@
 namespace helper::texts {
 
 // Folder test.
-inline constexpr char kFolderMissing[] = "Error accessing the test folder...Please check the folder name or permissions";
+inline constexpr char kFolderMissing[]
+    = "Error accessing the test folder...Please check the folder name or permissions";
 inline constexpr char kCreateFailed[] = "Error creating test file...Please check the filename or permissions";
 inline constexpr char kFileNotFound[] = "Error - File not found while reading";
 inline constexpr char kReadOpenFailed[] = "Read Error - Please check the permissions";

@@ -12,7 +12,7 @@ bool TestFile::locationValid() const
     if (path_.empty() || path_.front() != '/' || path_.back() == '/')
         return false;
     const std::string folder = path_.substr(0, path_.rfind('/'));
-    struct stat st {};
+    struct stat st { };
     return ::stat(folder.empty() ? "/" : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -21,7 +21,7 @@ int TestFile::createExclusive()
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return -1;
@@ -34,13 +34,13 @@ int TestFile::createExclusive()
 
 bool TestFile::isOurs(int fd) const
 {
-    struct stat st {};
+    struct stat st { };
     return created_ && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_ && st.st_ino == ino_;
 }
 
 int TestFile::openForWrite(bool overwrite)
 {
-    struct stat st {};
+    struct stat st { };
     if (!created_ || (::lstat(path_.c_str(), &st) != 0 && errno == ENOENT))
         return createExclusive();
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
@@ -56,7 +56,7 @@ int TestFile::openForWrite(bool overwrite)
 
 int TestFile::openForRead(bool* notFound)
 {
-    struct stat st {};
+    struct stat st { };
     *notFound = ::lstat(path_.c_str(), &st) != 0 && errno == ENOENT;
     if (*notFound)
         return -1;
@@ -70,7 +70,7 @@ int TestFile::openForRead(bool* notFound)
 
 void TestFile::removeIfOurs()
 {
-    struct stat st {};
+    struct stat st { };
     if (created_ && ::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_
         && st.st_ino == ino_)
         ::unlink(path_.c_str());

@@ -9,7 +9,10 @@ namespace helper {
 
 class TestFile {
 public:
-    explicit TestFile(std::string path) : path_(std::move(path)) { }
+    explicit TestFile(std::string path)
+        : path_(std::move(path))
+    {
+    }
 
     const std::string& path() const { return path_; }
 

@@ -1,7 +1,110 @@
 #include "mainwindow/Layout.h"
 
+#include "mainwindow/ControlHooks.h"
+#include "mainwindow/LayoutBuild.h"
 #include "mainwindow/Window_Main.h"
+#include "widgets/BevelButton.h"
+#include "widgets/PagePanel.h"
+#include "widgets/Vq_Dropdown.h"
 
-void Layout_CreatePageControls(Window_Main&) { }
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <initializer_list>
 
-void Layout_RunControlOpenHandlers(Window_Main&) { }
+namespace layout {
+
+void installDefaultButtons(Window_Main& w)
+{
+    mainwindow::installDefaultButton(w.PagePanel_Main->page(0), w.PushButton_Start0);
+    mainwindow::installDefaultButton(w.PagePanel_Main->page(1), w.PushButton_Start);
+}
+
+namespace {
+void chain(std::initializer_list<QWidget*> order)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* next : order) {
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+} // namespace
+
+void setTabOrders(Window_Main& w)
+{
+    chain({ w.RadioButton_IPv4, w.RadioButton_TCP, w.TextField_PortTCP, w.CheckBox_KavoServer,
+        w.CheckBox_TestWrite, w.CheckBox_TestRead, w.ComboBox_FolderKavoServer, w.PushButton_Folder,
+        w.PushButton_RemoveFromList, w.TextField_Seconds, w.TextField_Packets, w.CheckBox_VaryPacketSize,
+        w.TextField_LogNotes, w.PushButton_Open, w.PushButton_Start0 });
+    chain({ w.RadioButton_Average, w.RadioButton_Maximum, w.RadioButton_Minimum, w.BevelButton_Log,
+        w.BevelButton_Email, w.Listbox_Details, w.PushButton_Print, w.PushButton_Save, w.PushButton_Clear,
+        w.PushButton_Start, w.BevelButton_Results, w.BevelButton_Chart, w.BevelButton_Details });
+    chain({ w.Listbox_InfoWindow, w.PushButton_ClearDetails, w.PushButton_CopySelDetailsToClipboard,
+        w.PushButton_CopyAllDetailsToClipboard });
+    chain({ w.Listbox_Log, w.CheckBox_AutoFitColumns, w.PushButton_LogShowAll, w.PushButton_ClearLog,
+        w.PushButton_SaveLog, w.PushButton_LoadLog });
+    // Settings page: the shown sub-page's controls, then the three tabs.
+    chain({ w.RadioButton_DefaultDisplayResults, w.RadioButton_DefaultDisplayChart,
+        w.RadioButton_DefaultDisplayDetails, w.CheckBox_LogResults, w.TextField_LogFolder,
+        w.PushButton_LogFolder, w.CheckBox_LogAllThree, w.ScrollBar_mTestsQty, w.ScrollBar_mTestsDelay,
+        w.CheckBox_SharedSettings, w.CheckBox_DeleteFile, w.CheckBox_BinaryMode, w.CheckBox_CheckForUpdate,
+        w.CheckBox_PrintDetails, w.CheckBox_PrintChart, w.CheckBox_EmailEnable, w.RadioButton_EmailManual,
+        w.RadioButton_EmailAlways, w.RadioButton_EmailBelow, w.ScrollBar_EmailBelow,
+        w.TextField_EmailSMTPserver, w.TextField_EmailUserName, w.TextField_EmailPort,
+        w.TextField_EmailPassword, w.TextField_EmailFrom, w.TextField_EmailTo, w.TextField_EmailSubject,
+        w.PushButton_SendTestEmail, w.PushButton_HelpEmail, w.PushButton_Reset, w.ScrollBar_ChunkSize,
+        w.TextArea_CommandLineArgs, w.PushButton_CopyCommandLineArgs, w.BevelButton_GeneralSettings,
+        w.BevelButton_EmailSettings, w.BevelButton_AdvancedSettings });
+    chain({ w.Listbox_NetworkScan, w.CheckBox_ActiveOnly, w.PushButton_NetworkScan });
+}
+
+} // namespace layout
+
+void Layout_CreatePageControls(Window_Main& w)
+{
+    using namespace layout;
+    // The order of creation decides which of two overlapping controls lies on top.
+    createResultsSubPages(w);
+    createSetupPage(w);
+    createResultsPageControls(w);
+    createInfoPage(w);
+    createNetworkScanPage(w);
+    createEmailSettingsPage(w);
+    createGeneralSettingsPage(w);
+    createAdvancedSettingsPage(w);
+    createSettingsTabs(w);
+    createLogPage(w);
+    createResultsPageTabs(w);
+    createAdvancedSettingsTab(w);
+    createPrinterChartButton(w);
+    createSetupNoteBox(w);
+    installDefaultButtons(w);
+    setTabOrders(w);
+}
+
+void Layout_RunControlOpenHandlers(Window_Main& w)
+{
+    using layout::guarded;
+    // In the order of creation. A drop-down first makes its empty menu, then raises Open.
+    w.BevelButton_Email_Open();
+    w.BevelButton_Log_Open();
+    w.Vq_Dropdown_CalculateAs->Event_Open();
+    guarded("Listbox_Details_Open", [&] { w.Listbox_Details_Open(); });
+    guarded("ChartView1_Open", [&] { w.ChartView1_Open(); });
+    guarded("ChartView_Printer_Open", [&] { w.ChartView_Printer_Open(); });
+    w.Vq_Dropdown_MAC->Event_Open();
+    guarded("Label_NetworkScan_Open", [&] { w.Label_NetworkScan_Open(); });
+    guarded("Listbox_NetworkScan_Open", [&] { w.Listbox_NetworkScan_Open(); });
+    w.Vq_Dropdown_EmailConnEncrypt->Event_Open();
+    w.Vq_Dropdown_Silent->Event_Open();
+    w.Vq_Dropdown_Cache->Event_Open();
+    w.Vq_Dropdown_PacketCreation->Event_Open();
+    guarded("Listbox_Log_Open", [&] { w.Listbox_Log_Open(); });
+}

@@ -24,17 +24,35 @@ const char* channelSocketName(Channel channel)
     return "";
 }
 
-QByteArray message(const char* code, const QByteArray& payload) { return QByteArray(code) + payload; }
+QByteArray message(const char* code, const QByteArray& payload)
+{
+    return QByteArray(code) + payload;
+}
 
-Message splitMessage(const QByteArray& text) { return { text.left(3), text.mid(3) }; }
+Message splitMessage(const QByteArray& text)
+{
+    return { text.left(3), text.mid(3) };
+}
 
-QList<QByteArray> splitFields(const QByteArray& payload, char sep) { return payload.split(sep); }
+QList<QByteArray> splitFields(const QByteArray& payload, char sep)
+{
+    return payload.split(sep);
+}
 
-QByteArray integerText(std::int64_t value) { return QByteArray::number(static_cast<qlonglong>(value)); }
+QByteArray integerText(std::int64_t value)
+{
+    return QByteArray::number(static_cast<qlonglong>(value));
+}
 
-static std::string_view view(const QByteArray& field) { return { field.constData(), size_t(field.size()) }; }
+static std::string_view view(const QByteArray& field)
+{
+    return { field.constData(), size_t(field.size()) };
+}
 
-std::int64_t readInteger(const QByteArray& field) { return core::leadingInteger(view(field)); }
+std::int64_t readInteger(const QByteArray& field)
+{
+    return core::leadingInteger(view(field));
+}
 
 QByteArray doubleText(double value)
 {
@@ -55,11 +73,20 @@ QByteArray doubleText(double value)
     return text;
 }
 
-double readDouble(const QByteArray& field) { return core::leadingNumber(view(field)); }
+double readDouble(const QByteArray& field)
+{
+    return core::leadingNumber(view(field));
+}
 
-QByteArray boolField(bool value) { return core::boolText(value); }
+QByteArray boolField(bool value)
+{
+    return core::boolText(value);
+}
 
-bool readBool(const QByteArray& field) { return core::textBool(view(field)); }
+bool readBool(const QByteArray& field)
+{
+    return core::textBool(view(field));
+}
 
 static QByteArray join(const QList<QByteArray>& fields, char sep)
 {
@@ -105,10 +132,10 @@ std::optional<FolderTestParameters> FolderTestParameters::fromPayload(const QByt
 
 QByteArray ServerTestParameters::toPayload() const
 {
-    return join({ macAddress.toUtf8(), serverAddress.toUtf8(), port.toUtf8(), integerText(packetMemorySize),
-                    integerText(chunkSize), integerText(packetSizeL), integerText(packetSizeH),
-                    integerText(seconds), integerText(packets), boolField(testWrite), boolField(testRead),
-                    boolField(flushBuffers) },
+    return join(
+        { macAddress.toUtf8(), serverAddress.toUtf8(), port.toUtf8(), integerText(packetMemorySize),
+            integerText(chunkSize), integerText(packetSizeL), integerText(packetSizeH), integerText(seconds),
+            integerText(packets), boolField(testWrite), boolField(testRead), boolField(flushBuffers) },
         '|');
 }
 
@@ -182,7 +209,10 @@ void readResultsTexts(const QByteArray& payload, QString* writeText, QString* re
     *readText = QString::fromUtf8(f.value(1));
 }
 
-QByteArray progressText(std::int64_t percent) { return integerText(percent) + '|'; }
+QByteArray progressText(std::int64_t percent)
+{
+    return integerText(percent) + '|';
+}
 
 std::optional<int> ProgressReader::feed(const QByteArray& data)
 {

@@ -16,31 +16,31 @@ namespace protocol {
 enum class Channel { Command, Display, WriteProgress, ReadProgress };
 
 // The order in which Pelvane listens and the helper connects.
-inline constexpr Channel kChannelOrder[] = { Channel::Command, Channel::Display, Channel::WriteProgress,
-    Channel::ReadProgress };
+inline constexpr Channel kChannelOrder[]
+    = { Channel::Command, Channel::Display, Channel::WriteProgress, Channel::ReadProgress };
 
 // Name of the channel's socket entry inside the socket folder.
 const char* channelSocketName(Channel channel);
 
 namespace code {
-    inline constexpr char Hello[] = "100"; // helper greets on command and display
-    inline constexpr char FolderParameters[] = "110"; // also the main side's answer to display "100"
-    inline constexpr char ServerParameters[] = "115";
-    inline constexpr char Echo[] = "120";
-    inline constexpr char Start[] = "130";
-    inline constexpr char TestEnded[] = "200";
-    inline constexpr char ResultsTexts[] = "210";
-    inline constexpr char ResultsReceived[] = "220";
-    inline constexpr char Status[] = "900";
-    inline constexpr char Ack[] = "901";
-    inline constexpr char Debug[] = "905";
-    inline constexpr char WriteSizes[] = "910";
-    inline constexpr char WriteTimes[] = "920";
-    inline constexpr char ReadSizes[] = "930";
-    inline constexpr char ReadTimes[] = "940";
-    inline constexpr char Error[] = "997";
-    inline constexpr char Cancel[] = "998";
-    inline constexpr char Quit[] = "999";
+inline constexpr char Hello[] = "100"; // helper greets on command and display
+inline constexpr char FolderParameters[] = "110"; // also the main side's answer to display "100"
+inline constexpr char ServerParameters[] = "115";
+inline constexpr char Echo[] = "120";
+inline constexpr char Start[] = "130";
+inline constexpr char TestEnded[] = "200";
+inline constexpr char ResultsTexts[] = "210";
+inline constexpr char ResultsReceived[] = "220";
+inline constexpr char Status[] = "900";
+inline constexpr char Ack[] = "901";
+inline constexpr char Debug[] = "905";
+inline constexpr char WriteSizes[] = "910";
+inline constexpr char WriteTimes[] = "920";
+inline constexpr char ReadSizes[] = "930";
+inline constexpr char ReadTimes[] = "940";
+inline constexpr char Error[] = "997";
+inline constexpr char Cancel[] = "998";
+inline constexpr char Quit[] = "999";
 }
 
 // Status texts that begin with this (letter case ignored) report the server's address.
@@ -112,8 +112,14 @@ struct ServerTestParameters {
 QByteArray sizesPayload(double ping, const std::vector<std::uint64_t>& sizes);
 QByteArray timesPayload(const std::vector<double>& times);
 // Field count of a complete list for a test of n packets (entries 0..n).
-inline int sizesFieldCount(std::int64_t packets) { return static_cast<int>(packets) + 2; }
-inline int timesFieldCount(std::int64_t packets) { return static_cast<int>(packets) + 1; }
+inline int sizesFieldCount(std::int64_t packets)
+{
+    return static_cast<int>(packets) + 2;
+}
+inline int timesFieldCount(std::int64_t packets)
+{
+    return static_cast<int>(packets) + 1;
+}
 void readSizes(const QByteArray& payload, double* ping, std::vector<std::uint64_t>* sizes);
 void readTimes(const QByteArray& payload, std::vector<double>* times);
 

@@ -8,9 +8,10 @@ namespace protocol {
 
 std::optional<PeerCredentials> peerCredentials(int socketFd)
 {
-    struct ucred cred {};
+    struct ucred cred { };
     socklen_t len = sizeof cred;
-    if (socketFd < 0 || ::getsockopt(socketFd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
+    if (socketFd < 0 || ::getsockopt(socketFd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0
+        || len != sizeof cred)
         return std::nullopt;
     return PeerCredentials { cred.pid, cred.uid, cred.gid };
 }

@@ -18,7 +18,7 @@ static void setError(QString* error, const QString& text)
 
 bool isPrivateFolder(const QString& path, QString* error)
 {
-    struct stat st {};
+    struct stat st { };
     const QByteArray native = QFile::encodeName(path);
     if (path.isEmpty() || ::lstat(native.constData(), &st) != 0) {
         setError(error, QStringLiteral("socket folder %1 is missing").arg(path));
@@ -65,7 +65,7 @@ QString channelPath(const QString& folder, Channel channel)
 
 bool removeStaleSocket(const QString& path, QString* error)
 {
-    struct stat st {};
+    struct stat st { };
     const QByteArray native = QFile::encodeName(path);
     if (::lstat(native.constData(), &st) != 0)
         return errno == ENOENT;

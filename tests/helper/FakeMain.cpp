@@ -6,8 +6,8 @@
 
 #include <QElapsedTimer>
 
-#include <chrono>
 #include <QFile>
+#include <chrono>
 
 #include <cerrno>
 #include <cstring>
@@ -26,15 +26,22 @@ namespace fake {
 
 using protocol::Channel;
 
-QList<QByteArray> fields(const QByteArray& payload) { return payload.split(','); }
+QList<QByteArray> fields(const QByteArray& payload)
+{
+    return payload.split(',');
+}
 
 static qint64 nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-FakeMain::FakeMain(QString helperPath) : helperPath_(std::move(helperPath)) { }
+FakeMain::FakeMain(QString helperPath)
+    : helperPath_(std::move(helperPath))
+{
+}
 
 FakeMain::~FakeMain()
 {
@@ -79,6 +86,17 @@ void FakeMain::sendCommand(const QByteArray& text)
 {
     if (peers_[0] >= 0)
         ::send(peers_[0], text.constData(), size_t(text.size()), MSG_NOSIGNAL);
+}
+
+static qint64 peakKb(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return protocol::readInteger(line.mid(6).trimmed());
+    return -1;
 }
 
 static void sendTo(int fd, const QByteArray& text)
@@ -191,6 +209,7 @@ Transcript FakeMain::run(const Options& options)
                     ++t.testEnded;
                     sendTo(peers_[0], "210100.00 Mbps|200.00 Mbps");
                 } else if (m.code == "220") {
+                    t.helperPeakKb = peakKb(pid_);
                     quitSentAt = nowMs();
                     sendTo(peers_[0], "999");
                 }

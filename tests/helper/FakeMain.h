@@ -34,6 +34,7 @@ struct Transcript {
     bool exited = false;
     int exitCode = -1;
     qint64 msFromQuitToExit = -1;
+    qint64 helperPeakKb = -1; // the helper's VmHWM just before it is told to quit
     QString failure; // set when the dialogue could not run
 };
 

@@ -10,8 +10,9 @@
 int main(int argc, char** argv)
 {
     if (argc != 13) {
-        std::fprintf(stderr, "usage: %s HELPER FILE PACKETS LOW HIGH BLOCK CHUNK READ CACHEWRITE CACHEREAD "
-                             "DELETE OVERWRITE\n",
+        std::fprintf(stderr,
+            "usage: %s HELPER FILE PACKETS LOW HIGH BLOCK CHUNK READ CACHEWRITE CACHEREAD "
+            "DELETE OVERWRITE\n",
             argv[0]);
         return 2;
     }
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
         std::printf("error %lld\n", e);
     std::printf("ended %d\n", t.testEnded);
     std::printf("exit %d\n", t.exitCode);
+    std::printf("helper_peak_kb %lld\n", t.helperPeakKb);
 
     // Per-packet speeds, as the results view averages them, and bytes over time overall.
     auto report = [](const char* name, const QByteArray& sizes, const QByteArray& times) {
@@ -59,8 +61,8 @@ int main(int argc, char** argv)
             ++count;
         }
         if (count > 0)
-            std::printf("%s packets %d avg_MBps %.1f total_MBps %.1f\n", name, count, sumSpeed / count / 1e6,
-                bytes / seconds / 1e6);
+            std::printf("%s packets %d avg_MBps %.1f total_MBps %.1f bytes %.0f seconds %.6f\n", name, count,
+                sumSpeed / count / 1e6, bytes / seconds / 1e6, bytes, seconds);
     };
     report("write", t.lastWriteSizes, t.lastWriteTimes);
     report("read", t.lastReadSizes, t.lastReadTimes);

@@ -87,7 +87,8 @@ private slots:
         QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
         QVERIFY(t.exited);
         QCOMPARE(t.exitCode, 0);
-        QVERIFY2(t.msFromQuitToExit >= 0 && t.msFromQuitToExit < 100, qPrintable(QString::number(t.msFromQuitToExit)));
+        QVERIFY2(t.msFromQuitToExit >= 0 && t.msFromQuitToExit < 100,
+            qPrintable(QString::number(t.msFromQuitToExit)));
         QCOMPARE(t.testEnded, 0);
         QCOMPARE(t.display, QList<QByteArray>({ "100" }));
     }
@@ -123,7 +124,8 @@ private slots:
         QCOMPARE(helper.exitCode(), 0);
         QVERIFY(helper.readAllStandardOutput().isEmpty());
         QVERIFY(helper.readAllStandardError().isEmpty());
-        QVERIFY(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        QVERIFY(
+            QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
 
     void socketFolderIsPrivate()
@@ -140,7 +142,7 @@ private slots:
         QString folder;
         QVERIFY(protocol::socketFolder(&folder));
         QCOMPARE(folder, own);
-        struct stat st {};
+        struct stat st { };
         QVERIFY(::lstat(QFile::encodeName(own).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0700));
         QCOMPARE(st.st_uid, ::getuid());

@@ -96,7 +96,8 @@ private slots:
         QVERIFY(times(t.lastReadTimes).value(1) > 0);
         QVERIFY(!QFile::exists(file()));
         // "200" comes after every display message and "220" answers "210".
-        QCOMPARE(t.commands, QList<QByteArray>({ "100", "120" + folderParameters(file()).toPayload(), "200", "220" }));
+        QCOMPARE(t.commands,
+            QList<QByteArray>({ "100", "120" + folderParameters(file()).toPayload(), "200", "220" }));
     }
 
     void packetSizesAndProgress_data()
@@ -205,7 +206,8 @@ private slots:
         }
         t = runHelper(folderParameters(file("Kavo_555.dat")));
         verifyEndedCleanly(t);
-        QCOMPARE(t.statuses.last(), QStringLiteral("Error creating test file...Please check the filename or permissions"));
+        QCOMPARE(t.statuses.last(),
+            QStringLiteral("Error creating test file...Please check the filename or permissions"));
         QCOMPARE(t.errors, QList<qint64>({ 1 }));
         QFile kept(file("Kavo_555.dat"));
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -299,14 +301,16 @@ private slots:
         QProcess run;
         run.start(unshare,
             { "-m", "--propagation", "private", "sh", "-c",
-                "mount -t tmpfs -o size=1m tmpfs \"$1\" && exec \"$2\" \"$3\" \"$1/Kavo_321.dat\" 2 2500000 2500000 "
+                "mount -t tmpfs -o size=1m tmpfs \"$1\" && exec \"$2\" \"$3\" \"$1/Kavo_321.dat\" 2 2500000 "
+                "2500000 "
                 "1000000 65536 True False False True 1",
                 "sh", mountPoint, QStringLiteral(KAVO_FAKE_MAIN_PATH), QStringLiteral(KAVO_HELPER_PATH) });
         QVERIFY(run.waitForFinished(30000));
         const QString out = QString::fromUtf8(run.readAllStandardOutput());
         if (run.exitCode() != 0 && out.isEmpty())
             QSKIP(qPrintable("cannot mount a tmpfs here: " + QString::fromUtf8(run.readAllStandardError())));
-        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^error [1-9]"), QRegularExpression::MultilineOption)),
+        QVERIFY2(out.contains(
+                     QRegularExpression(QStringLiteral("^error [1-9]"), QRegularExpression::MultilineOption)),
             qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral(
                      "status Error writing test file...Please check the free space or permissions")),

@@ -23,7 +23,8 @@ private slots:
         p.packetOverwrite = -1;
         const QByteArray payload = p.toPayload();
         QCOMPARE(payload,
-            QByteArray("/mnt/share/Kavo_123.dat|1048576|65536|0|9000000000|2|10|True|True|False|False|True|-1"));
+            QByteArray(
+                "/mnt/share/Kavo_123.dat|1048576|65536|0|9000000000|2|10|True|True|False|False|True|-1"));
         const auto back = FolderTestParameters::fromPayload(payload);
         QVERIFY(back);
         QCOMPARE(back->toPayload(), payload);

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Folder test of Kavo_Helper1 against fio on one folder, in one run, with the same sizes and
+# the same cache handling: the cache is off both ways, so every write ends with fdatasync and
+# the cache is dropped before every read.
+#   [ROUNDS=10] [OVERWRITE=1] bench/folder_vs_fio.sh [FOLDER] [PACKETS] [PACKET_BYTES] [BLOCK_BYTES] [CHUNK_BYTES]
+# Needs a build (scripts/build.sh) and fio.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+folder=${1:-/var/tmp}
+packets=${2:-100}
+size=${3:-8000000}
+block=${4:-1000000}
+chunk=${5:-65536}
+helper=$root/build/bundle/Helpers/Kavo_Helper1
+driver=$root/build/tests/helper/kavo_fake_main
+for f in "$helper" "$driver" /usr/bin/time; do
+  [ -x "$f" ] || { echo "missing $f (build first)"; exit 2; }
+done
+command -v fio >/dev/null || { echo "fio is not installed"; exit 2; }
+
+work=$(mktemp -d "$folder/pelvane-bench.XXXXXX")
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+trap 'rm -rf "$work" "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
+
+echo "folder $folder; ${ROUNDS:-10} alternating rounds; ($(stat -f -c %T "$folder")), $packets packets of $size bytes, block $block, chunk $chunk, cache off"
+
+# The disk of a shared machine drifts, so the two take turns: ROUNDS rounds, each with the
+# helper's test of PACKETS/ROUNDS packets, then fio's write and read passes of the same count.
+rounds=${ROUNDS:-10}
+per=$(( packets / rounds ))
+ios=$(( size / chunk ))
+common=(--name=pass --filename="$work/fio.dat" --bs="$chunk" --ioengine=psync --output-format=json)
+: >"$work/helper_all.txt"; : >"$work/fio_all.txt"
+for r in $(seq 1 "$rounds"); do
+  # helper: the driver starts it and plays the main program's part
+  /usr/bin/time -v -o "$work/time$r.txt" "$driver" "$helper" "$work/Kavo_101.dat" "$per" "$size" "$size" \
+    "$block" "$chunk" True False False True "${OVERWRITE:-1}" >"$work/helper.txt"
+  grep -q '^status Finished...' "$work/helper.txt" || { cat "$work/helper.txt"; echo "helper test failed"; exit 1; }
+  cat "$work/helper.txt" >>"$work/helper_all.txt"
+  awk -F': ' '/Maximum resident set size/{print "time_peak_kb", $2}' "$work/time$r.txt" >>"$work/helper_all.txt"
+  # fio writes the round's packets back to back, fdatasync after each packet's last write
+  # (one job, so no reopening between packets is timed); it reads them as passes over one
+  # packet-sized file, each pass reopening the file, which drops its cache (invalidate)
+  fio "${common[@]}" --size=$(( size * per )) --rw=write --fdatasync="$ios" --end_fsync=1 >"$work/fio_w.json"
+  fio "${common[@]}" --size="$size" --loops="$per" --rw=read --invalidate=1 >"$work/fio_r.json"
+  python3 -c 'import json,sys
+for f,k in ((sys.argv[1],"write"),(sys.argv[2],"read")):
+    j=json.load(open(f))["jobs"][0][k]; print(k, j["io_bytes"], j["runtime"]/1000.0)' "$work/fio_w.json" "$work/fio_r.json" >>"$work/fio_all.txt"
+done
+
+# Helper: bytes over seconds summed over every packet, and the mean of the packets' speeds.
+read -r h_write h_write_avg h_read h_read_avg h_peak t_peak < <(awk '
+  $1=="write"{wb+=$9; ws+=$11; wp+=$3; wm+=$5*$3} $1=="read"{rb+=$9; rs+=$11; rp+=$3; rm+=$5*$3}
+  $1=="helper_peak_kb" && $2>hp{hp=$2} $1=="time_peak_kb" && $2>tp{tp=$2}
+  END{printf "%.1f %.1f %.1f %.1f %d %d\n", wb/ws/1e6, wm/wp, rb/rs/1e6, rm/rp, hp, tp}' "$work/helper_all.txt")
+read -r f_write f_read < <(awk '$1=="write"{wb+=$2; wt+=$3} $1=="read"{rb+=$2; rt+=$3}
+  END{printf "%.1f %.1f\n", wb/wt/1e6, rb/rt/1e6}' "$work/fio_all.txt")
+
+ratio() { python3 -c 'import sys; print("%+.1f%%" % ((float(sys.argv[1]) / float(sys.argv[2]) - 1) * 100))' "$1" "$2"; }
+printf '%-28s %10s %10s\n' "" "write MB/s" "read MB/s"
+printf '%-28s %10s %10s\n' "helper (bytes/time, all)" "$h_write" "$h_read"
+printf '%-28s %10s %10s\n' "helper (mean per packet)" "$h_write_avg" "$h_read_avg"
+printf '%-28s %10s %10s\n' "fio" "$f_write" "$f_read"
+printf '%-28s %10s %10s\n' "helper vs fio" "$(ratio "$h_write" "$f_write")" "$(ratio "$h_read" "$f_read")"
+echo "helper peak memory: ${h_peak} kB (VmHWM); /usr/bin/time -v max RSS of driver+helper: ${t_peak} kB"

@@ -1,0 +1,131 @@
+// Empty bodies for the page-control handlers whose areas are not built yet. An area that
+// implements a handler defines it in its own folder and removes the line here.
+#include "mainwindow/Window_Main.h"
+
+void Window_Main::RadioButton_IPv6_Action() { }
+void Window_Main::RadioButton_IPv4_Action() { }
+void Window_Main::Vq_Dropdown_MAC_Open() { }
+void Window_Main::Vq_Dropdown_MAC_Change() { }
+void Window_Main::TextField_PortTCP_TextChange() { }
+void Window_Main::TextField_PortUDP_TextChange() { }
+void Window_Main::RadioButton_UDP_Action() { }
+void Window_Main::RadioButton_TCP_Action() { }
+void Window_Main::ScrollBar_Max_ValueChanged() { }
+void Window_Main::ScrollBar_Min_ValueChanged() { }
+void Window_Main::ComboBox_FolderKavoServer_LostFocus() { }
+void Window_Main::CheckBox_TestRead_Action() { }
+void Window_Main::CheckBox_KavoServer_Action() { }
+void Window_Main::CheckBox_TestWrite_Action() { }
+void Window_Main::TextField_Packets_TextChange() { }
+void Window_Main::PushButton_Folder_Action() { }
+void Window_Main::CheckBox_VaryPacketSize_Action() { }
+void Window_Main::PushButton_RemoveFromList_Action() { }
+void Window_Main::TextField_Seconds_TextChange() { }
+void Window_Main::PushButton_Start0_Action() { }
+void Window_Main::PushButton_Open_Action() { }
+void Window_Main::RadioButton_Maximum_Action() { }
+void Window_Main::RadioButton_Average_Action() { }
+void Window_Main::RadioButton_Minimum_Action() { }
+void Window_Main::Vq_Dropdown_CalculateAs_Open() { }
+void Window_Main::Vq_Dropdown_CalculateAs_Change() { }
+void Window_Main::Listbox_Details_Open() { }
+bool Window_Main::Listbox_Details_CellBackgroundPaint(QPainter&, const QRect&, int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_Details_CompareRows(int, int, int, int&)
+{
+    return false;
+}
+void Window_Main::ChartView1_Open() { }
+void Window_Main::ChartView_Printer_Open() { }
+void Window_Main::PushButton_Clear_Action() { }
+void Window_Main::PushButton_Save_Action() { }
+void Window_Main::PushButton_Print_Action() { }
+void Window_Main::PushButton_Start_Action() { }
+void Window_Main::BevelButton_Results_Action() { }
+void Window_Main::BevelButton_Chart_Action() { }
+void Window_Main::BevelButton_Details_Action() { }
+void Window_Main::PushButton_ShowPrinterChart_Action() { }
+void Window_Main::PushButton_CopyAllDetailsToClipboard_Action() { }
+void Window_Main::PushButton_CopySelDetailsToClipboard_Action() { }
+void Window_Main::PushButton_ClearDetails_Action() { }
+bool Window_Main::Listbox_InfoWindow_CellTextPaint(QPainter&, const QRect&, int, int, int, int)
+{
+    return false;
+}
+void Window_Main::Listbox_Log_Open() { }
+bool Window_Main::Listbox_Log_CellClick(int, int, int, int)
+{
+    return false;
+}
+void Window_Main::Listbox_Log_CellAction(int, int) { }
+bool Window_Main::Listbox_Log_CellBackgroundPaint(QPainter&, const QRect&, int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_ContextualMenuAction(QAction*)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_ConstructContextualMenu(QMenu&, int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_MouseDown(int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_KeyDown(const QKeyEvent&)
+{
+    return false;
+}
+bool Window_Main::Listbox_Log_CompareRows(int, int, int, int&)
+{
+    return false;
+}
+void Window_Main::PushButton_LoadLog_Action() { }
+void Window_Main::PushButton_LogShowAll_Action() { }
+void Window_Main::CheckBox_AutoFitColumns_Action() { }
+void Window_Main::PushButton_SaveLog_Action() { }
+void Window_Main::PushButton_ClearLog_Action() { }
+void Window_Main::BevelButton_GeneralSettings_Action() { }
+void Window_Main::BevelButton_EmailSettings_Action() { }
+void Window_Main::BevelButton_AdvancedSettings_Action() { }
+void Window_Main::CheckBox_DeleteFile_Action() { }
+void Window_Main::CheckBox_SharedSettings_Action() { }
+void Window_Main::CheckBox_BinaryMode_Action() { }
+void Window_Main::CheckBox_LogResults_Action() { }
+void Window_Main::PushButton_LogFolder_Action() { }
+void Window_Main::TextField_LogFolder_LostFocus() { }
+void Window_Main::CheckBox_EmailEnable_Action() { }
+void Window_Main::RadioButton_EmailManual_Action() { }
+void Window_Main::RadioButton_EmailAlways_Action() { }
+void Window_Main::RadioButton_EmailBelow_Action() { }
+void Window_Main::PushButton_SendTestEmail_Action() { }
+void Window_Main::Vq_Dropdown_EmailConnEncrypt_Open() { }
+void Window_Main::PushButton_HelpEmail_Action() { }
+void Window_Main::PushButton_Reset_Action() { }
+void Window_Main::PushButton_CopyCommandLineArgs_Action() { }
+void Window_Main::Vq_Dropdown_Silent_Open() { }
+void Window_Main::Vq_Dropdown_Silent_Change() { }
+void Window_Main::Vq_Dropdown_Cache_Open() { }
+void Window_Main::Vq_Dropdown_PacketCreation_Open() { }
+void Window_Main::Vq_Dropdown_PacketCreation_Change() { }
+void Window_Main::Label_NetworkScan_Open() { }
+void Window_Main::CheckBox_ActiveOnly_Action() { }
+void Window_Main::PushButton_NetworkScan_Action() { }
+void Window_Main::Listbox_NetworkScan_Open() { }
+bool Window_Main::Listbox_NetworkScan_CompareRows(int, int, int, int&)
+{
+    return false;
+}
+bool Window_Main::Listbox_NetworkScan_CellBackgroundPaint(QPainter&, const QRect&, int, int)
+{
+    return false;
+}
+bool Window_Main::Listbox_NetworkScan_CellClick(int, int, int, int)
+{
+    return false;
+}
+void Window_Main::Listbox_NetworkScan_CellAction(int, int) { }

@@ -1,0 +1,338 @@
+#include "widgets/ChartView.h"
+
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <cmath>
+
+namespace widgets {
+
+namespace {
+// Beyond this many points a category label per point no longer fits: the horizontal axis
+// then shows evenly spaced point numbers instead.
+constexpr int kMaxCategoryLabels = 40;
+
+std::optional<double> cellNumber(const QString& text)
+{
+    bool ok = false;
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+} // namespace
+
+ChartView::ChartView(QWidget* parent)
+    : QWidget(parent)
+    , m_chart(new QChart)
+{
+    m_view = new QChartView(m_chart, this);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setStyleSheet(QStringLiteral("background: transparent"));
+    setFocusPolicy(Qt::NoFocus);
+    m_chart->setMargins(QMargins(m_margin, m_margin, m_margin, m_margin));
+    m_chart->legend()->setVisible(false);
+    rebuild(false);
+}
+
+ChartView::~ChartView() = default;
+
+void ChartView::setMargin(int pixels)
+{
+    m_margin = pixels;
+    m_chart->setMargins(QMargins(pixels, pixels, pixels, pixels));
+}
+
+void ChartView::setBorder(bool on)
+{
+    m_border = on;
+    applyFrame();
+}
+
+void ChartView::setBorderColor(const QColor& colour)
+{
+    m_borderColor = colour;
+    update();
+}
+
+void ChartView::setTransparent(bool on)
+{
+    m_transparent = on;
+    if (!m_frozen)
+        rebuild(false);
+}
+
+void ChartView::setBackgroundType(int type)
+{
+    m_backgroundType = type;
+    if (!m_frozen)
+        rebuild(false);
+}
+
+void ChartView::appendBackgroundColor(const QColor& colour)
+{
+    m_backgroundColors.append(colour);
+    if (!m_frozen)
+        rebuild(false);
+}
+
+void ChartView::setCrossesBetweenTickMarks(bool on)
+{
+    m_crossesBetween = on;
+}
+
+void ChartView::setLegendPosition(int position)
+{
+    m_legendPosition = position;
+}
+
+void ChartView::setTitle(const QString& title)
+{
+    m_title = title;
+    if (!m_frozen)
+        m_chart->setTitle(title);
+}
+
+void ChartView::setFreeze(bool on)
+{
+    const bool wasFrozen = m_frozen;
+    m_frozen = on;
+    if (wasFrozen && !on)
+        rebuild(false);
+}
+
+void ChartView::loadFromListbox(const QTreeWidget* list, bool recreate, bool numericFirstColumn)
+{
+    Q_UNUSED(numericFirstColumn);
+    QStringList labels;
+    QList<QList<std::optional<double>>> columns;
+    const int columnCount = list ? list->columnCount() : 0;
+    for (int c = 1; c < columnCount; ++c)
+        columns.append(QList<std::optional<double>>());
+    for (int r = 0; list && r < list->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = list->topLevelItem(r);
+        labels.append(item->text(0));
+        for (int c = 1; c < columnCount; ++c)
+            columns[c - 1].append(cellNumber(item->text(c)));
+    }
+    if (recreate)
+        m_series.clear();
+    loadData(labels, columns);
+}
+
+void ChartView::loadData(const QStringList& labels, const QList<QList<std::optional<double>>>& columns)
+{
+    m_labels = labels;
+    m_columns = columns;
+    while (m_series.size() < m_columns.size())
+        m_series.append(Series {});
+    if (!m_frozen)
+        rebuild(false);
+}
+
+ChartView::Series& ChartView::series(int index)
+{
+    while (m_series.size() <= index)
+        m_series.append(Series {});
+    return m_series[index];
+}
+
+ChartView::Axis& ChartView::axis(int index)
+{
+    while (m_axes.size() <= index)
+        m_axes.append(Axis {});
+    return m_axes[index];
+}
+
+void ChartView::startAnimation(bool fromNothing, int animationType)
+{
+    Q_UNUSED(animationType);
+    m_frozen = false;
+    rebuild(m_animate && fromNothing && m_animationTime > 0);
+}
+
+void ChartView::redisplay()
+{
+    if (!m_frozen)
+        rebuild(false);
+}
+
+QRectF ChartView::plotArea() const
+{
+    const int b = m_border ? 1 : 0;
+    return m_chart->plotArea().translated(b, b);
+}
+
+void ChartView::rebuild(bool animated)
+{
+    m_chart->setAnimationOptions(animated ? QChart::SeriesAnimations : QChart::NoAnimation);
+    if (animated)
+        m_chart->setAnimationDuration(m_animationTime);
+
+    m_chart->removeAllSeries();
+    const auto oldAxes = m_chart->axes();
+    for (QAbstractAxis* axis : oldAxes) {
+        m_chart->removeAxis(axis);
+        delete axis;
+    }
+
+    m_chart->setTitle(m_title);
+    if (m_backgroundType == 1 && !m_backgroundColors.isEmpty()) {
+        m_chart->setBackgroundVisible(true);
+        m_chart->setBackgroundBrush(m_backgroundColors.first());
+    } else if (m_transparent) {
+        m_chart->setBackgroundVisible(false);
+    } else {
+        m_chart->setBackgroundVisible(true);
+        m_chart->setBackgroundBrush(Qt::white);
+    }
+
+    QLegend* legend = m_chart->legend();
+    switch (m_legendPosition) {
+    case 1:
+        legend->setAlignment(Qt::AlignTop);
+        break;
+    case 2:
+        legend->setAlignment(Qt::AlignBottom);
+        break;
+    case 3:
+        legend->setAlignment(Qt::AlignRight);
+        break;
+    case 4:
+        legend->setAlignment(Qt::AlignLeft);
+        break;
+    default:
+        break;
+    }
+    legend->setVisible(m_legendPosition >= 1 && m_legendPosition <= 4);
+
+    const int n = int(m_labels.size());
+    const bool categories = n <= kMaxCategoryLabels;
+    QAbstractAxis* xAxis = nullptr;
+    // Points stand at x = 0 .. n-1 on a category axis, or at their point numbers 1 .. n.
+    double xOffset = 0;
+    if (categories) {
+        auto* axis = new QBarCategoryAxis;
+        // The category axis drops repeated labels; a zero-width mark keeps each one distinct.
+        QStringList shown;
+        for (const QString& label : m_labels) {
+            QString text = label;
+            while (shown.contains(text))
+                text += QChar(0x200B);
+            shown.append(text);
+        }
+        axis->append(shown.isEmpty() ? QStringList { QString() } : shown);
+        xAxis = axis;
+    } else {
+        auto* axis = new QValueAxis;
+        xOffset = 1;
+        const double half = m_crossesBetween ? 0.5 : 0.0;
+        axis->setRange(1 - half, n + half);
+        axis->setLabelFormat(QStringLiteral("%d"));
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(1);
+        axis->setTickInterval(std::max(1.0, std::ceil(n / 10.0)));
+        xAxis = axis;
+    }
+    xAxis->setTitleText(m_axes.value(0).title);
+    m_chart->addAxis(xAxis, Qt::AlignBottom);
+
+    auto* yAxis = new QValueAxis;
+    double top = 0;
+    for (const auto& column : m_columns)
+        for (const auto& v : column)
+            if (v)
+                top = std::max(top, *v);
+    yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
+    yAxis->applyNiceNumbers();
+    yAxis->setTitleText(m_axes.value(1).title);
+    m_chart->addAxis(yAxis, Qt::AlignLeft);
+
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const Series settings = m_series.value(c);
+        auto* line = new QLineSeries;
+        line->setName(settings.title);
+        for (int i = 0; i < m_columns[c].size() && i < n; ++i)
+            if (m_columns[c][i])
+                line->append(i + xOffset, *m_columns[c][i]);
+        m_chart->addSeries(line);
+        line->attachAxis(xAxis);
+        line->attachAxis(yAxis);
+        QPen pen = line->pen();
+        if (settings.fillColor.isValid())
+            pen.setColor(settings.fillColor);
+        pen.setWidth(std::max(1, settings.lineWeight));
+        line->setPen(pen);
+        line->setPointsVisible(settings.markerType == 1);
+        line->setMarkerSize(7);
+    }
+    update();
+}
+
+QImage ChartView::exportAsPicture()
+{
+    if (!m_frozen)
+        rebuild(false);
+    const QSize full = size();
+    QImage image(full, QImage::Format_ARGB32_Premultiplied);
+    image.fill(m_transparent ? Qt::transparent : Qt::white);
+    if (full.isEmpty())
+        return image;
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int b = m_border ? 1 : 0;
+    const QRect inner = QRect(QPoint(0, 0), full).adjusted(b, b, -b, -b);
+    // Lay the chart out at the control's size now: a chart that was never shown keeps the
+    // scene's default size until its view is resized on screen.
+    QGraphicsScene* scene = m_chart->scene();
+    m_chart->setPos(0, 0);
+    m_chart->resize(inner.size());
+    if (m_chart->layout())
+        m_chart->layout()->activate();
+    scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(inner.size())));
+    scene->render(
+        &painter, QRectF(inner), QRectF(QPointF(0, 0), QSizeF(inner.size())), Qt::IgnoreAspectRatio);
+    if (m_border) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(m_borderColor);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(QPoint(0, 0), full).adjusted(0, 0, -1, -1));
+    }
+    return image;
+}
+
+void ChartView::applyFrame()
+{
+    const int b = m_border ? 1 : 0;
+    m_view->setGeometry(rect().adjusted(b, b, -b, -b));
+    update();
+}
+
+void ChartView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyFrame();
+}
+
+void ChartView::paintEvent(QPaintEvent*)
+{
+    if (!m_border)
+        return;
+    QPainter painter(this);
+    painter.setPen(m_borderColor);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace widgets

@@ -1,0 +1,451 @@
+// The server test in process: the real routine and socket against scripted servers on
+// 127.0.0.1 (and inside network namespaces the test creates), reporting to a recorder.
+#include "ScriptedServer.h"
+
+#include "helper/ServerProtocol.h"
+#include "helper/ServerTest.h"
+#include "helper/TestRoutines.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSysInfo>
+#include <QtTest>
+#include <mutex>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class Recorder : public helper::TestReporter {
+public:
+    void status(const QString& text) override { add("status:" + text); }
+    void writeResults(const helper::TestResults& r) override
+    {
+        lastWrite = r;
+        add(QStringLiteral("write"));
+    }
+    void readResults(const helper::TestResults& r) override
+    {
+        lastRead = r;
+        add(QStringLiteral("read"));
+    }
+    void error(std::int64_t code) override { add(QStringLiteral("error:%1").arg(code)); }
+    void writeProgress(std::int64_t p) override { add(QStringLiteral("wp:%1").arg(p)); }
+    void readProgress(std::int64_t p) override { add(QStringLiteral("rp:%1").arg(p)); }
+    bool cancelled() const override { return cancel; }
+    void finish() override { add(QStringLiteral("finish")); }
+    bool waitResultsTexts(QString* w, QString* r) override
+    {
+        add(QStringLiteral("texts"));
+        *w = QStringLiteral("940.00 Mbps");
+        *r = QStringLiteral("930.00 Mbps");
+        return true;
+    }
+    void sendCommand(const QByteArray& message) override { add("command:" + QString::fromLatin1(message)); }
+    void setQuitGrace(int ms) override { quitGrace = ms; }
+
+    QStringList with(const QString& prefix) const { return events.filter(QRegularExpression("^" + prefix)); }
+    int indexOf(const QString& event) const { return int(events.indexOf(event)); }
+
+    QStringList events;
+    std::atomic<bool> cancel { false };
+    helper::TestResults lastWrite, lastRead;
+    int quitGrace = 0;
+
+private:
+    void add(const QString& e)
+    {
+        std::lock_guard lock(mutex_);
+        events << e;
+    }
+    std::mutex mutex_;
+};
+
+helper::TestParameters params(int port, std::int64_t size = 2500000, std::int64_t packets = 1)
+{
+    helper::TestParameters p;
+    p.testToKavoServer = true;
+    p.macAddress = QStringLiteral("0.0.0.0");
+    p.testLocation = QStringLiteral("127.0.0.1");
+    p.port = port;
+    p.packetMemorySize = 1000000;
+    p.chunkSize = 65536;
+    p.packetSizeL = size;
+    p.packetSizeH = size;
+    p.packets = packets;
+    p.testWrite = true;
+    p.testRead = true;
+    return p;
+}
+
+std::vector<std::string> strings(std::initializer_list<const char*> list) { return { list.begin(), list.end() }; }
+
+int closedPort()
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+bool run(QStringList args)
+{
+    QProcess p;
+    p.start(QStringLiteral("ip"), args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+class TestServerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void protocolRules();
+    void fullExchange();
+    void refusedServers_data();
+    void refusedServers();
+    void connectFailures_data();
+    void connectFailures();
+    void lostConnection_data();
+    void lostConnection();
+    void cancelMidWrite();
+    void automaticPacketSize();
+    void unknownGreeting();
+    void badParameters();
+    void bindsByMacAddress();
+};
+
+void TestServerTest::protocolRules()
+{
+    using serverproto::Greeting;
+    QCOMPARE(serverproto::classifyGreeting("WELCOME! old server"), Greeting::TooOld);
+    QCOMPARE(serverproto::classifyGreeting("connected to kavo server v1.9"), Greeting::Version1);
+    QCOMPARE(serverproto::classifyGreeting("Connected to Kavo Server v2"), Greeting::Unknown);
+    for (const char* ok : { "1.5", "1.9.3", "1.7\r\n" })
+        QVERIFY(serverproto::versionAccepted(ok));
+    for (const char* bad : { "1.4.9", "2.0.1", "1", "", "v1.5" })
+        QVERIFY2(!serverproto::versionAccepted(bad), bad);
+    // seconds / (tm × n) × P, truncated; a probe that took no time cannot overflow.
+    QCOMPARE(serverproto::autoPacketSize(2, 0.05, 10, 1000000), std::uint64_t(4000000));
+    QCOMPARE(serverproto::autoPacketSize(2, 0.0, 10, 1000000), UINT64_MAX);
+    QCOMPARE(serverproto::frameV1("<NOTE>Name: h\xc3\xa9"), std::string("<NOTE>Name: h??\r\n"));
+    QCOMPARE(serverproto::testCommand(true, 20), std::string("<TEST>20"));
+    QCOMPARE(serverproto::testCommand(false, 20), std::string("<TEST>"));
+}
+
+void TestServerTest::fullExchange()
+{
+    scripted::Server server;
+    Recorder rec;
+    helper::TestResults results;
+    helper::runServerTest(params(server.port()), results, rec);
+    server.wait();
+
+    const std::string name = "<NOTE>Name: " + QSysInfo::machineHostName().toStdString();
+    const std::vector<std::string> expected = { "<VERS>", name, "<TEST>1", "data 1000000 CRLF", "<TEST>",
+        "data 1000000 CRLF", "<TEST>", "data 500000 CRLF", "<SEN4>1000000", "<OK>", "<SEN4>1000000", "<OK>",
+        "<SEN4>500000", "<OK>", "<NOTE>Write: 940.00 Mbps", "<NOTE>Read: 930.00 Mbps", "<CLOS>" };
+    QCOMPARE(server.events, expected);
+
+    QVERIFY(rec.events.contains("status:IP Address:127.0.0.1"));
+    QVERIFY(rec.lastWrite.ping > 0);
+    QCOMPARE(rec.lastWrite.wPS, (std::vector<std::uint64_t> { 0, 2500000 }));
+    QVERIFY(rec.lastWrite.wTPP[1] > 0);
+    QVERIFY(rec.lastRead.rTPP[1] > 0);
+    QCOMPARE(rec.with("wp:"), (QStringList { "wp:40", "wp:80", "wp:100" }));
+    QCOMPARE(rec.with("rp:"), (QStringList { "rp:40", "rp:80", "rp:100" }));
+    QVERIFY(rec.with("error:").isEmpty());
+    QVERIFY(rec.events.contains("status:Writing to Server (2,500,000 Bytes)..."));
+    QVERIFY(rec.events.contains("status:Reading from server (2,500,000 Bytes)..."));
+    // "200" goes out after the last status, "220The End" is the last message of all.
+    QVERIFY(rec.indexOf("status:Finished...") < rec.indexOf("finish"));
+    QVERIFY(rec.indexOf("finish") < rec.indexOf("texts"));
+    QCOMPARE(rec.events.last(), QStringLiteral("command:220The End"));
+    QVERIFY(rec.quitGrace >= 5000);
+}
+
+void TestServerTest::refusedServers_data()
+{
+    QTest::addColumn<QString>("greeting");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("versionAsked");
+    QTest::newRow("Welcome!") << "Welcome! Kavo Server 1.2" << "1.9" << false;
+    QTest::newRow("welcome! lower case") << "welcome! kavo server" << "1.9" << false;
+    QTest::newRow("version 2.0.1") << "Connected to Kavo Server v1.9" << "2.0.1" << true;
+    QTest::newRow("version 1.4") << "Connected to Kavo Server v1.4" << "1.4.2" << true;
+}
+
+void TestServerTest::refusedServers()
+{
+    QFETCH(QString, greeting);
+    QFETCH(QString, version);
+    QFETCH(bool, versionAsked);
+    scripted::Behaviour b;
+    b.greeting = greeting.toStdString();
+    b.version = version.toStdString();
+    scripted::Server server(b);
+    Recorder rec;
+    helper::TestResults results;
+    helper::runServerTest(params(server.port()), results, rec);
+    server.wait();
+    QCOMPARE(server.events, versionAsked ? strings({ "<VERS>", "<CLOS>" }) : strings({ "closed" }));
+    QCOMPARE(rec.with("error:"), QStringList { "error:1200" });
+    const int status = rec.indexOf("status:Server Error - Please update Kavo Server to version 1.5 or higher");
+    QVERIFY(status >= 0 && status < rec.indexOf("error:1200"));
+    QVERIFY(rec.with("command:").isEmpty());
+    QVERIFY(!rec.events.contains("finish")); // the runner sends the one "200" afterwards
+}
+
+void TestServerTest::connectFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("closed port") << "closed" << "Server Error - Could not connect with server";
+    QTest::newRow("never answers") << "silent" << "Server Error - Could not connect with server";
+    QTest::newRow("cancel while connecting") << "cancel" << "Cancelled while looking for server";
+}
+
+void TestServerTest::connectFailures()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, status);
+    // A listener whose queue is full never completes another connect.
+    int listener = -1;
+    std::vector<int> fillers;
+    int port = closedPort();
+    if (kind != "closed") {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener, 0);
+        socklen_t len = sizeof a;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        for (int k = 0; k < 3; ++k) {
+            int f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            fillers.push_back(f);
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    qputenv(helper::servertest::kConnectTimeoutVariable, "400");
+    Recorder rec;
+    std::thread canceller;
+    if (kind == "cancel")
+        canceller = std::thread([&rec] {
+            std::this_thread::sleep_for(150ms);
+            rec.cancel = true;
+        });
+    QElapsedTimer t;
+    t.start();
+    helper::TestResults results;
+    qputenv(helper::servertest::kConnectTimeoutVariable, kind == "cancel" ? "5000" : "400");
+    helper::runServerTest(params(port), results, rec);
+    const qint64 ms = t.elapsed();
+    if (canceller.joinable())
+        canceller.join();
+    qunsetenv(helper::servertest::kConnectTimeoutVariable);
+    for (int f : fillers)
+        ::close(f);
+    if (listener >= 0)
+        ::close(listener);
+
+    QCOMPARE(rec.with("error:"), QStringList { "error:1020" });
+    QVERIFY(rec.indexOf("status:" + status) >= 0);
+    QVERIFY(rec.indexOf("status:IP Address:127.0.0.1") >= 0);
+    if (kind == "silent")
+        QVERIFY2(ms >= 400 && ms < 3000, qPrintable(QString::number(ms)));
+    if (kind == "cancel")
+        QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+}
+
+void TestServerTest::lostConnection_data()
+{
+    QTest::addColumn<bool>("endlessGreeting");
+    QTest::newRow("dropped mid-block") << false;
+    QTest::newRow("greeting longer than 64 KiB") << true;
+}
+
+void TestServerTest::lostConnection()
+{
+    QFETCH(bool, endlessGreeting);
+    scripted::Behaviour b;
+    b.dropAfterDataBytes = 300000;
+    if (endlessGreeting) {
+        b.greeting = std::string(70 * 1024, 'x');
+        b.rawGreeting = true;
+    }
+    scripted::Server server(b);
+    Recorder rec;
+    helper::TestResults results;
+    helper::runServerTest(params(server.port(), 2500000, 3), results, rec);
+    server.wait();
+    const QStringList errors = rec.with("error:");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors[0].mid(6).toLongLong() > 0);
+    QVERIFY(rec.indexOf("status:Server Error - Lost connection with server") < rec.indexOf(errors[0]));
+    QVERIFY(!rec.events.contains("status:Finished..."));
+    QVERIFY(!rec.events.contains("finish"));
+    QVERIFY(rec.with("command:").isEmpty());
+    if (!endlessGreeting) {
+        // The broken packet still has its results; the others are skipped.
+        QCOMPARE(rec.with("write").size(), 1);
+        QVERIFY(rec.with("read").isEmpty());
+    }
+}
+
+void TestServerTest::cancelMidWrite()
+{
+    Recorder rec;
+    scripted::Behaviour b;
+    b.hookAfterDataBytes = 100000;
+    b.onDataBytes = [&rec] { rec.cancel = true; };
+    b.pauseAfterHookMs = 200;
+    scripted::Server server(b);
+    helper::TestParameters p = params(server.port(), 20000000, 2);
+    p.packetMemorySize = 20000000;
+    helper::TestResults results;
+    helper::runServerTest(p, results, rec);
+    server.wait();
+    QCOMPARE(server.events.size(), std::size_t(6));
+    QCOMPARE(server.events[2], std::string("<TEST>2"));
+    QCOMPARE(server.events[3], std::string("data 20000000 CRLF"));
+    QCOMPARE(server.events[4], std::string("<NOTE>User Cancelled..."));
+    QCOMPARE(server.events[5], std::string("<CLOS>"));
+    QCOMPARE(rec.with("write").size(), 1);
+    QVERIFY(rec.with("read").isEmpty());
+    QVERIFY(!rec.events.contains("status:Finished..."));
+    QVERIFY(rec.with("error:").isEmpty());
+    QCOMPARE(rec.events.last(), QStringLiteral("command:220The End"));
+}
+
+void TestServerTest::automaticPacketSize()
+{
+    scripted::Server server;
+    Recorder rec;
+    helper::TestParameters p = params(server.port(), 0, 2);
+    p.packetMemorySize = 100000;
+    p.seconds = 1;
+    p.testRead = false;
+    helper::TestResults results;
+    helper::runServerTest(p, results, rec);
+    server.wait();
+    QVERIFY(rec.events.contains("status:Calculating Packet Size..."));
+    const auto& e = server.events;
+    QCOMPARE(e[2], std::string("<TEST>"));
+    QCOMPARE(e[3], std::string("data 100002 CRLF"));
+    // A fast first probe is repeated with five times the data.
+    const std::size_t packets = e[4] == "<TEST>" ? 6 : 4;
+    if (packets == 6)
+        QCOMPARE(e[5], std::string("data 500002 CRLF"));
+    QCOMPARE(e[packets], std::string("<TEST>2"));
+    QVERIFY(rec.lastWrite.wPS[1] > 0);
+    QCOMPARE(rec.lastWrite.wPS[1], rec.lastWrite.wPS[2]);
+    QVERIFY(rec.lastWrite.wPS[1] <= serverproto::kMaxPacketSize);
+    QVERIFY(results.rPS.empty() && results.rTPP.empty());
+    QCOMPARE(e.back(), std::string("<CLOS>"));
+    QCOMPARE(e[e.size() - 2], std::string("<NOTE>Write: 940.00 Mbps"));
+}
+
+void TestServerTest::unknownGreeting()
+{
+    scripted::Behaviour b;
+    b.greeting = "Hello from somewhere";
+    b.raw = true;
+    scripted::Server server(b);
+    Recorder rec;
+    helper::TestResults results;
+    helper::runServerTest(params(server.port()), results, rec);
+    server.wait();
+    // No version exchange, no packets; the closing notes go out without CR LF.
+    QCOMPARE(QByteArray::fromStdString(server.rawBytes),
+        QByteArray("<NOTE>Write: 940.00 Mbps<NOTE>Read: 930.00 Mbps<CLOS>"));
+    QVERIFY(rec.with("error:").isEmpty());
+    QVERIFY(rec.with("write").isEmpty());
+    QCOMPARE(rec.events.last(), QStringLiteral("command:220The End"));
+}
+
+void TestServerTest::badParameters()
+{
+    scripted::Server server;
+    Recorder rec;
+    helper::TestParameters p = params(server.port());
+    p.chunkSize = 0;
+    helper::TestResults results;
+    helper::runServerTest(p, results, rec);
+    QCOMPARE(rec.events, (QStringList { "status:Error - The test parameters are not valid", "error:1" }));
+}
+
+void TestServerTest::bindsByMacAddress()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root for network namespaces");
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("ip"), { "netns", "list" });
+        if (!probe.waitForFinished(5000) || probe.exitCode() != 0)
+            QSKIP("ip netns is not available");
+    }
+    // Two client interfaces on one bridged subnet; only the binding decides which one
+    // (and so which source address) a connection uses.
+    const QString tag = QStringLiteral("pvm%1").arg(getpid());
+    const QString srv = tag + "s", cli = tag + "c";
+    auto cleanup = qScopeGuard([&] {
+        run({ "netns", "del", srv });
+        run({ "netns", "del", cli });
+    });
+    QVERIFY(run({ "netns", "add", srv }));
+    QVERIFY(run({ "netns", "add", cli }));
+    const QStringList macs = { "02:00:5e:10:00:01", "02:00:5e:10:00:02" };
+    QVERIFY(run({ "-n", srv, "link", "add", "br0", "type", "bridge" }));
+    for (int k = 0; k < 2; ++k) {
+        const QString c = QStringLiteral("c%1").arg(k + 1), s = QStringLiteral("s%1").arg(k + 1);
+        QVERIFY(run({ "link", "add", tag + c, "netns", cli, "address", macs[k], "type", "veth", "peer", "name",
+            tag + s, "netns", srv }));
+        QVERIFY(run({ "-n", srv, "link", "set", tag + s, "master", "br0", "up" }));
+        QVERIFY(run({ "-n", cli, "addr", "add", QStringLiteral("10.213.9.%1/24").arg(k + 2), "dev", tag + c }));
+        QVERIFY(run({ "-n", cli, "link", "set", tag + c, "up" }));
+    }
+    QVERIFY(run({ "-n", srv, "addr", "add", "10.213.9.1/24", "dev", "br0" }));
+    QVERIFY(run({ "-n", srv, "link", "set", "br0", "up" }));
+    for (const char* key : { "arp_ignore=1", "arp_announce=2", "rp_filter=0" }) {
+        QProcess::execute(QStringLiteral("ip"),
+            { "netns", "exec", cli, "sysctl", "-q", QStringLiteral("net.ipv4.conf.all.") + key });
+    }
+    const int srvFd = ::open(("/run/netns/" + srv).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    const int cliFd = ::open(("/run/netns/" + cli).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(srvFd >= 0 && cliFd >= 0);
+
+    for (int k : { 1, 0 }) {
+        scripted::Behaviour b;
+        b.bindAddress = "10.213.9.1";
+        b.netnsFd = srvFd;
+        scripted::Server server(b);
+        Recorder rec;
+        helper::TestParameters p = params(server.port(), 100000, 1);
+        p.testLocation = QStringLiteral("10.213.9.1");
+        p.macAddress = macs[k].toUpper(); // letter case does not matter
+        helper::TestResults results;
+        std::thread client([&] {
+            setns(cliFd, CLONE_NEWNET);
+            helper::runServerTest(p, results, rec);
+        });
+        client.join();
+        server.wait();
+        QVERIFY2(rec.with("error:").isEmpty(), qPrintable(rec.events.join('\n')));
+        QCOMPARE(QString::fromStdString(server.peer), QStringLiteral("10.213.9.%1").arg(k + 2));
+        QCOMPARE(server.events.back(), std::string("<CLOS>"));
+    }
+    ::close(srvFd);
+    ::close(cliFd);
+}
+
+QTEST_GUILESS_MAIN(TestServerTest)
+#include "tst_server_test.moc"
