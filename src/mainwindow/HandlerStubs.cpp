@@ -21,7 +21,6 @@ void Window_Main::PushButton_Folder_Action() { }
 void Window_Main::CheckBox_VaryPacketSize_Action() { }
 void Window_Main::PushButton_RemoveFromList_Action() { }
 void Window_Main::TextField_Seconds_TextChange() { }
-void Window_Main::PushButton_Start0_Action() { }
 void Window_Main::PushButton_Open_Action() { }
 void Window_Main::RadioButton_Maximum_Action() { }
 void Window_Main::RadioButton_Average_Action() { }
@@ -39,14 +38,8 @@ bool Window_Main::Listbox_Details_CompareRows(int, int, int, int&)
 }
 void Window_Main::ChartView1_Open() { }
 void Window_Main::ChartView_Printer_Open() { }
-void Window_Main::PushButton_Clear_Action() { }
 void Window_Main::PushButton_Save_Action() { }
 void Window_Main::PushButton_Print_Action() { }
-void Window_Main::PushButton_Start_Action() { }
-void Window_Main::BevelButton_Results_Action() { }
-void Window_Main::BevelButton_Chart_Action() { }
-void Window_Main::BevelButton_Details_Action() { }
-void Window_Main::PushButton_ShowPrinterChart_Action() { }
 void Window_Main::PushButton_CopyAllDetailsToClipboard_Action() { }
 void Window_Main::PushButton_CopySelDetailsToClipboard_Action() { }
 void Window_Main::PushButton_ClearDetails_Action() { }
