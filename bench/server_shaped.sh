@@ -33,8 +33,10 @@ ip -n "$cli" addr add "$addr_c/24" dev "${tag}b"
 for ns in "$srv" "$cli"; do ip -n "$ns" link set lo up; done
 ip -n "$srv" link set "${tag}a" up
 ip -n "$cli" link set "${tag}b" up
-ip netns exec "$cli" tc qdisc add dev "${tag}b" root tbf rate 100mbit burst 64kb latency 20ms
-ip netns exec "$srv" tc qdisc add dev "${tag}a" root tbf rate 100mbit burst 64kb latency 20ms
+# A small bucket: after each idle gap a full bucket goes out at line speed, which would
+# flatter short request-response transfers against iperf3's steady stream.
+ip netns exec "$cli" tc qdisc add dev "${tag}b" root tbf rate 100mbit burst 16kb latency 20ms
+ip netns exec "$srv" tc qdisc add dev "${tag}a" root tbf rate 100mbit burst 16kb latency 20ms
 
 ip netns exec "$srv" "$server_bin" --bind "$addr_s" --port 4456 >"$work/server.log" &
 ip netns exec "$srv" iperf3 -s -B "$addr_s" -p 5201 >/dev/null 2>&1 &

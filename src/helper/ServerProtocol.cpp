@@ -12,7 +12,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     if (text.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (std::tolower(static_cast<unsigned char>(text[i]))
+            != std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     }
     return true;
@@ -35,8 +36,8 @@ bool versionAccepted(std::string_view reply)
     return head == "1.5" || head == "1.6" || head == "1.7" || head == "1.8" || head == "1.9";
 }
 
-std::uint64_t autoPacketSize(std::int64_t seconds, double probeSeconds, std::int64_t packets,
-    std::uint64_t probeBytes)
+std::uint64_t autoPacketSize(
+    std::int64_t seconds, double probeSeconds, std::int64_t packets, std::uint64_t probeBytes)
 {
     double size = double(seconds) / (probeSeconds * double(packets)) * double(probeBytes);
     if (std::isnan(size) || size <= 0.0)
@@ -50,8 +51,12 @@ std::string frameV1(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + 2);
-    for (unsigned char c : text)
-        out.push_back(c < 128 ? char(c) : '?');
+    for (unsigned char c : text) {
+        if (c < 128)
+            out.push_back(char(c));
+        else if ((c & 0xC0) != 0x80) // one "?" per UTF-8 character, not per byte
+            out.push_back('?');
+    }
     out += "\r\n";
     return out;
 }
@@ -61,6 +66,9 @@ std::string testCommand(bool firstBlockOfTest, std::int64_t packets)
     return firstBlockOfTest ? "<TEST>" + std::to_string(packets) : std::string("<TEST>");
 }
 
-std::string sendCommand(std::uint64_t blockBytes) { return "<SEN4>" + std::to_string(blockBytes); }
+std::string sendCommand(std::uint64_t blockBytes)
+{
+    return "<SEN4>" + std::to_string(blockBytes);
+}
 
 } // namespace serverproto

@@ -29,8 +29,8 @@ inline constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 // Packet size that makes n packets take about `seconds` at the probe's rate: seconds /
 // (probeSeconds × n) × probeBytes, truncated. A probe time of 0 or less (a clock that did
 // not move) or a result beyond 64 bits gives the largest value, never undefined behaviour.
-std::uint64_t autoPacketSize(std::int64_t seconds, double probeSeconds, std::int64_t packets,
-    std::uint64_t probeBytes);
+std::uint64_t autoPacketSize(
+    std::int64_t seconds, double probeSeconds, std::int64_t packets, std::uint64_t probeBytes);
 
 // Next block of a packet with `remaining` bytes left, blocks of at most `blockSize`.
 inline std::uint64_t nextBlockSize(std::uint64_t remaining, std::uint64_t blockSize)
@@ -38,7 +38,7 @@ inline std::uint64_t nextBlockSize(std::uint64_t remaining, std::uint64_t blockS
     return remaining < blockSize ? remaining : blockSize;
 }
 
-// A message as a version 1 server receives it: ASCII (other characters become "?")
+// A message (UTF-8) as a version 1 server receives it: ASCII, each other character "?",
 // followed by CR LF.
 std::string frameV1(std::string_view text);
 

@@ -50,7 +50,8 @@ std::vector<InterfaceInfo> interfacesByIndex()
         list.push_back({ unsigned(ll->sll_ifindex), a->ifa_name, mac });
     }
     freeifaddrs(all);
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    std::stable_sort(
+        list.begin(), list.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
     return list;
 }
 
@@ -115,7 +116,10 @@ std::string Kavo_Helper1_TCPSocket::BindToInterfaceWithMAC(const std::string& ma
     return mDevice;
 }
 
-std::string Kavo_Helper1_TCPSocket::RemoteAddress() const { return mResolved.empty() ? mAddress : mResolved; }
+std::string Kavo_Helper1_TCPSocket::RemoteAddress() const
+{
+    return mResolved.empty() ? mAddress : mResolved;
+}
 
 std::int64_t Kavo_Helper1_TCPSocket::Connect()
 {
@@ -194,8 +198,8 @@ void Kavo_Helper1_TCPSocket::waitFor(short events, int ms)
 bool Kavo_Helper1_TCPSocket::sendQueued()
 {
     while (mQueueOffset < mQueue.size()) {
-        ssize_t w = ::send(mFd, mQueue.data() + mQueueOffset, mQueue.size() - mQueueOffset,
-            MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t w = ::send(
+            mFd, mQueue.data() + mQueueOffset, mQueue.size() - mQueueOffset, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (w > 0) {
             mQueueOffset += std::size_t(w);
             continue;
@@ -246,7 +250,8 @@ std::string Kavo_Helper1_TCPSocket::ReadCommand(Clock::time_point deadline)
             return reply;
         if (!sendQueued())
             return reply;
-        ssize_t r = ::recv(mFd, buf, std::min(sizeof buf, serverproto::kMaxReplyBytes - reply.size()), MSG_DONTWAIT);
+        ssize_t r = ::recv(
+            mFd, buf, std::min(sizeof buf, serverproto::kMaxReplyBytes - reply.size()), MSG_DONTWAIT);
         if (r > 0) {
             reply.append(buf, std::size_t(r));
             watch = Clock::now();
@@ -309,7 +314,8 @@ std::uint64_t Kavo_Helper1_TCPSocket::ReadData(std::uint64_t count)
         }
         if (Clock::now() - watch > kWatchdog) {
             watch = Clock::now();
-            debug("Stuck in ReadData - Count = " + std::to_string(count) + ", numToRead = " + std::to_string(remaining));
+            debug("Stuck in ReadData - Count = " + std::to_string(count)
+                + ", numToRead = " + std::to_string(remaining));
         }
         waitFor(POLLIN, kPassMs);
     }

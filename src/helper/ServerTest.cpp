@@ -26,7 +26,8 @@ constexpr std::int64_t kServerTooOld = 1200;
 const QString kStatusConnecting = QStringLiteral("Connecting to server...");
 const QString kStatusCancelledConnecting = QStringLiteral("Cancelled while looking for server");
 const QString kStatusNoConnection = QStringLiteral("Server Error - Could not connect with server");
-const QString kStatusUpdateServer = QStringLiteral("Server Error - Please update Kavo Server to version 1.5 or higher");
+const QString kStatusUpdateServer
+    = QStringLiteral("Server Error - Please update Kavo Server to version 1.5 or higher");
 const QString kStatusLostConnection = QStringLiteral("Server Error - Lost connection with server");
 
 double seconds(Clock::time_point from, Clock::time_point to)
@@ -210,7 +211,8 @@ void ServerTest::choosePacketSize()
         // Both bounds take the capped size, so every packet has the one computed size.
         low = std::min(low, serverproto::kMaxPacketSize);
         high = low;
-        rep.debug(QStringLiteral("AutoPacketSize = %1, gSeconds = %2, tm = %3, nPackets = %4, gPacketMemorySize = %5")
+        rep.debug(QStringLiteral(
+            "AutoPacketSize = %1, gSeconds = %2, tm = %3, nPackets = %4, gPacketMemorySize = %5")
                       .arg(low)
                       .arg(p.seconds)
                       .arg(tm)
@@ -237,7 +239,8 @@ void ServerTest::writePacket(std::int64_t i, std::uint64_t size)
         block.push_back('\n');
         const auto t0 = Clock::now();
         for (std::size_t at = 0; at < block.size(); at += chunk)
-            socket.Write(std::string_view(block.data() + at, std::min<std::size_t>(chunk, block.size() - at)));
+            socket.Write(
+                std::string_view(block.data() + at, std::min<std::size_t>(chunk, block.size() - at)));
         socket.ReadCommand();
         writeTime += seconds(t0, Clock::now());
         remaining -= k;

@@ -138,7 +138,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_list && event->type() == QEvent::KeyPress && m_hooks->keyDown)
+        // Keys typed into a cell editor reach the list too, passed up by the editor: not the
+        // list's own.
+        if (watched == m_list && event->type() == QEvent::KeyPress && m_hooks->keyDown
+            && QApplication::focusWidget() == m_list)
             return m_hooks->keyDown(*static_cast<QKeyEvent*>(event));
         if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();

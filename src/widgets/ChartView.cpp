@@ -274,8 +274,8 @@ void ChartView::rebuild(bool animated)
             pen.setColor(settings.fillColor);
         pen.setWidth(std::max(1, settings.lineWeight));
         line->setPen(pen);
-        line->setPointsVisible(settings.markerType == 1);
         line->setMarkerSize(7);
+        line->setPointsVisible(settings.markerType == 1);
     }
     update();
 }
@@ -299,8 +299,14 @@ QImage ChartView::exportAsPicture()
     QGraphicsScene* scene = m_chart->scene();
     m_chart->setPos(0, 0);
     m_chart->resize(inner.size());
-    if (m_chart->layout())
-        m_chart->layout()->activate();
+    // The chart's and the legend's layouts would settle on the next event loop turn; the
+    // picture is taken now.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_chart->layout())
+            m_chart->layout()->activate();
+        if (m_chart->legend()->layout())
+            m_chart->legend()->layout()->activate();
+    }
     scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(inner.size())));
     scene->render(
         &painter, QRectF(inner), QRectF(QPointF(0, 0), QSizeF(inner.size())), Qt::IgnoreAspectRatio);

@@ -184,7 +184,9 @@ void TestKavoServer::badClientsDoNotStopServer()
         Client c(server.port);
         c.line();
         QVERIFY(c.command(QByteArray("\x01\x02\xff garbage")).startsWith("ERR"));
-        QCOMPARE(c.command(QByteArray("<NOTE>bell\x07" "end")), QByteArray("OK\r\n"));
+        QCOMPARE(c.command(QByteArray("<NOTE>bell\x07"
+                                      "end")),
+            QByteArray("OK\r\n"));
         c.send("<CLOS>\r\n");
         QVERIFY(c.closedByServer());
         const QString line = server.lineWith("bell");
@@ -218,8 +220,8 @@ void TestKavoServer::portInUseIsClear()
     Server first;
     QVERIFY(first.port != 0);
     QProcess second;
-    second.start(QStringLiteral(KAVO_SERVER_PATH),
-        { "--bind", "127.0.0.1", "--port", QString::number(first.port) });
+    second.start(
+        QStringLiteral(KAVO_SERVER_PATH), { "--bind", "127.0.0.1", "--port", QString::number(first.port) });
     QVERIFY(second.waitForFinished(5000));
     QCOMPARE(second.exitCode(), 1);
     QVERIFY(second.readAllStandardError().contains("already in use"));
@@ -231,8 +233,8 @@ void TestKavoServer::badArguments_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("port not a number") << QStringList { "--port", "abc" } << "--port needs a number";
     QTest::newRow("port too large") << QStringList { "--port=70000" } << "--port needs a number";
-    QTest::newRow("bind not an address") << QStringList { "--bind", "not-an-ip", "--port", "0" }
-                                         << "is not an IPv4 or IPv6 address";
+    QTest::newRow("bind not an address")
+        << QStringList { "--bind", "not-an-ip", "--port", "0" } << "is not an IPv4 or IPv6 address";
     QTest::newRow("unknown option") << QStringList { "--verbose" } << "unknown option";
 }
 

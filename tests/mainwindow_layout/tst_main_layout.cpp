@@ -347,12 +347,15 @@ private slots:
         QWidget* content = m_window->contentArea();
         m_window->resize(m_window->width() + dx, m_window->height() + dy);
         QTRY_COMPARE(content->size(), QSize(665 + dx, 434 + dy));
-        // Show every page once so that nothing depends on a page having been on screen.
-        for (int page = 0; page < 6; ++page)
-            m_window->PagePanel_Main->setValue(page);
-        for (const Row& r : fixture()) {
-            auto* w = m_window->findChild<QWidget*>(r.name);
-            QCOMPARE(windowRect(w), expectedRect(r.name, dx, dy));
+        // Controls on pages that were never shown follow too (the printer chart's picture relies
+        // on it); and again after every page has been shown once.
+        for (int round = 0; round < 2; ++round) {
+            for (const Row& r : fixture()) {
+                auto* w = m_window->findChild<QWidget*>(r.name);
+                QCOMPARE(windowRect(w), expectedRect(r.name, dx, dy));
+            }
+            for (int page = 0; page < 6; ++page)
+                m_window->PagePanel_Main->setValue(page);
         }
         // A few of the tables' own statements, to check the rule above.
         QCOMPARE(windowRect(m_window->Vq_Dropdown_MAC).width(), 240);
@@ -589,21 +592,24 @@ private slots:
         w.CheckBox_TestRead->setFocus();
         QTest::keyClick(w.CheckBox_TestRead, Qt::Key_Enter);
         QCOMPARE(start0.count(), 2);
+        w.ComboBox_FolderKavoServer->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(start0.count(), 3);
         w.PushButton_Start0->setEnabled(false);
         QTest::keyClick(w.TextField_Packets, Qt::Key_Return);
-        QCOMPARE(start0.count(), 2);
+        QCOMPARE(start0.count(), 3);
 
         w.PagePanel_Main->setValue(1);
         w.PushButton_Print->setFocus();
         QTest::keyClick(w.PushButton_Print, Qt::Key_Return);
         QCOMPARE(start.count(), 1);
-        QCOMPARE(start0.count(), 2);
+        QCOMPARE(start0.count(), 3);
 
         // Other pages have no default button.
         w.PagePanel_Main->setValue(5);
         w.CheckBox_ActiveOnly->setFocus();
         QTest::keyClick(w.CheckBox_ActiveOnly, Qt::Key_Return);
-        QCOMPARE(start.count() + start0.count(), 3);
+        QCOMPARE(start.count() + start0.count(), 4);
     }
 
     // The printer chart's page is never shown, yet its picture has the chart's own size with the
@@ -670,6 +676,27 @@ private slots:
             w.PagePanel3->setValue(sub);
             shoot(QStringLiteral("settings%1").arg(sub));
         }
+        // The chart sub-page with a chart, and the printer chart's picture.
+        for (widgets::ChartView* chart : { w.ChartView1, w.ChartView_Printer }) {
+            chart->setBackgroundType(1);
+            chart->appendBackgroundColor(Qt::white);
+            chart->setCrossesBetweenTickMarks(true);
+            chart->setLegendPosition(3);
+            chart->setTitle(QStringLiteral("Pelvane Results (Mbps)"));
+            chart->loadData({ "01", "02", "03", "04", "05" },
+                { { 80.5, 95.0, 91.2, 60.0, 88.8 }, { 70.0, 72.5, std::nullopt, 69.0, 75.0 } });
+            chart->series(0) = { QStringLiteral("Write"), QColor(0, 0, 255), 2, 1 };
+            chart->series(1) = { QStringLiteral("Read"), QColor(0, 128, 0), 2, 0 };
+            chart->axis(0).title = QStringLiteral("Packet Number");
+            chart->axis(1).title = QStringLiteral("Mbps");
+            chart->redisplay();
+        }
+        w.ChartView1->show();
+        w.PagePanel_Main->setValue(1);
+        w.PagePanel2->setValue(1);
+        shoot(QStringLiteral("chart"));
+        QVERIFY(w.ChartView_Printer->exportAsPicture().save(dir + QStringLiteral("/printer-chart.png")));
+
         w.PagePanel_Main->setValue(0);
         w.Rectangle2->show();
         w.Rectangle17->hide();

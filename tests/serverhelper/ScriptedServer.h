@@ -177,7 +177,8 @@ private:
                     sendData(fd, pending_);
                 } else if (line == "<CLOS>") {
                     end = true;
-                } else if (line.rfind("<NOTE>", 0) != 0 || line.rfind("<NOTE>Name:", 0) == 0 || b_.answerNotes) {
+                } else if (line.rfind("<NOTE>", 0) != 0 || line.rfind("<NOTE>Name:", 0) == 0
+                    || b_.answerNotes) {
                     sendText(fd, "OK\r\n");
                 }
                 line.clear();

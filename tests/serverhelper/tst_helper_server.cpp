@@ -65,7 +65,8 @@ void TestHelperServer::againstKavoServer()
     const QList<QByteArray> sizes = fake::fields(t.lastWriteSizes);
     QVERIFY(protocol::readDouble(sizes.value(0)) > 0); // round-trip time
     QCOMPARE(sizes.mid(1), (QList<QByteArray> { "0", "2500000", "2500000", "2500000" }));
-    QVERIFY(std::any_of(t.commands.begin(), t.commands.end(), [](const QByteArray& c) { return c.contains("220The End"); }));
+    QVERIFY(std::any_of(
+        t.commands.begin(), t.commands.end(), [](const QByteArray& c) { return c.contains("220The End"); }));
     QVERIFY(t.exited);
     QCOMPARE(t.exitCode, 0);
 
@@ -95,7 +96,8 @@ void TestHelperServer::lostConnectionReportsBeforeTheOnlyEnd()
     QCOMPARE(t.statuses.last(), QStringLiteral("Server Error - Lost connection with server"));
     // "997" is the last display message, so it was acknowledged before "200" went out.
     QVERIFY(t.display.last().startsWith("997"));
-    QVERIFY(std::none_of(t.commands.begin(), t.commands.end(), [](const QByteArray& c) { return c.contains("220The End"); }));
+    QVERIFY(std::none_of(
+        t.commands.begin(), t.commands.end(), [](const QByteArray& c) { return c.contains("220The End"); }));
     QCOMPARE(t.exitCode, 0);
 }
 

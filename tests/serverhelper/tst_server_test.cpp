@@ -78,7 +78,10 @@ helper::TestParameters params(int port, std::int64_t size = 2500000, std::int64_
     return p;
 }
 
-std::vector<std::string> strings(std::initializer_list<const char*> list) { return { list.begin(), list.end() }; }
+std::vector<std::string> strings(std::initializer_list<const char*> list)
+{
+    return { list.begin(), list.end() };
+}
 
 int closedPort()
 {
@@ -133,7 +136,7 @@ void TestServerTest::protocolRules()
     // seconds / (tm × n) × P, truncated; a probe that took no time cannot overflow.
     QCOMPARE(serverproto::autoPacketSize(2, 0.05, 10, 1000000), std::uint64_t(4000000));
     QCOMPARE(serverproto::autoPacketSize(2, 0.0, 10, 1000000), UINT64_MAX);
-    QCOMPARE(serverproto::frameV1("<NOTE>Name: h\xc3\xa9"), std::string("<NOTE>Name: h??\r\n"));
+    QCOMPARE(serverproto::frameV1("<NOTE>Name: h\xc3\xa9"), std::string("<NOTE>Name: h?\r\n"));
     QCOMPARE(serverproto::testCommand(true, 20), std::string("<TEST>20"));
     QCOMPARE(serverproto::testCommand(false, 20), std::string("<TEST>"));
 }
@@ -174,10 +177,14 @@ void TestServerTest::refusedServers_data()
     QTest::addColumn<QString>("greeting");
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("versionAsked");
-    QTest::newRow("Welcome!") << "Welcome! Kavo Server 1.2" << "1.9" << false;
-    QTest::newRow("welcome! lower case") << "welcome! kavo server" << "1.9" << false;
-    QTest::newRow("version 2.0.1") << "Connected to Kavo Server v1.9" << "2.0.1" << true;
-    QTest::newRow("version 1.4") << "Connected to Kavo Server v1.4" << "1.4.2" << true;
+    QTest::newRow("Welcome!") << "Welcome! Kavo Server 1.2"
+                              << "1.9" << false;
+    QTest::newRow("welcome! lower case") << "welcome! kavo server"
+                                         << "1.9" << false;
+    QTest::newRow("version 2.0.1") << "Connected to Kavo Server v1.9"
+                                   << "2.0.1" << true;
+    QTest::newRow("version 1.4") << "Connected to Kavo Server v1.4"
+                                 << "1.4.2" << true;
 }
 
 void TestServerTest::refusedServers()
@@ -195,7 +202,8 @@ void TestServerTest::refusedServers()
     server.wait();
     QCOMPARE(server.events, versionAsked ? strings({ "<VERS>", "<CLOS>" }) : strings({ "closed" }));
     QCOMPARE(rec.with("error:"), QStringList { "error:1200" });
-    const int status = rec.indexOf("status:Server Error - Please update Kavo Server to version 1.5 or higher");
+    const int status
+        = rec.indexOf("status:Server Error - Please update Kavo Server to version 1.5 or higher");
     QVERIFY(status >= 0 && status < rec.indexOf("error:1200"));
     QVERIFY(rec.with("command:").isEmpty());
     QVERIFY(!rec.events.contains("finish")); // the runner sends the one "200" afterwards
@@ -205,9 +213,12 @@ void TestServerTest::connectFailures_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("status");
-    QTest::newRow("closed port") << "closed" << "Server Error - Could not connect with server";
-    QTest::newRow("never answers") << "silent" << "Server Error - Could not connect with server";
-    QTest::newRow("cancel while connecting") << "cancel" << "Cancelled while looking for server";
+    QTest::newRow("closed port") << "closed"
+                                 << "Server Error - Could not connect with server";
+    QTest::newRow("never answers") << "silent"
+                                   << "Server Error - Could not connect with server";
+    QTest::newRow("cancel while connecting") << "cancel"
+                                             << "Cancelled while looking for server";
 }
 
 void TestServerTest::connectFailures()
@@ -407,10 +418,11 @@ void TestServerTest::bindsByMacAddress()
     QVERIFY(run({ "-n", srv, "link", "add", "br0", "type", "bridge" }));
     for (int k = 0; k < 2; ++k) {
         const QString c = QStringLiteral("c%1").arg(k + 1), s = QStringLiteral("s%1").arg(k + 1);
-        QVERIFY(run({ "link", "add", tag + c, "netns", cli, "address", macs[k], "type", "veth", "peer", "name",
-            tag + s, "netns", srv }));
+        QVERIFY(run({ "link", "add", tag + c, "netns", cli, "address", macs[k], "type", "veth", "peer",
+            "name", tag + s, "netns", srv }));
         QVERIFY(run({ "-n", srv, "link", "set", tag + s, "master", "br0", "up" }));
-        QVERIFY(run({ "-n", cli, "addr", "add", QStringLiteral("10.213.9.%1/24").arg(k + 2), "dev", tag + c }));
+        QVERIFY(
+            run({ "-n", cli, "addr", "add", QStringLiteral("10.213.9.%1/24").arg(k + 2), "dev", tag + c }));
         QVERIFY(run({ "-n", cli, "link", "set", tag + c, "up" }));
     }
     QVERIFY(run({ "-n", srv, "addr", "add", "10.213.9.1/24", "dev", "br0" }));

@@ -125,7 +125,8 @@ void serveClient(int fd, std::string peer)
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0) {
-            ending = r == 0 ? "connection closed by client" : std::string("connection lost: ") + std::strerror(errno);
+            ending = r == 0 ? "connection closed by client"
+                            : std::string("connection lost: ") + std::strerror(errno);
             break;
         }
         open = session.feed(buf.data(), std::size_t(r));
@@ -208,7 +209,8 @@ bool KavoServer::open(std::string& error)
             error = "port " + portText + " on " + mOptions.bindAddress
                 + " is already in use (is another Kavo Server running?)";
         else
-            error = "cannot listen on " + mOptions.bindAddress + " port " + portText + ": " + std::strerror(e);
+            error
+                = "cannot listen on " + mOptions.bindAddress + " port " + portText + ": " + std::strerror(e);
         return false;
     }
     freeaddrinfo(res);
@@ -227,7 +229,10 @@ bool KavoServer::open(std::string& error)
     return true;
 }
 
-std::string KavoServer::listeningText() const { return mAddressText; }
+std::string KavoServer::listeningText() const
+{
+    return mAddressText;
+}
 
 void KavoServer::run()
 {
@@ -253,7 +258,12 @@ void KavoServer::run()
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        // A client that vanishes without closing frees its place within about two minutes.
+        int idle = 60, interval = 10, probes = 6;
         setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
         mClients++;
         try {
             std::thread([this, fd, peer] {
