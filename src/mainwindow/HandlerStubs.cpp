@@ -2,31 +2,7 @@
 // implements a handler defines it in its own folder and removes the line here.
 #include "mainwindow/Window_Main.h"
 
-void Window_Main::RadioButton_IPv6_Action() { }
-void Window_Main::RadioButton_IPv4_Action() { }
-void Window_Main::Vq_Dropdown_MAC_Open() { }
-void Window_Main::Vq_Dropdown_MAC_Change() { }
-void Window_Main::TextField_PortTCP_TextChange() { }
-void Window_Main::TextField_PortUDP_TextChange() { }
-void Window_Main::RadioButton_UDP_Action() { }
-void Window_Main::RadioButton_TCP_Action() { }
-void Window_Main::ScrollBar_Max_ValueChanged() { }
-void Window_Main::ScrollBar_Min_ValueChanged() { }
-void Window_Main::ComboBox_FolderKavoServer_LostFocus() { }
-void Window_Main::CheckBox_TestRead_Action() { }
-void Window_Main::CheckBox_KavoServer_Action() { }
-void Window_Main::CheckBox_TestWrite_Action() { }
-void Window_Main::TextField_Packets_TextChange() { }
-void Window_Main::PushButton_Folder_Action() { }
-void Window_Main::CheckBox_VaryPacketSize_Action() { }
-void Window_Main::PushButton_RemoveFromList_Action() { }
-void Window_Main::TextField_Seconds_TextChange() { }
 void Window_Main::PushButton_Open_Action() { }
-void Window_Main::RadioButton_Maximum_Action() { }
-void Window_Main::RadioButton_Average_Action() { }
-void Window_Main::RadioButton_Minimum_Action() { }
-void Window_Main::Vq_Dropdown_CalculateAs_Open() { }
-void Window_Main::Vq_Dropdown_CalculateAs_Change() { }
 void Window_Main::Listbox_Details_Open() { }
 bool Window_Main::Listbox_Details_CellBackgroundPaint(QPainter&, const QRect&, int, int)
 {

@@ -135,6 +135,7 @@ private slots:
         w->CheckBox_KavoServer->setChecked(true);
         w->ComboBox_FolderKavoServer->setEditText("127.0.0.1");
         w->TextField_PortTCP->setText(QString::number(port));
+        w->Vq_Dropdown_MAC->setCaption(QString()); // loopback: let the system choose the interface
         gPing = 0;
         w->PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);

@@ -1,0 +1,105 @@
+// Where the current interface settings record lives, and the record update.
+#include "settings/TestSettingsPanel.h"
+
+#include "app/Globals.h"
+#include "core/InterfaceSettingsRecord.h"
+#include "mainwindow/Window_Main.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+
+namespace settings {
+
+namespace {
+
+FolderDialogSeam& folderSeam()
+{
+    static FolderDialogSeam seam;
+    return seam;
+}
+
+TraceSeam& traceSeam()
+{
+    static TraceSeam seam;
+    return seam;
+}
+
+void trace(const QString& event)
+{
+    if (traceSeam())
+        traceSeam()(event);
+}
+
+} // namespace
+
+void setTraceSeam(TraceSeam seam) { traceSeam() = std::move(seam); }
+
+void pushClear(Window_Main& w)
+{
+    trace(QStringLiteral("clear"));
+    w.PushButton_Clear_Action();
+}
+
+QString currentRecord(Window_Main& w)
+{
+    if (Globals::gSharedSettings)
+        return Globals::SharedSettings;
+    return w.Vq_Dropdown_MAC->ItemTag(static_cast<int>(Globals::gNetworkInterface)).toString();
+}
+
+void storeCurrentRecord(Window_Main& w, const QString& record)
+{
+    if (Globals::gSharedSettings)
+        Globals::SharedSettings = record;
+    else
+        w.Vq_Dropdown_MAC->SetItemTag(static_cast<int>(Globals::gNetworkInterface), record);
+}
+
+void recordUpdateHeld(Window_Main& w, int field, const QString& value)
+{
+    // A list field carries "|" between its entries; nothing may carry ",".
+    const bool listField
+        = field == core::RecordField::RecentFolders || field == core::RecordField::RecentServers;
+    if (value.contains(QLatin1Char(',')) || (!listField && value.contains(QLatin1Char('|'))))
+        return;
+    trace(QStringLiteral("field %1 = %2").arg(field).arg(value));
+    storeCurrentRecord(w, core::InterfaceSettingsRecord::withField(currentRecord(w), field, value));
+}
+
+void recordUpdate(Window_Main& w, int field, const QString& value)
+{
+    if (Globals::gCritical)
+        return;
+    recordUpdateHeld(w, field, value);
+}
+
+void selectRow(QComboBox* combo, int index)
+{
+    if (index >= 0 && index < combo->count()) {
+        combo->setCurrentIndex(index);
+        combo->setEditText(combo->itemText(index)); // also when the row was current already
+    } else {
+        combo->setCurrentIndex(-1);
+    }
+}
+
+QString chooseFolder(const QString& title, const QString& prompt, const QString& actionCaption,
+                     const QString& initialFolder)
+{
+    if (folderSeam())
+        return folderSeam()(title, prompt, actionCaption, initialFolder);
+    QFileDialog dialog(nullptr, title, initialFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true); // so the captions below apply
+    dialog.setLabelText(QFileDialog::Accept, actionCaption);
+    dialog.setLabelText(QFileDialog::LookIn, prompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void setFolderDialogSeam(FolderDialogSeam seam) { folderSeam() = std::move(seam); }
+
+} // namespace settings
