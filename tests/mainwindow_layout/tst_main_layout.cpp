@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "mainwindow/ControlHooks.h"
 #include "mainwindow/Window_Main.h"
+#include "settings/TestSettingsPanel.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/BevelButton.h"
 #include "widgets/ChartView.h"
@@ -579,6 +580,11 @@ private slots:
     void returnStartsTest()
     {
         Window_Main& w = *m_window;
+        // Start with no location asks for a folder: answer "cancelled" so no test begins.
+        settings::setFolderDialogSeam([](const QString&, const QString&, const QString&, const QString&) {
+            return QString();
+        });
+        w.ComboBox_FolderKavoServer->setEditText(QString());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();

@@ -303,6 +303,8 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         Globals::LogFolder = folder;
         Globals::LogFile = folder + "/Kavox_Log.csv";
+        // Editing the packet count clears the results, so it comes before them.
+        w->TextField_Packets->setText("3");
         workedExample();
         Globals::rPS = { 0, 500, 1000 };
         Globals::rTPP = { 0, 0.1, 0.1 };
@@ -317,7 +319,6 @@ private slots:
 
         Globals::DisplayStatus("Test Complete");
         w->Label_Date->setText("2024-03-05 09:05:07");
-        w->TextField_Packets->setText("3");
         w->TextField_LogNotes->setText("note \",\" with \"quotes\"\tand\ttabs");
         w->CheckBox_LogAllThree->setChecked(true);
         w->RadioButton_Minimum->setChecked(true);
