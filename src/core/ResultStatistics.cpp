@@ -14,11 +14,14 @@ constexpr const char* kBytesPicture = "###,###,###,###";
 constexpr const char* kCountPicture = "###,###,###";
 constexpr const char* kSpeedPicture = "###,###,###.00";
 
-double speedOf(std::uint64_t bytes, double seconds) { return static_cast<double>(bytes) / seconds; }
+double speedOf(quint64 bytes, double seconds)
+{
+    return static_cast<double>(bytes) / seconds;
+}
 
 } // namespace
 
-std::uint64_t PacketStatistics::bytes(Statistic s) const
+quint64 PacketStatistics::bytes(Statistic s) const
 {
     switch (s) {
     case Statistic::Maximum:
@@ -42,8 +45,8 @@ double PacketStatistics::seconds(Statistic s) const
     }
 }
 
-std::optional<PacketStatistics> packetStatistics(std::span<const std::uint64_t> sizes,
-                                                 std::span<const double> times)
+std::optional<PacketStatistics> packetStatistics(
+    std::span<const quint64> sizes, std::span<const double> times)
 {
     // A packet whose time is still 0 is not measured yet; the first one ends the count.
     // A packet without a size entry cannot be counted either.
@@ -66,7 +69,7 @@ std::optional<PacketStatistics> packetStatistics(std::span<const std::uint64_t> 
             st.slowest = i;
     }
     st.averageSeconds = st.totalSeconds / static_cast<double>(n);
-    st.averageBytes = static_cast<std::uint64_t>(static_cast<double>(st.totalBytes) / static_cast<double>(n));
+    st.averageBytes = static_cast<quint64>(static_cast<double>(st.totalBytes) / static_cast<double>(n));
     st.fastestBytes = sizes[st.fastest];
     st.fastestSeconds = times[st.fastest];
     st.slowestBytes = sizes[st.slowest];
@@ -92,7 +95,7 @@ DirectionTexts directionTexts(const PacketStatistics& st, Statistic shown, int u
     t.bytesPerSecond = formatPicture(b / s, kCountPicture);
     t.bitsPerSecond = formatPicture(b / (s / 8), kCountPicture);
 
-    auto speedText = [&](std::uint64_t bytes, double seconds) {
+    auto speedText = [&](quint64 bytes, double seconds) {
         return formatPicture(*speedInUnit(static_cast<double>(bytes), seconds, unit, binary), kSpeedPicture);
     };
     if (speedInUnit(1, 1, unit, binary)) {

@@ -10,29 +10,10 @@ namespace core {
 
 QStringList resultsLogHeader()
 {
-    return { "Date & Time",
-             "Computer",
-             "IP Address",
-             "MAC Address",
-             "Folder or Server IP",
-             "Packet Size (Min)",
-             "Packet Size (Max)",
-             "Write Packet Size",
-             "Read Packet Size",
-             "Packets",
-             "Streams",
-             "RTT (Kavo Server)",
-             "Write - Time To Complete",
-             "Read - Time To Complete",
-             "Write Speed",
-             "Units",
-             "Read Speed",
-             "Units",
-             "Write Time ",
-             "Read Time",
-             "Aggregate",
-             "Status",
-             "Notes" };
+    return { "Date & Time", "Computer", "IP Address", "MAC Address", "Folder or Server IP",
+        "Packet Size (Min)", "Packet Size (Max)", "Write Packet Size", "Read Packet Size", "Packets",
+        "Streams", "RTT (Kavo Server)", "Write - Time To Complete", "Read - Time To Complete", "Write Speed",
+        "Units", "Read Speed", "Units", "Write Time ", "Read Time", "Aggregate", "Status", "Notes" };
 }
 
 QString formatRoundTrip(double seconds)
@@ -42,29 +23,11 @@ QString formatRoundTrip(double seconds)
 
 QStringList resultsLogFields(const ResultsLogCommon& c, const ResultsLogStatistic& s)
 {
-    return { c.dateTime,
-             c.computer,
-             c.ipv4,
-             c.mac,
-             c.location,
-             c.packetSizeMin,
-             c.packetSizeMax,
-             s.writeSize,
-             s.readSize,
-             c.packets,
-             QString(), // streams: not measured
-             formatRoundTrip(c.roundTripSeconds),
-             c.timeToCompleteWrite,
-             c.timeToCompleteRead,
-             s.writeSpeed,
-             c.unitLabel,
-             s.readSpeed,
-             c.unitLabel,
-             s.writeTime,
-             s.readTime,
-             s.aggregate,
-             c.status,
-             c.notes };
+    return { c.dateTime, c.computer, c.ipv4, c.mac, c.location, c.packetSizeMin, c.packetSizeMax, s.writeSize,
+        s.readSize, c.packets,
+        QString(), // streams: not measured
+        formatRoundTrip(c.roundTripSeconds), c.timeToCompleteWrite, c.timeToCompleteRead, s.writeSpeed,
+        c.unitLabel, s.readSpeed, c.unitLabel, s.writeTime, s.readTime, s.aggregate, c.status, c.notes };
 }
 
 bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QString* error)
@@ -82,7 +45,8 @@ bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QStri
     // Unbuffered append: the whole text goes to the file in one write.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return fail(QStringLiteral("The results log \"%1\" could not be opened: %2").arg(path, file.errorString()));
+        return fail(
+            QStringLiteral("The results log \"%1\" could not be opened: %2").arg(path, file.errorString()));
     const qint64 oldSize = file.size();
 
     QString text;
@@ -103,7 +67,8 @@ bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QStri
     }
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, file.errorString()));
+        return fail(
+            QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, file.errorString()));
     return true;
 }
 

@@ -6,8 +6,9 @@ QStringList speedUnitCaptions(bool binary)
 {
     if (binary)
         return { "Gibps", "Mibps (Default)", "Kibps", "GiBps (Giga-Bytes)", "MiBps (Mega-Bytes)",
-                 "KiBps (Kilo-Bytes)" };
-    return { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)", "KBps (Kilo-Bytes)" };
+            "KiBps (Kilo-Bytes)" };
+    return { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)",
+        "KBps (Kilo-Bytes)" };
 }
 
 QString speedUnitLabel(const QString& caption)

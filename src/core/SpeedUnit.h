@@ -19,7 +19,10 @@ QStringList speedUnitCaptions(bool binary);
 QString speedUnitLabel(const QString& caption);
 
 // 1024 in binary display mode, else 1000.
-inline double unitBase(bool binary) { return binary ? 1024.0 : 1000.0; }
+inline double unitBase(bool binary)
+{
+    return binary ? 1024.0 : 1000.0;
+}
 
 // The speed of `bytes` moved in `seconds` in unit `unit`, evaluated as the results summary
 // does: bits per second (bytes / (seconds / 8)) or bytes per second, divided by K^3, K^2 or K.

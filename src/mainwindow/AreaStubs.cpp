@@ -7,10 +7,6 @@ void Globals::LoadPrefs() { }
 
 void Globals::SavePrefs(bool) { }
 
-void Globals::AddDetailsHeader() { }
-
-void Globals::LogPacketResults() { }
-
 void SecondaryWindows::Window_Help_Show() { }
 
 void SecondaryWindows::Window_Help_Close() { }

@@ -193,9 +193,13 @@ private:
     std::function<void()> m_handler;
 };
 
-class DefaultButtonFilter : public QObject {
+const char* const kCancelButton = "_mainwindow_cancelButton";
+
+// Return and Enter press the page's button while it is the default button; Escape presses it
+// while it is the cancel button.
+class PageKeysFilter : public QObject {
 public:
-    DefaultButtonFilter(QWidget* scope, QPushButton* button)
+    PageKeysFilter(QWidget* scope, QPushButton* button)
         : QObject(scope)
         , m_button(button)
     {
@@ -204,12 +208,15 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || !m_button)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        if (!m_button || !m_button->isVisible() || !m_button->isEnabled())
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        bool press = false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            press = m_button->isDefault();
+        else if (key == Qt::Key_Escape)
+            press = isCancelButton(m_button);
+        if (!press || !m_button->isVisible() || !m_button->isEnabled())
             return false;
         m_button->click();
         return true;
@@ -281,7 +288,17 @@ void onFocusOut(QWidget* widget, std::function<void()> handler)
 void installDefaultButton(QWidget* scope, QPushButton* button)
 {
     button->setDefault(true);
-    scope->installEventFilter(new DefaultButtonFilter(scope, button));
+    scope->installEventFilter(new PageKeysFilter(scope, button));
+}
+
+void setCancelButton(QPushButton* button, bool cancel)
+{
+    button->setProperty(kCancelButton, cancel);
+}
+
+bool isCancelButton(const QPushButton* button)
+{
+    return button && button->property(kCancelButton).toBool();
 }
 
 } // namespace mainwindow

@@ -45,8 +45,11 @@ void sortListbox(QTreeWidget* list, int column, Qt::SortOrder order);
 void onFocusOut(QWidget* widget, std::function<void()> handler);
 
 // Makes `button` the default button of `scope` (a page): Return or Enter pressed in any control
-// of the page that does not use the key itself clicks the button while it is on screen and
-// enabled.
+// of the page that does not use the key itself clicks the button while it is on screen, enabled
+// and still the default button (QPushButton::isDefault). Escape clicks it while it is marked as
+// the cancel button.
 void installDefaultButton(QWidget* scope, QPushButton* button);
+void setCancelButton(QPushButton* button, bool cancel);
+bool isCancelButton(const QPushButton* button);
 
 } // namespace mainwindow

@@ -93,8 +93,8 @@ void Layout_RunControlOpenHandlers(Window_Main& w)
 {
     using layout::guarded;
     // In the order of creation. A drop-down first makes its empty menu, then raises Open.
-    w.BevelButton_Email_Open();
-    w.BevelButton_Log_Open();
+    guarded("BevelButton_Email_Open", [&] { w.BevelButton_Email_Open(); });
+    guarded("BevelButton_Log_Open", [&] { w.BevelButton_Log_Open(); });
     w.Vq_Dropdown_CalculateAs->Event_Open();
     guarded("Listbox_Details_Open", [&] { w.Listbox_Details_Open(); });
     guarded("ChartView1_Open", [&] { w.ChartView1_Open(); });

@@ -90,11 +90,9 @@ void Window_Main::TBCanvas1_Action(const QString& name)
                            "CAUTION! Selecting 'No' will cause your changes to be lost."),
             QStringLiteral("Save Changes To Log File"));
         if (save) {
-            if (PushButton_SaveLog)
-                PushButton_SaveLog->click();
+            PushButton_SaveLog_Action(); // runs even while the button is disabled
         } else {
-            if (PushButton_SaveLog)
-                PushButton_SaveLog->setEnabled(false);
+            PushButton_SaveLog->setEnabled(false);
             SaveLog = false;
         }
     }
@@ -115,9 +113,8 @@ void Window_Main::TBCanvas1_Action(const QString& name)
     } else if (sameName(name, "InfoBtn")) {
         showPage(2, QString());
     } else if (sameName(name, "LogBtn")) {
-        if (showPage(3, QStringLiteral("Use <Cmd> and <Shift> to multi-select - Right Click for options"))
-            && PushButton_LoadLog)
-            PushButton_LoadLog->click();
+        if (showPage(3, QStringLiteral("Use <Cmd> and <Shift> to multi-select - Right Click for options")))
+            PushButton_LoadLog_Action();
     } else if (sameName(name, "NetworkBtn")) {
         showPage(5, QString());
     } else if (sameName(name, "OptionsBtn")) {

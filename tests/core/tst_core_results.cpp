@@ -11,9 +11,9 @@ using core::Statistic;
 namespace {
 
 struct Arrays {
-    std::vector<std::uint64_t> sizes { 0 };
+    std::vector<quint64> sizes { 0 };
     std::vector<double> times { 0 };
-    Arrays& add(std::uint64_t size, double time)
+    Arrays& add(quint64 size, double time)
     {
         sizes.push_back(size);
         times.push_back(time);
@@ -22,9 +22,15 @@ struct Arrays {
     std::optional<core::PacketStatistics> stats() const { return core::packetStatistics(sizes, times); }
 };
 
-Arrays workedExample() { return Arrays().add(1000000, 0.1).add(1000000, 0.2).add(1000000, 0.4); }
+Arrays workedExample()
+{
+    return Arrays().add(1000000, 0.1).add(1000000, 0.2).add(1000000, 0.4);
+}
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -71,7 +77,7 @@ private slots:
         QTest::addColumn<int>("unit");
         QTest::addColumn<bool>("binary");
         QTest::addColumn<QStringList>("speeds"); // avg, max, min, shown
-        QTest::addColumn<QStringList>("shown");  // size, time, bytes/s, bits/s
+        QTest::addColumn<QStringList>("shown"); // size, time, bytes/s, bits/s
         const QStringList avgShown { "1,000,000", "0.2333", "4,285,714", "34,285,714" };
         QTest::newRow("binary Mibps") << int(Statistic::Average) << 1 << true
                                       << QStringList { "32.70", "76.29", "19.07", "32.70" } << avgShown;
@@ -84,7 +90,8 @@ private slots:
                                  << QStringList { "34.29", "80.00", "20.00", "20.00" }
                                  << QStringList { "1,000,000", "0.4000", "2,500,000", "20,000,000" };
         QTest::newRow("Kbps") << int(Statistic::Average) << 2 << false
-                              << QStringList { "34,285.71", "80,000.00", "20,000.00", "34,285.71" } << avgShown;
+                              << QStringList { "34,285.71", "80,000.00", "20,000.00", "34,285.71" }
+                              << avgShown;
         QTest::newRow("MBps") << int(Statistic::Average) << 4 << false
                               << QStringList { "4.29", "10.00", "2.50", "4.29" } << avgShown;
         QTest::newRow("KiBps") << int(Statistic::Maximum) << 5 << true
@@ -100,7 +107,8 @@ private slots:
         QFETCH(QStringList, shown);
         const auto t = core::directionTexts(*workedExample().stats(), Statistic(statistic), unit, binary);
         QCOMPARE((QStringList { q(t.speedAvg), q(t.speedMax), q(t.speedMin), q(t.speed) }), speeds);
-        QCOMPARE((QStringList { q(t.size), q(t.timePerPacket), q(t.bytesPerSecond), q(t.bitsPerSecond) }), shown);
+        QCOMPARE(
+            (QStringList { q(t.size), q(t.timePerPacket), q(t.bytesPerSecond), q(t.bitsPerSecond) }), shown);
         // Sizes and times never depend on the unit or the mode.
         QCOMPARE(q(t.timeAvg), "0.2333");
         QCOMPARE(q(t.sizeAvg), "1,000,000");
@@ -132,7 +140,7 @@ private slots:
         QFETCH(QList<double>, times);
         QFETCH(int, count);
         std::vector<double> t(times.begin(), times.end());
-        std::vector<std::uint64_t> s(t.size(), 1000);
+        std::vector<quint64> s(t.size(), 1000);
         const auto st = core::packetStatistics(s, t);
         QCOMPARE(st.has_value(), count >= 0);
         if (st)
@@ -141,18 +149,18 @@ private slots:
 
     void sizeArrayShorterThanTimes()
     {
-        const std::vector<std::uint64_t> sizes { 0, 1000 };
+        const std::vector<quint64> sizes { 0, 1000 };
         const std::vector<double> times { 0, 0.1, 0.2, 0.3 };
         const auto st = core::packetStatistics(sizes, times);
         QVERIFY(st);
         QCOMPARE(st->count, size_t(1));
-        QVERIFY(!core::packetStatistics(std::vector<std::uint64_t> { 0 }, times));
+        QVERIFY(!core::packetStatistics(std::vector<quint64> { 0 }, times));
     }
 
     void averageSizeIsTruncated()
     {
         const auto st = Arrays().add(1000, 0.1).add(1001, 0.1).stats();
-        QCOMPARE(st->averageBytes, std::uint64_t(1000));
+        QCOMPARE(st->averageBytes, quint64(1000));
         const auto t = core::directionTexts(*st, Statistic::Average, core::UnitKBps, false);
         QCOMPARE(q(t.sizeAvg), "1,000");
         QCOMPARE(q(t.speedAvg), "10.00"); // 1,000 bytes in 0.1 s, not 1,000.5

@@ -93,12 +93,15 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("Kavox_Log.csv");
-        const QStringList row1 = core::resultsLogFields(sampleCommon(), { "Avg", "1", "2", "3", "4", "5", "6" });
-        const QStringList row2 = core::resultsLogFields(sampleCommon(), { "Min", "1", "2", "3", "4", "5", "6" });
+        const QStringList row1
+            = core::resultsLogFields(sampleCommon(), { "Avg", "1", "2", "3", "4", "5", "6" });
+        const QStringList row2
+            = core::resultsLogFields(sampleCommon(), { "Min", "1", "2", "3", "4", "5", "6" });
         QString error;
         QVERIFY2(core::appendResultsLog(path, { row1, row2 }, &error), qPrintable(error));
         const QString header = core::quotedFieldLine(core::resultsLogHeader());
-        const QString expected = header + "\n" + core::quotedFieldLine(row1) + "\n" + core::quotedFieldLine(row2) + "\n";
+        const QString expected
+            = header + "\n" + core::quotedFieldLine(row1) + "\n" + core::quotedFieldLine(row2) + "\n";
         QCOMPARE(readAll(path), expected);
         QVERIFY(header.startsWith("\"Date & Time\",\"Computer\""));
         QVERIFY(header.endsWith("\"Write Time \",\"Read Time\",\"Aggregate\",\"Status\",\"Notes\""));

@@ -7,6 +7,7 @@
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -18,6 +19,7 @@ private slots:
     void constructionRunsNoHandler();
     void frameGeometry();
     void resizeKeepsAnchors();
+    void packetSizesFromSliders();
 };
 
 void TestWindowMain::init()
@@ -108,6 +110,43 @@ void TestWindowMain::resizeKeepsAnchors()
     QCOMPARE(w.Rectangle_Header->width(), 765);
     QCOMPARE(w.PagePanel2->size(), QSize(621, 276));
     QCOMPARE(w.PagePanel_Main->page(5)->size(), QSize(765, 395));
+}
+
+void TestWindowMain::packetSizesFromSliders()
+{
+    QCOMPARE(Globals::GetLowPacketSize(), quint64(0)); // no window
+    Window_Main w;
+    auto ensure = [&](auto*& control) {
+        if (!control)
+            control = new std::remove_reference_t<decltype(*control)>(w.contentArea());
+    };
+    ensure(w.ScrollBar_Min);
+    ensure(w.ScrollBar_Max);
+    ensure(w.ScrollBar_EmailBelow);
+    ensure(w.CheckBox_BinaryMode);
+    w.ScrollBar_Min->setRange(0, 63);
+    w.ScrollBar_Max->setRange(0, 63);
+    w.ScrollBar_EmailBelow->setRange(1, 55);
+
+    const struct {
+        int min, max, below;
+        bool binary;
+        quint64 low, high, email;
+    } cases[] = {
+        { 28, 63, 55, false, 1000000ull, 9000000000ull, 1000000000ull },
+        { 28, 63, 55, true, 1048576ull, 9ull * 1073741824ull, 1073741824ull },
+        { 0, 1, 1, false, 0, 1000, 1000 },
+        { 1, 10, 28, true, 1024, 10240, 1048576 },
+    };
+    for (const auto& c : cases) {
+        w.CheckBox_BinaryMode->setChecked(c.binary);
+        w.ScrollBar_Min->setValue(c.min);
+        w.ScrollBar_Max->setValue(c.max);
+        w.ScrollBar_EmailBelow->setValue(c.below);
+        QCOMPARE(Globals::GetLowPacketSize(), c.low);
+        QCOMPARE(Globals::GetHighPacketSize(), c.high);
+        QCOMPARE(Globals::GetEmailBelowSize(), c.email);
+    }
 }
 
 QTEST_MAIN(TestWindowMain)

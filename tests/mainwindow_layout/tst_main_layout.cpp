@@ -3,6 +3,7 @@
 // font; geometry after a resize; keyboard order; the default buttons; the settings sliders'
 // labels; the printer chart's picture.
 #include "app/Globals.h"
+#include "mainwindow/ControlHooks.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/BevelButton.h"
@@ -605,11 +606,23 @@ private slots:
         QCOMPARE(start.count(), 1);
         QCOMPARE(start0.count(), 3);
 
+        // While a test runs the Start button turns from default into cancel button.
+        w.PushButton_Start->setDefault(false);
+        mainwindow::setCancelButton(w.PushButton_Start, true);
+        QTest::keyClick(w.PushButton_Print, Qt::Key_Return);
+        QCOMPARE(start.count(), 1);
+        QTest::keyClick(w.PushButton_Print, Qt::Key_Escape);
+        QCOMPARE(start.count(), 2);
+        w.PushButton_Start->setDefault(true);
+        mainwindow::setCancelButton(w.PushButton_Start, false);
+        QTest::keyClick(w.PushButton_Print, Qt::Key_Escape);
+        QCOMPARE(start.count(), 2);
+
         // Other pages have no default button.
         w.PagePanel_Main->setValue(5);
         w.CheckBox_ActiveOnly->setFocus();
         QTest::keyClick(w.CheckBox_ActiveOnly, Qt::Key_Return);
-        QCOMPARE(start.count() + start0.count(), 4);
+        QCOMPARE(start.count() + start0.count(), 5);
     }
 
     // The printer chart's page is never shown, yet its picture has the chart's own size with the

@@ -1,0 +1,92 @@
+#include "results/ResultsRoutines.h"
+
+#include "app/Globals.h"
+#include "core/ResultsLog.h"
+#include "core/SpeedUnit.h"
+#include "mainwindow/Window_Main.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace Globals {
+
+namespace {
+
+QString labelText(const QLabel* label)
+{
+    return label ? label->text() : QString();
+}
+QString fieldText(const QLineEdit* field)
+{
+    return field ? field->text() : QString();
+}
+
+core::ResultsLogStatistic average()
+{
+    return { QStringLiteral("Avg"), PacketSizeW_Avg, PacketSizeR_Avg, SpeedWrite_Avg, SpeedRead_Avg,
+        TimeWrite_Avg, TimeRead_Avg };
+}
+core::ResultsLogStatistic fastest()
+{
+    return { QStringLiteral("Max"), PacketSizeW_Max, PacketSizeR_Max, SpeedWrite_Max, SpeedRead_Max,
+        TimeWrite_Max, TimeRead_Max };
+}
+core::ResultsLogStatistic slowest()
+{
+    return { QStringLiteral("Min"), PacketSizeW_Min, PacketSizeR_Min, SpeedWrite_Min, SpeedRead_Min,
+        TimeWrite_Min, TimeRead_Min };
+}
+
+} // namespace
+
+void LogPacketResults()
+{
+    if (gStatus.isEmpty() || LogFile.isEmpty())
+        return;
+    Window_Main* w = Window_Main::instance();
+    if (!w)
+        return;
+
+    core::ResultsLogCommon c;
+    c.dateTime = labelText(w->Label_Date);
+    c.computer = Vq_ComputerName();
+    c.ipv4 = labelText(w->Label_IPv4Address);
+    c.mac = w->Vq_Dropdown_MAC ? w->Vq_Dropdown_MAC->Caption() : QString();
+    c.location = w->ComboBox_FolderKavoServer ? w->ComboBox_FolderKavoServer->currentText() : QString();
+    c.packetSizeMin = labelText(w->Label_PacketSizeMin);
+    c.packetSizeMax = labelText(w->Label_PacketSizeMax);
+    c.packets = fieldText(w->TextField_Packets);
+    c.roundTripSeconds = gPing;
+    c.timeToCompleteWrite = TimeToComplete_Write;
+    c.timeToCompleteRead = TimeToComplete_Read;
+    c.unitLabel = core::speedUnitLabel(
+        w->Vq_Dropdown_CalculateAs ? w->Vq_Dropdown_CalculateAs->Caption() : QString());
+    c.status = gStatus;
+    c.notes = fieldText(w->TextField_LogNotes);
+
+    QList<QStringList> rows;
+    if (w->CheckBox_LogAllThree && w->CheckBox_LogAllThree->isChecked()) {
+        rows << core::resultsLogFields(c, average()) << core::resultsLogFields(c, fastest())
+             << core::resultsLogFields(c, slowest());
+    } else if (w->RadioButton_Maximum && w->RadioButton_Maximum->isChecked()) {
+        rows << core::resultsLogFields(c, fastest());
+    } else if (w->RadioButton_Minimum && w->RadioButton_Minimum->isChecked()) {
+        rows << core::resultsLogFields(c, slowest());
+    } else {
+        rows << core::resultsLogFields(c, average());
+    }
+
+    QString error;
+    if (core::appendResultsLog(LogFile, rows, &error))
+        return;
+    // Reported, not thrown, so the caller's follow-up of the test goes on. A silent run has
+    // nobody to tell: the box routine traces it instead of showing it.
+    Vq_MsgBox(QStringLiteral("The results could not be added to the log.\n\n") + error,
+        QStringLiteral("Results Log"));
+}
+
+} // namespace Globals
