@@ -511,6 +511,44 @@ private slots:
         QCOMPARE(combo->currentText(), QString("a"));
         QVERIFY(!Globals::gCritical);
     }
+
+    void recentListsSurviveARestart()
+    {
+        platform::setNetworkInterfaceProvider(twoFakeInterfaces);
+        QFile::remove(Globals::prefsFile);
+        // First run: lists as a user left them; closing the window saves them.
+        Window_Main* w = openWindow();
+        QString r = InterfaceSettingsRecord::sharedStartValue();
+        r = InterfaceSettingsRecord::withField(r, RF::RecentFolders, "a|b|c|2");
+        r = InterfaceSettingsRecord::withField(r, RF::RecentServers, "B|D|0");
+        loadShared(w, r);
+        w->close();
+
+        // Second run: the stored lists come back; "X" on b, then a server typed in.
+        w = openWindow();
+        QComboBox* combo = w->ComboBox_FolderKavoServer;
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|b|c|2"));
+        QCOMPARE(combo->currentText(), QString("c"));
+        combo->setEditText("b");
+        w->PushButton_RemoveFromList_Action();
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|c|0"));
+        w->CheckBox_KavoServer->setChecked(true);
+        QCOMPARE(combo->count(), 2);
+        combo->setEditText("C");
+        w->ComboBox_FolderKavoServer_LostFocus();
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentServers), QString("B|C|D|1"));
+        w->close();
+
+        // Third run: the removed folder stayed away although the old file still held it.
+        w = openWindow();
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|c|0"));
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentServers), QString("B|C|D|1"));
+        QVERIFY(w->CheckBox_KavoServer->isChecked());
+        combo = w->ComboBox_FolderKavoServer;
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentText(), QString("C"));
+        QCOMPARE(w->Label_FolderKavoServer->text(), QString("Kavo Server IP:"));
+    }
 };
 
 int main(int argc, char** argv)
