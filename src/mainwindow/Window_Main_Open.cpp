@@ -31,26 +31,20 @@ void Window_Main::Event_Open()
 
     for (widgets::Rectangle* r : { Rectangle2, Rectangle3, Rectangle4, Rectangle10, Rectangle11, Rectangle12,
              Rectangle13 })
-        if (r)
-            r->setFillColor(kPanelColour);
+        r->setFillColor(kPanelColour);
 
-    if (Rectangle17) {
-        // The note's frame takes the panel colour everywhere, so it shows no border.
-        Rectangle17->setFillColor(kPanelColour);
-        Rectangle17->setTopLeftColor(kPanelColour);
-        Rectangle17->setBottomRightColor(kPanelColour);
-        if (platform::networkInterfaceCount() < 2)
-            Rectangle17->hide();
-    }
+    // The note's frame takes the panel colour everywhere, so it shows no border.
+    Rectangle17->setFillColor(kPanelColour);
+    Rectangle17->setTopLeftColor(kPanelColour);
+    Rectangle17->setBottomRightColor(kPanelColour);
+    if (platform::networkInterfaceCount() < 2)
+        Rectangle17->hide();
 
     Timer_MultipleTests->setEnabled(false);
 
-    if (ScrollBar_Min)
-        ScrollBar_Min->setValue(28);
-    if (TextField_Packets)
-        TextField_Packets->setText(QString::number(Globals::gPackets));
-    if (TextField_Seconds)
-        TextField_Seconds->setText(QString::number(Globals::gSeconds));
+    ScrollBar_Min->setValue(28);
+    TextField_Packets->setText(QString::number(Globals::gPackets));
+    TextField_Seconds->setText(QString::number(Globals::gSeconds));
 
     // Measured before the settings are loaded: they may change the window's size and the toolbar.
     MinHeight0 = Label_Header->height() + PagePanel_Main->height() + Label_Version->height();
@@ -70,7 +64,7 @@ void Window_Main::Event_Open()
     }
 
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (CheckBox_CheckForUpdate && CheckBox_CheckForUpdate->isChecked() && Globals::gDateLastChecked != today) {
+    if (CheckBox_CheckForUpdate->isChecked() && Globals::gDateLastChecked != today) {
         Globals::AddToDebugFile(QStringLiteral("Checking for Update"));
         // Stored before the check, so a failed or unanswered check also counts for today.
         Globals::gDateLastChecked = today;

@@ -15,10 +15,8 @@ void Window_Main::PagePanel_Main_Change()
     if (PagePanel_Main->value() != 1)
         return;
     // The results page shows where the next test goes, as the setup page has it now.
-    if (Label32 && Label_FolderKavoServer)
-        Label32->setText(Label_FolderKavoServer->text());
-    if (Label_TestLocation && ComboBox_FolderKavoServer)
-        Label_TestLocation->setText(ComboBox_FolderKavoServer->currentText());
+    Label32->setText(Label_FolderKavoServer->text());
+    Label_TestLocation->setText(ComboBox_FolderKavoServer->currentText());
 }
 
 void Window_Main::Label_Header_Open()
@@ -33,10 +31,8 @@ void Window_Main::Label_Version_Open()
 
 void Window_Main::BevelButton_Email_Open()
 {
-    if (BevelButton_Email) {
-        BevelButton_Email->setIcon(ShellIcons::picture(ShellIcons::Envelope));
-        BevelButton_Email->setIconSize(QSize(16, 16));
-    }
+    BevelButton_Email->setIcon(ShellIcons::picture(ShellIcons::Envelope));
+    BevelButton_Email->setIconSize(QSize(16, 16));
 }
 
 void Window_Main::BevelButton_Email_Action()
@@ -46,10 +42,8 @@ void Window_Main::BevelButton_Email_Action()
 
 void Window_Main::BevelButton_Log_Open()
 {
-    if (BevelButton_Log) {
-        BevelButton_Log->setIcon(ShellIcons::picture(ShellIcons::PencilPlus));
-        BevelButton_Log->setIconSize(QSize(16, 16));
-    }
+    BevelButton_Log->setIcon(ShellIcons::picture(ShellIcons::PencilPlus));
+    BevelButton_Log->setIconSize(QSize(16, 16));
 }
 
 void Window_Main::BevelButton_Log_Action()

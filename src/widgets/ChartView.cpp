@@ -6,8 +6,10 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <cmath>
@@ -274,8 +276,21 @@ void ChartView::rebuild(bool animated)
             pen.setColor(settings.fillColor);
         pen.setWidth(std::max(1, settings.lineWeight));
         line->setPen(pen);
-        line->setMarkerSize(7);
-        line->setPointsVisible(settings.markerType == 1);
+        if (settings.markerType == 1) {
+            // Round dots on the points: a scatter series of the same points and colour, not listed
+            // in the legend (the line series' own points would be drawn far too large).
+            auto* dots = new QScatterSeries;
+            dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+            dots->setMarkerSize(7);
+            dots->setColor(pen.color());
+            dots->setBorderColor(pen.color());
+            dots->append(line->points());
+            m_chart->addSeries(dots);
+            dots->attachAxis(xAxis);
+            dots->attachAxis(yAxis);
+            for (QLegendMarker* marker : m_chart->legend()->markers(dots))
+                marker->setVisible(false);
+        }
     }
     update();
 }

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -44,8 +45,8 @@ void TestWindowMain::constructionRunsNoHandler()
         QCOMPARE(w.Menu_Help, nullptr);
         QCOMPARE(w.MinHeight0, 0);
         QVERIFY(!Globals::gAllOpen);
-        if (w.ScrollBar_Min)
-            QCOMPARE(w.ScrollBar_Min->value(), 0);
+        QCOMPARE(w.ScrollBar_Min->value(), 0);
+        QCOMPARE(w.TextField_Packets->text(), QString());
 
         QCOMPARE(w.TimerMain->period(), 100);
         QVERIFY(w.TimerMain->isRunning());
@@ -116,17 +117,6 @@ void TestWindowMain::packetSizesFromSliders()
 {
     QCOMPARE(Globals::GetLowPacketSize(), quint64(0)); // no window
     Window_Main w;
-    auto ensure = [&](auto*& control) {
-        if (!control)
-            control = new std::remove_reference_t<decltype(*control)>(w.contentArea());
-    };
-    ensure(w.ScrollBar_Min);
-    ensure(w.ScrollBar_Max);
-    ensure(w.ScrollBar_EmailBelow);
-    ensure(w.CheckBox_BinaryMode);
-    w.ScrollBar_Min->setRange(0, 63);
-    w.ScrollBar_Max->setRange(0, 63);
-    w.ScrollBar_EmailBelow->setRange(1, 55);
 
     const struct {
         int min, max, below;
@@ -138,6 +128,9 @@ void TestWindowMain::packetSizesFromSliders()
         { 0, 1, 1, false, 0, 1000, 1000 },
         { 1, 10, 28, true, 1024, 10240, 1048576 },
     };
+    // The sliders' own handlers keep min and max in order; only the reading is tested here.
+    const QSignalBlocker b1(w.ScrollBar_Min), b2(w.ScrollBar_Max), b3(w.ScrollBar_EmailBelow),
+        b4(w.CheckBox_BinaryMode);
     for (const auto& c : cases) {
         w.CheckBox_BinaryMode->setChecked(c.binary);
         w.ScrollBar_Min->setValue(c.min);

@@ -112,15 +112,11 @@ void TestWindowShell::openSequence()
     QCOMPARE(w->PagePanel_Main->value(), 0);
     QCOMPARE(w->PagePanel2->value(), 0);
     QCOMPARE(w->PagePanel3->value(), 0);
-    if (!w->ScrollBar_Min)
-        QSKIP("page controls not built yet");
     QCOMPARE(w->ScrollBar_Min->value(), 28);
     QCOMPARE(w->Rectangle17->topLeftColor(), QColor(0xE7, 0xE7, 0xE7));
 
     // Fresh home: the check runs once today and the debug log shows the steps in order.
     QCOMPARE(Globals::gDateLastChecked, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (Globals::prefsFolder.isEmpty())
-        QSKIP("settings store not built yet"); // TODO remove once the settings store has landed
     QVERIFY2(!Globals::prefsFolder.isEmpty(), "the settings store has not located its folder");
     QFile debug(QDir(Globals::prefsFolder).filePath(QStringLiteral("Kavox_Debug.txt")));
     QVERIFY(debug.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -154,8 +150,6 @@ void TestWindowShell::noNetworkMessageInEmptyNamespace()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     const QByteArray out = child.readAllStandardOutput();
-    if (out.contains("SKIP   : TestWindowShell::noNetworkChild()"))
-        QSKIP("page controls not built yet");
     QVERIFY(out.contains("PASS   : TestWindowShell::noNetworkChild()"));
 }
 
@@ -164,10 +158,6 @@ void TestWindowShell::noNetworkChild()
     if (qEnvironmentVariableIsEmpty(kNoNetworkChild))
         QSKIP("runs inside the network namespace of noNetworkMessageInEmptyNamespace");
     Window_Main* w = openWindow();
-    if (!w->findChild<QWidget*>(QStringLiteral("Vq_Dropdown_MAC")))
-        QSKIP("page controls not built yet");
-    if (Globals::gNetworkInterface == 0 && w->CheckBox_SharedSettings->isEnabled())
-        QSKIP("interface selector's open handler not built yet"); // TODO remove once it has landed
     QCOMPARE(Globals::gNetworkInterface, -1);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).message,
@@ -284,8 +274,7 @@ void TestWindowShell::unsavedLogQuestion()
     QFETCH(int, page);
     Window_Main* w = openWindow();
     w->TBCanvas1->push(4, false); // the log page
-    if (w->PushButton_SaveLog)
-        w->PushButton_SaveLog->setEnabled(true);
+    w->PushButton_SaveLog->setEnabled(true);
     w->SaveLog = true;
     m_answer = false;
     w->TBCanvas1_Action(name);
@@ -302,8 +291,7 @@ void TestWindowShell::unsavedLogQuestion()
                        "Selecting 'No' will cause your changes to be lost."));
     // No: the changes are discarded.
     QVERIFY(!w->SaveLog);
-    if (w->PushButton_SaveLog)
-        QVERIFY(!w->PushButton_SaveLog->isEnabled());
+    QVERIFY(!w->PushButton_SaveLog->isEnabled());
 }
 
 void TestWindowShell::helpMenuChoices()
@@ -423,8 +411,6 @@ void TestWindowShell::displayTypeRelaysWindow()
 void TestWindowShell::resultsPageTakesLocation()
 {
     Window_Main* w = openWindow();
-    if (!w->Label32 || !w->ComboBox_FolderKavoServer || !w->Label_FolderKavoServer)
-        QSKIP("page controls not built yet");
     w->Label_FolderKavoServer->setText(QStringLiteral("Folder:"));
     w->ComboBox_FolderKavoServer->setEditText(QStringLiteral("/mnt/share"));
     w->TBCanvas1->push(1, false);
