@@ -49,6 +49,7 @@ private slots:
     void init();
     void cleanup();
     void openSequence();
+    void settingsSavedUnlessSilent();
     void noNetworkMessageInEmptyNamespace();
     void noNetworkChild();
     void toolbarEntries();
@@ -123,7 +124,7 @@ void TestWindowShell::openSequence()
     QStringList messages;
     for (const QString& line : QString::fromUtf8(debug.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         messages << line.section(QLatin1Char('\t'), 1);
-    const QStringList steps { QStringLiteral("Prefs are loaded"), QStringLiteral("Checking for Update"),
+    const QStringList steps { QStringLiteral("Reading Prefs File"), QStringLiteral("Prefs are loaded"), QStringLiteral("Checking for Update"),
         QStringLiteral("Checking for Update...Complete"), QStringLiteral("Open Event -Complete") };
     int at = -1;
     for (const QString& step : steps) {
@@ -132,6 +133,67 @@ void TestWindowShell::openSequence()
         at = next;
     }
     QCOMPARE(messages.last(), QStringLiteral("Open Event -Complete"));
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList debugMessages()
+{
+    QStringList messages;
+    const QString text = QString::fromUtf8(readAll(QDir(Globals::prefsFolder).filePath("Kavox_Debug.txt")));
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        messages << line.section(QLatin1Char('\t'), 1);
+    return messages;
+}
+
+} // namespace
+
+void TestWindowShell::settingsSavedUnlessSilent()
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    Window_Main* w = openWindow();
+    const QString file = Globals::prefsFile;
+    QVERIFY(!file.isEmpty());
+    const QByteArray before = readAll(file);
+
+    // A silent run writes nothing at close.
+    w->TBCanvas1->setDisplayType(2);
+    Globals::gSilent = true;
+    w->close();
+    QCOMPARE(readAll(file), before);
+    delete m_window;
+
+    // An ordinary close writes the settings, the toolbar style among them.
+    Globals::gSilent = false;
+    w = openWindow();
+    w->TBCanvas1->setDisplayType(2);
+    w->close();
+    const QByteArray saved = readAll(file);
+    QVERIFY(saved.contains("ToolbarStyle=2"));
+    QVERIFY(saved.contains(today.toUtf8()));
+    delete m_window;
+
+    // Next start on the same day: no second update check; the stored style lays the window out.
+    Globals::gDateLastChecked.clear();
+    w = openWindow();
+    const QStringList messages = debugMessages();
+    const int loaded = messages.lastIndexOf(QStringLiteral("Prefs are loaded"));
+    QVERIFY(loaded >= 0);
+    QVERIFY(!messages.mid(loaded).contains(QStringLiteral("Checking for Update")));
+    QCOMPARE(messages.last(), QStringLiteral("Open Event -Complete"));
+    QCOMPARE(Globals::gDateLastChecked, today);
+    QCOMPARE(w->TBCanvas1->displayType(), 2);
+    QCOMPARE(w->MinHeight0, 379);
+    QCOMPARE(w->contentMinimumHeight(), 379 + widgets::TBCanvas::heightForDisplayType(2));
+    QCOMPARE(w->PagePanel_Main->y(), widgets::TBCanvas::heightForDisplayType(2) + 22);
+    w->TBCanvas1->setDisplayType(0); // leave the stored style as the other tests expect it
+    w->close();
 }
 
 void TestWindowShell::noNetworkMessageInEmptyNamespace()
