@@ -70,7 +70,10 @@ void SettingsWriter::line(const QString& text)
     m_content += '\n';
 }
 
-void SettingsWriter::section(const QString& name) { line(u'[' + name + u']'); }
+void SettingsWriter::section(const QString& name)
+{
+    line(u'[' + name + u']');
+}
 
 void SettingsWriter::key(const QString& name, const QString& value)
 {
@@ -80,9 +83,15 @@ void SettingsWriter::key(const QString& name, const QString& value)
     line(name + u'=' + clean);
 }
 
-void SettingsWriter::key(const QString& name, bool value) { key(name, QString::fromLatin1(value ? "True" : "False")); }
+void SettingsWriter::key(const QString& name, bool value)
+{
+    key(name, QString::fromLatin1(value ? "True" : "False"));
+}
 
-void SettingsWriter::key(const QString& name, qint64 value) { key(name, QString::number(value)); }
+void SettingsWriter::key(const QString& name, qint64 value)
+{
+    key(name, QString::number(value));
+}
 
 bool saveSettingsFile(const QString& path, const QByteArray& content, QString* error)
 {
@@ -207,7 +216,10 @@ ScanNote parseScanNote(const QString& value)
     return note;
 }
 
-QString scanNoteText(const ScanNote& note) { return note.mac + u'|' + note.name + u'|' + note.notes; }
+QString scanNoteText(const ScanNote& note)
+{
+    return note.mac + u'|' + note.name + u'|' + note.notes;
+}
 
 void mergeScanNotes(QList<ScanNote>& notes, const QStringList& oldValues)
 {

@@ -7,10 +7,16 @@
 namespace core {
 
 namespace {
-double number(const QString& value) { return leadingNumber(value.toStdString()); }
+double number(const QString& value)
+{
+    return leadingNumber(value.toStdString());
+}
 } // namespace
 
-qint64 settingsWholeNumber(const QString& value) { return leadingInteger(value.toStdString()); }
+qint64 settingsWholeNumber(const QString& value)
+{
+    return leadingInteger(value.toStdString());
+}
 
 int emailBelowPosition(const QString& value)
 {

@@ -3,9 +3,6 @@
 #include "mainwindow/AreaServices.h"
 #include "mainwindow/Window_Main.h"
 
-void Globals::LoadPrefs() { }
-
-void Globals::SavePrefs(bool) { }
 
 void SecondaryWindows::Window_Help_Show() { }
 

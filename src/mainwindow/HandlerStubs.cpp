@@ -23,7 +23,6 @@ bool Window_Main::Listbox_InfoWindow_CellTextPaint(QPainter&, const QRect&, int,
 {
     return false;
 }
-void Window_Main::Listbox_Log_Open() { }
 bool Window_Main::Listbox_Log_CellClick(int, int, int, int)
 {
     return false;
@@ -61,28 +60,16 @@ void Window_Main::PushButton_ClearLog_Action() { }
 void Window_Main::BevelButton_GeneralSettings_Action() { }
 void Window_Main::BevelButton_EmailSettings_Action() { }
 void Window_Main::BevelButton_AdvancedSettings_Action() { }
-void Window_Main::CheckBox_DeleteFile_Action() { }
-void Window_Main::CheckBox_SharedSettings_Action() { }
-void Window_Main::CheckBox_BinaryMode_Action() { }
-void Window_Main::CheckBox_LogResults_Action() { }
 void Window_Main::PushButton_LogFolder_Action() { }
 void Window_Main::TextField_LogFolder_LostFocus() { }
-void Window_Main::CheckBox_EmailEnable_Action() { }
-void Window_Main::RadioButton_EmailManual_Action() { }
-void Window_Main::RadioButton_EmailAlways_Action() { }
-void Window_Main::RadioButton_EmailBelow_Action() { }
 void Window_Main::PushButton_SendTestEmail_Action() { }
-void Window_Main::Vq_Dropdown_EmailConnEncrypt_Open() { }
 void Window_Main::PushButton_HelpEmail_Action() { }
 void Window_Main::PushButton_Reset_Action() { }
 void Window_Main::PushButton_CopyCommandLineArgs_Action() { }
 void Window_Main::Vq_Dropdown_Silent_Open() { }
 void Window_Main::Vq_Dropdown_Silent_Change() { }
 void Window_Main::Vq_Dropdown_Cache_Open() { }
-void Window_Main::Vq_Dropdown_PacketCreation_Open() { }
-void Window_Main::Vq_Dropdown_PacketCreation_Change() { }
 void Window_Main::Label_NetworkScan_Open() { }
-void Window_Main::CheckBox_ActiveOnly_Action() { }
 void Window_Main::PushButton_NetworkScan_Action() { }
 void Window_Main::Listbox_NetworkScan_Open() { }
 bool Window_Main::Listbox_NetworkScan_CompareRows(int, int, int, int&)

@@ -13,7 +13,8 @@ private slots:
         QTest::addColumn<QByteArray>("key");
         QTest::addColumn<QByteArray>("plain");
         QTest::addColumn<QByteArray>("cipherHex");
-        QTest::newRow("Key") << QByteArray("Key") << QByteArray("Plaintext") << QByteArray("BBF316E8D940AF0AD3");
+        QTest::newRow("Key") << QByteArray("Key") << QByteArray("Plaintext")
+                             << QByteArray("BBF316E8D940AF0AD3");
         QTest::newRow("Wiki") << QByteArray("Wiki") << QByteArray("pedia") << QByteArray("1021BF0420");
         QTest::newRow("Secret") << QByteArray("Secret") << QByteArray("Attack at dawn")
                                 << QByteArray("45A01F645FC35B383552544B9BF5");
@@ -82,8 +83,17 @@ private slots:
             int encrypt;
         };
         const Case cases[] = {
-            { "0", 1, 0 }, { "56", 1, 0 }, { "55.5", 1, 0 }, { "abc", 1, 0 }, { "", 1, 0 }, { "55", 55, 0 },
-            { "12.9", 12, 0 }, { "5", 5, 0 }, { "-1", 1, 0 }, { "4", 4, 4 }, { "3.7", 3, 3 },
+            { "0", 1, 0 },
+            { "56", 1, 0 },
+            { "55.5", 1, 0 },
+            { "abc", 1, 0 },
+            { "", 1, 0 },
+            { "55", 55, 0 },
+            { "12.9", 12, 0 },
+            { "5", 5, 0 },
+            { "-1", 1, 0 },
+            { "4", 4, 4 },
+            { "3.7", 3, 3 },
         };
         for (const Case& c : cases) {
             QCOMPARE(core::emailBelowPosition(c.text), c.below);

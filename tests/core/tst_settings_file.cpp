@@ -11,7 +11,7 @@ using core::ScanNote;
 namespace {
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 07777;
@@ -26,16 +26,36 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("lower-case key") << "log=true" << "LOG" << "true";
-        QTest::newRow("no equals sign") << "Log" << "LOG" << "";
-        QTest::newRow("value keeps later equals signs") << "LogFolder=/srv/a=b/c" << "LOGFOLDER" << "/srv/a=b/c";
-        QTest::newRow("base64 padding kept") << "EmailPassword=abc=" << "EMAILPASSWORD" << "abc=";
-        QTest::newRow("blank before key") << " Log=True" << " LOG" << "True";
-        QTest::newRow("blank before equals") << "Log =True" << "LOG " << "True";
-        QTest::newRow("blank after equals is value") << "Log= True" << "LOG" << " True";
-        QTest::newRow("section") << "[General Settings]" << "[GENERAL SETTINGS]" << "";
-        QTest::newRow("empty line") << "" << "" << "";
-        QTest::newRow("empty value") << "EmailTo=" << "EMAILTO" << "";
+        QTest::newRow("lower-case key") << "log=true"
+                                        << "LOG"
+                                        << "true";
+        QTest::newRow("no equals sign") << "Log"
+                                        << "LOG"
+                                        << "";
+        QTest::newRow("value keeps later equals signs") << "LogFolder=/srv/a=b/c"
+                                                        << "LOGFOLDER"
+                                                        << "/srv/a=b/c";
+        QTest::newRow("base64 padding kept") << "EmailPassword=abc="
+                                             << "EMAILPASSWORD"
+                                             << "abc=";
+        QTest::newRow("blank before key") << " Log=True"
+                                          << " LOG"
+                                          << "True";
+        QTest::newRow("blank before equals") << "Log =True"
+                                             << "LOG "
+                                             << "True";
+        QTest::newRow("blank after equals is value") << "Log= True"
+                                                     << "LOG"
+                                                     << " True";
+        QTest::newRow("section") << "[General Settings]"
+                                 << "[GENERAL SETTINGS]"
+                                 << "";
+        QTest::newRow("empty line") << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("empty value") << "EmailTo="
+                                     << "EMAILTO"
+                                     << "";
     }
     void splitLine()
     {
@@ -53,14 +73,19 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList();
-        QTest::newRow("final line end") << QByteArray("A=1\nB=2\n") << QStringList { "A", "B" } << QStringList { "1", "2" };
-        QTest::newRow("no final line end") << QByteArray("A=1\nB=2") << QStringList { "A", "B" } << QStringList { "1", "2" };
-        QTest::newRow("CR LF") << QByteArray("A=1\r\nB=2\r\n") << QStringList { "A", "B" } << QStringList { "1", "2" };
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFVersion=4.4.0\n") << QStringList { "VERSION" }
-                                         << QStringList { "4.4.0" };
-        QTest::newRow("blank line kept as a line") << QByteArray("A=1\n\nB=2\n") << QStringList { "A", "", "B" }
-                                                   << QStringList { "1", "", "2" };
-        QTest::newRow("utf-8 value") << QByteArray("EmailSubject=Gr\xC3\xBC\xC3\x9F" "e\n") << QStringList { "EMAILSUBJECT" }
+        QTest::newRow("final line end")
+            << QByteArray("A=1\nB=2\n") << QStringList { "A", "B" } << QStringList { "1", "2" };
+        QTest::newRow("no final line end")
+            << QByteArray("A=1\nB=2") << QStringList { "A", "B" } << QStringList { "1", "2" };
+        QTest::newRow("CR LF") << QByteArray("A=1\r\nB=2\r\n") << QStringList { "A", "B" }
+                               << QStringList { "1", "2" };
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFVersion=4.4.0\n")
+                                         << QStringList { "VERSION" } << QStringList { "4.4.0" };
+        QTest::newRow("blank line kept as a line")
+            << QByteArray("A=1\n\nB=2\n") << QStringList { "A", "", "B" } << QStringList { "1", "", "2" };
+        QTest::newRow("utf-8 value") << QByteArray("EmailSubject=Gr\xC3\xBC\xC3\x9F"
+                                                   "e\n")
+                                     << QStringList { "EMAILSUBJECT" }
                                      << QStringList { QString::fromUtf8("Grüße") };
     }
     void parseText()
@@ -88,8 +113,8 @@ private slots:
         w.key("EmailSubject", QString("two\r\nlines\nhere"));
         w.key("LogFolder", QString("/srv/a=b/c"));
         QCOMPARE(w.content(),
-                 QByteArray("[General Settings]\nLog=True\nDeleteFile=False\nPacketCreate=-1\n"
-                            "EmailSubject=two  lines here\nLogFolder=/srv/a=b/c\n"));
+            QByteArray("[General Settings]\nLog=True\nDeleteFile=False\nPacketCreate=-1\n"
+                       "EmailSubject=two  lines here\nLogFolder=/srv/a=b/c\n"));
         // What was written reads back line for line.
         const auto lines = core::parseSettingsText(w.content());
         QCOMPARE(lines.size(), 6);
@@ -104,7 +129,8 @@ private slots:
         QVERIFY(core::saveSettingsFile(path, "A=1\n", &error));
         QCOMPARE(modeOf(path), mode_t(0600));
         // Replacing an existing, wider file leaves it owner-only too.
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(
+            path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         QVERIFY(core::saveSettingsFile(path, "B=2\n", &error));
         QCOMPARE(modeOf(path), mode_t(0600));
         const core::SettingsReadResult read = core::readSettingsFile(path);
@@ -125,7 +151,8 @@ private slots:
         QString error;
         QVERIFY(!core::saveSettingsFile(dir.filePath("Pelvane/Kavox_Settings.ini"), "A=1\n", &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList { "Pelvane" });
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList { "Pelvane" });
     }
 
     void folderChain()
@@ -145,14 +172,15 @@ private slots:
     void keptInterfaces()
     {
         const QStringList old {
-            "AA-BB,True,x",   // present (other case)
-            "cc-dd,False,y",  // absent
-            "",               // empty value, kept
-            "ee-ff",          // malformed, absent, kept
-            "CC-DD,False,z",  // second line for the same absent interface, kept too
+            "AA-BB,True,x", // present (other case)
+            "cc-dd,False,y", // absent
+            "", // empty value, kept
+            "ee-ff", // malformed, absent, kept
+            "CC-DD,False,z", // second line for the same absent interface, kept too
         };
         const QStringList rows { "aa-bb", "11-22" };
-        QCOMPARE(core::keptInterfaceLines(old, rows), (QStringList { "cc-dd,False,y", "", "ee-ff", "CC-DD,False,z" }));
+        QCOMPARE(core::keptInterfaceLines(old, rows),
+            (QStringList { "cc-dd,False,y", "", "ee-ff", "CC-DD,False,z" }));
         QCOMPARE(core::keptInterfaceLines(old, {}), old);
     }
 
@@ -165,21 +193,34 @@ private slots:
         QTest::addColumn<QString>("folders");
         QTest::addColumn<QString>("servers");
         const QString head = "0,True,True,True,4456,4457,False,True,True,False,28,28,10,2,1,";
-        QTest::newRow("documented example") << "A|B|1" << "0" << head + "b|C|D|0,0" << QStringList { "d" } << "A|B|C|1"
+        QTest::newRow("documented example") << "A|B|1"
+                                            << "0" << head + "b|C|D|0,0" << QStringList { "d" } << "A|B|C|1"
                                             << "0";
-        QTest::newRow("no entries in memory") << "0" << "0" << head + "x|y|1,s1|0" << QStringList() << "x|y|0"
+        QTest::newRow("no entries in memory") << "0"
+                                              << "0" << head + "x|y|1,s1|0" << QStringList() << "x|y|0"
                                               << "s1|0";
-        QTest::newRow("old only current entries") << "A|0" << "S|0" << head + "a|1,s|0" << QStringList() << "A|0"
+        QTest::newRow("old only current entries") << "A|0"
+                                                  << "S|0" << head + "a|1,s|0" << QStringList() << "A|0"
                                                   << "S|0";
-        QTest::newRow("deleted server dropped") << "A|0" << "S|T|1" << head + "0,U|gone|2" << QStringList { "GONE" }
-                                                << "A|0" << "S|T|U|1";
-        QTest::newRow("old record lacks the list fields") << "A|0" << "S|0" << "0,True" << QStringList() << "A|0"
+        QTest::newRow("deleted server dropped")
+            << "A|0"
+            << "S|T|1" << head + "0,U|gone|2" << QStringList { "GONE" } << "A|0"
+            << "S|T|U|1";
+        QTest::newRow("old record lacks the list fields") << "A|0"
+                                                          << "S|0"
+                                                          << "0,True" << QStringList() << "A|0"
                                                           << "S|0";
-        QTest::newRow("empty old value") << "A|0" << "S|0" << "" << QStringList() << "A|0" << "S|0";
-        QTest::newRow("empty current field stays") << "" << "S|0" << head + "x|0,y|0" << QStringList() << ""
+        QTest::newRow("empty old value") << "A|0"
+                                         << "S|0"
+                                         << "" << QStringList() << "A|0"
+                                         << "S|0";
+        QTest::newRow("empty current field stays") << ""
+                                                   << "S|0" << head + "x|0,y|0" << QStringList() << ""
                                                    << "S|y|0";
-        QTest::newRow("old duplicates keep order") << "A|0" << "0" << head + "C|B|C|2,0" << QStringList() << "A|C|B|C|0"
-                                                   << "0";
+        QTest::newRow("old duplicates keep order")
+            << "A|0"
+            << "0" << head + "C|B|C|2,0" << QStringList() << "A|C|B|C|0"
+            << "0";
     }
     void sharedMerge()
     {
@@ -201,15 +242,16 @@ private slots:
 
     void scanNotes()
     {
-        QCOMPARE(core::parseScanNote("00-1B-63-84-45-E6|Printer|"), (ScanNote { "00-1B-63-84-45-E6", "Printer", "" }));
+        QCOMPARE(core::parseScanNote("00-1B-63-84-45-E6|Printer|"),
+            (ScanNote { "00-1B-63-84-45-E6", "Printer", "" }));
         QCOMPARE(core::parseScanNote("MAC"), (ScanNote { "MAC", "", "" }));
         QCOMPARE(core::parseScanNote("m|n|o|extra"), (ScanNote { "m", "n", "o" }));
         QCOMPARE(core::scanNoteText({ "m", "", "notes" }), QString("m||notes"));
 
         QList<ScanNote> notes { { "aa-bb", "", "" }, { "11-22", "Box", "x" } };
         core::mergeScanNotes(notes, { "AA-BB|Old|kept?", "33-44|First|1", "33-44|Second|2", "55-66" });
-        const QList<ScanNote> expected { { "aa-bb", "", "" }, { "11-22", "Box", "x" }, { "33-44", "First", "1" },
-                                         { "55-66", "", "" } };
+        const QList<ScanNote> expected { { "aa-bb", "", "" }, { "11-22", "Box", "x" },
+            { "33-44", "First", "1" }, { "55-66", "", "" } };
         QCOMPARE(notes, expected);
     }
 };

@@ -36,7 +36,8 @@ double cpuSeconds()
 {
     rusage u {};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 const char* const kNoNetworkChild = "PELVANE_TEST_NO_NETWORK_CHILD";
@@ -49,6 +50,7 @@ private slots:
     void init();
     void cleanup();
     void openSequence();
+    void settingsSavedUnlessSilent();
     void noNetworkMessageInEmptyNamespace();
     void noNetworkChild();
     void toolbarEntries();
@@ -117,16 +119,16 @@ void TestWindowShell::openSequence()
 
     // Fresh home: the check runs once today and the debug log shows the steps in order.
     QCOMPARE(Globals::gDateLastChecked, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    if (Globals::prefsFolder.isEmpty())
-        QSKIP("settings store not built yet"); // TODO remove once the settings store has landed
     QVERIFY2(!Globals::prefsFolder.isEmpty(), "the settings store has not located its folder");
     QFile debug(QDir(Globals::prefsFolder).filePath(QStringLiteral("Kavox_Debug.txt")));
     QVERIFY(debug.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList messages;
-    for (const QString& line : QString::fromUtf8(debug.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString& line :
+        QString::fromUtf8(debug.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         messages << line.section(QLatin1Char('\t'), 1);
-    const QStringList steps { QStringLiteral("Prefs are loaded"), QStringLiteral("Checking for Update"),
-        QStringLiteral("Checking for Update...Complete"), QStringLiteral("Open Event -Complete") };
+    const QStringList steps { QStringLiteral("Reading Prefs File"), QStringLiteral("Prefs are loaded"),
+        QStringLiteral("Checking for Update"), QStringLiteral("Checking for Update...Complete"),
+        QStringLiteral("Open Event -Complete") };
     int at = -1;
     for (const QString& step : steps) {
         const int next = messages.indexOf(step, at + 1);
@@ -134,6 +136,67 @@ void TestWindowShell::openSequence()
         at = next;
     }
     QCOMPARE(messages.last(), QStringLiteral("Open Event -Complete"));
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList debugMessages()
+{
+    QStringList messages;
+    const QString text = QString::fromUtf8(readAll(QDir(Globals::prefsFolder).filePath("Kavox_Debug.txt")));
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        messages << line.section(QLatin1Char('\t'), 1);
+    return messages;
+}
+
+} // namespace
+
+void TestWindowShell::settingsSavedUnlessSilent()
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    Window_Main* w = openWindow();
+    const QString file = Globals::prefsFile;
+    QVERIFY(!file.isEmpty());
+    const QByteArray before = readAll(file);
+
+    // A silent run writes nothing at close.
+    w->TBCanvas1->setDisplayType(2);
+    Globals::gSilent = true;
+    w->close();
+    QCOMPARE(readAll(file), before);
+    delete m_window;
+
+    // An ordinary close writes the settings, the toolbar style among them.
+    Globals::gSilent = false;
+    w = openWindow();
+    w->TBCanvas1->setDisplayType(2);
+    w->close();
+    const QByteArray saved = readAll(file);
+    QVERIFY(saved.contains("ToolbarStyle=2"));
+    QVERIFY(saved.contains(today.toUtf8()));
+    delete m_window;
+
+    // Next start on the same day: no second update check; the stored style lays the window out.
+    Globals::gDateLastChecked.clear();
+    w = openWindow();
+    const QStringList messages = debugMessages();
+    const int loaded = messages.lastIndexOf(QStringLiteral("Prefs are loaded"));
+    QVERIFY(loaded >= 0);
+    QVERIFY(!messages.mid(loaded).contains(QStringLiteral("Checking for Update")));
+    QCOMPARE(messages.last(), QStringLiteral("Open Event -Complete"));
+    QCOMPARE(Globals::gDateLastChecked, today);
+    QCOMPARE(w->TBCanvas1->displayType(), 2);
+    QCOMPARE(w->MinHeight0, 379);
+    QCOMPARE(w->contentMinimumHeight(), 379 + widgets::TBCanvas::heightForDisplayType(2));
+    QCOMPARE(w->PagePanel_Main->y(), widgets::TBCanvas::heightForDisplayType(2) + 22);
+    w->TBCanvas1->setDisplayType(0); // leave the stored style as the other tests expect it
+    w->close();
 }
 
 void TestWindowShell::noNetworkMessageInEmptyNamespace()
@@ -163,9 +226,10 @@ void TestWindowShell::noNetworkChild()
     QCOMPARE(Globals::gNetworkInterface, -1);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).message,
-        QStringLiteral("Pelvane did not find a Network Connection.  You can use Pelvane to test local drives or "
-                       "USB drives, but you will not be able to perform a network test without a network "
-                       "connection."));
+        QStringLiteral(
+            "Pelvane did not find a Network Connection.  You can use Pelvane to test local drives or "
+            "USB drives, but you will not be able to perform a network test without a network "
+            "connection."));
     QCOMPARE(m_boxes.at(0).title, QStringLiteral("No Network Connections detected"));
     QVERIFY(w->Rectangle17->isHidden());
     QVERIFY(Globals::gAllOpen);
@@ -289,8 +353,9 @@ void TestWindowShell::unsavedLogQuestion()
     QCOMPARE(m_questions.size(), 1);
     QCOMPARE(m_questions.at(0).title, QStringLiteral("Save Changes To Log File"));
     QCOMPARE(m_questions.at(0).message,
-        QStringLiteral("You have made changes to the log file.  Do you want to save these changes?\n\nCAUTION! "
-                       "Selecting 'No' will cause your changes to be lost."));
+        QStringLiteral(
+            "You have made changes to the log file.  Do you want to save these changes?\n\nCAUTION! "
+            "Selecting 'No' will cause your changes to be lost."));
     // No: the changes are discarded.
     QVERIFY(!w->SaveLog);
     QVERIFY(!w->PushButton_SaveLog->isEnabled());

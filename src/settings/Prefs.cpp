@@ -1,0 +1,137 @@
+// Where the settings file lives, when it is read and written, and what a failure does.
+#include "settings/Prefs.h"
+
+#include "app/Globals.h"
+#include "core/Rc4Scramble.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsValues.h"
+#include "mainwindow/Window_Main.h"
+#include "settings/PrefsSections.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardPaths>
+
+namespace Globals {
+
+namespace {
+
+const QString kSettingsFolder = QStringLiteral("Brenmoor/Pelvane");
+const QString kSettingsFile = QStringLiteral("Kavox_Settings.ini");
+
+void clearLocations()
+{
+    prefsFile.clear();
+    prefsFolder.clear();
+    LogFile.clear();
+    LogFolder.clear();
+}
+
+// A failed save is shown once; saving and the debug log stop for the rest of the run.
+void saveFailed(const QString& reason)
+{
+    AddToDebugFile(QStringLiteral("Settings were not saved: ") + reason);
+    const QString folder = QDir::toNativeSeparators(prefsFolder);
+    if (folder.compare(QDir::toNativeSeparators(QDir::currentPath()), Qt::CaseInsensitive) != 0)
+        Vq_MsgBox(QStringLiteral("Error saving ") + QDir::toNativeSeparators(prefsFile)
+            + QStringLiteral(".\n\nSettings were not saved."));
+    prefsFile.clear();
+    prefsFolder.clear();
+}
+
+} // namespace
+
+QString PrefsBaseFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString MkDir(const QString& base, const QString& path)
+{
+    return core::makeFolderChain(base, path);
+}
+
+void InitPrefs()
+{
+    const QString folder = MkDir(PrefsBaseFolder(), kSettingsFolder);
+    if (folder.isEmpty()) {
+        clearLocations();
+        return;
+    }
+    prefsFolder = folder;
+    prefsFile = folder + u'/' + kSettingsFile;
+    if (QFileInfo::exists(prefsFile))
+        return;
+    SavePrefs(true);
+    if (prefsFile.isEmpty())
+        clearLocations();
+}
+
+void LoadPrefs()
+{
+    Window_Main* w = Window_Main::instance();
+    // The chunk size in use is the one the slider shows, stored or not.
+    if (w)
+        gChunkSize = static_cast<quint64>(core::chunkSizeBytes(w->ScrollBar_ChunkSize->value()));
+    if (prefsFile.isEmpty())
+        InitPrefs();
+    if (prefsFile.isEmpty()) {
+        Vq_MsgBox(QStringLiteral(
+            "Your settings file cannot be located or created.  Your settings will not be saved."));
+        return;
+    }
+    LogFolder = prefsFolder;
+    LogFile = LogFolder + QStringLiteral("/Kavox_Log.csv");
+    if (w)
+        w->TextField_LogFolder->setText(QDir::toNativeSeparators(LogFolder));
+    if (!QFileInfo::exists(prefsFile))
+        return;
+    AddToDebugFile(QStringLiteral("Reading Prefs File"));
+    const core::SettingsReadResult read = core::readSettingsFile(prefsFile);
+    if (!read.ok) {
+        // Saving over it would fail the same way, so the file is kept as it is.
+        AddToDebugFile(QStringLiteral("Settings file could not be read: ") + read.error);
+        return;
+    }
+    if (!w)
+        return;
+    for (const core::SettingsLine& line : read.lines)
+        settings::applyPrefsLine(*w, line);
+}
+
+void SavePrefs(bool CreateOnly)
+{
+    if (prefsFile.isEmpty())
+        return;
+    Window_Main* w = Window_Main::instance();
+    if (!CreateOnly && !w)
+        return; // nothing to save from
+    settings::PrefsMerge merge;
+    if (QFileInfo::exists(prefsFile)) {
+        const core::SettingsReadResult old = core::readSettingsFile(prefsFile);
+        if (!old.ok) {
+            saveFailed(old.error);
+            return;
+        }
+        if (w)
+            merge = settings::mergeOldPrefs(*w, old.lines);
+    }
+    const QByteArray content = CreateOnly ? QByteArray() : settings::composePrefs(*w, merge);
+    QString error;
+    if (!core::saveSettingsFile(prefsFile, content, &error))
+        saveFailed(error);
+}
+
+QByteArray rc4v6(const QByteArray& data, const QByteArray& key)
+{
+    return core::rc4(data, key);
+}
+
+QByteArray ObfuscatePrefsPW()
+{
+    return core::passPhrase();
+}
+
+} // namespace Globals
