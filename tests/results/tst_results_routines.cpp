@@ -56,7 +56,16 @@ class TstResultsRoutines : public QObject {
 
     void setUnit(int index, bool binary)
     {
+        // Switching binary mode moves the packet-size sliders, which clears the results: keep them.
+        const auto wPS = Globals::wPS;
+        const auto wTPP = Globals::wTPP;
+        const auto rPS = Globals::rPS;
+        const auto rTPP = Globals::rTPP;
         w->CheckBox_BinaryMode->setChecked(binary);
+        Globals::wPS = wPS;
+        Globals::wTPP = wTPP;
+        Globals::rPS = rPS;
+        Globals::rTPP = rTPP;
         Vq_Dropdown* units = w->Vq_Dropdown_CalculateAs;
         const QStringList captions = core::speedUnitCaptions(binary);
         if (units->Count() != captions.size() || units->ItemText(0) != captions[0]) {
