@@ -24,7 +24,10 @@ QString InterfaceSettingsRecord::defaultRecord(const QString& macText, bool chos
     return macText + (chosen ? QStringLiteral(",True,") : QStringLiteral(",False,")) + defaultTail();
 }
 
-QString InterfaceSettingsRecord::sharedStartValue() { return QStringLiteral("0,True,") + defaultTail(); }
+QString InterfaceSettingsRecord::sharedStartValue()
+{
+    return QStringLiteral("0,True,") + defaultTail();
+}
 
 QString InterfaceSettingsRecord::field(const QString& record, int k)
 {
@@ -47,7 +50,7 @@ QString InterfaceSettingsRecord::acceptStored(const QString& stored)
     QStringList f = fields(stored);
     if (f.size() != FieldCount)
         return {};
-    for (int k : {int(RecordField::RecentFolders), int(RecordField::RecentServers)})
+    for (int k : { int(RecordField::RecentFolders), int(RecordField::RecentServers) })
         if (f.at(k).isEmpty())
             f[k] = QStringLiteral("0");
     return f.join(QLatin1Char(','));
@@ -64,8 +67,7 @@ RecentList RecentList::parse(const QString& field)
     list.entries = field.split(QLatin1Char('|'));
     const QString last = list.entries.takeLast();
     list.index = static_cast<int>(clampToInt64(static_cast<double>(leadingInteger(last.toStdString())),
-                                               std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+        std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return list;
 }
 

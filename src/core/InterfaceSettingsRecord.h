@@ -9,13 +9,13 @@ namespace core {
 
 namespace RecordField {
 enum : int {
-    Key = 0,          // interface MAC address text; "0" in the shared record
-    Chosen = 1,       // row: this interface is chosen; shared: use shared settings
-    IPv4 = 2,         // "True" IPv4, "False" IPv6
-    TCP = 3,          // "True" TCP, "False" UDP
+    Key = 0, // interface MAC address text; "0" in the shared record
+    Chosen = 1, // row: this interface is chosen; shared: use shared settings
+    IPv4 = 2, // "True" IPv4, "False" IPv6
+    TCP = 3, // "True" TCP, "False" UDP
     PortTCP = 4,
     PortUDP = 5,
-    ServerMode = 6,   // test to Kavo Server instead of a folder
+    ServerMode = 6, // test to Kavo Server instead of a folder
     TestWrite = 7,
     TestRead = 8,
     VaryPacketSize = 9,
@@ -23,7 +23,7 @@ enum : int {
     MinPosition = 11,
     Packets = 12,
     Seconds = 13,
-    Unit = 14,        // speed unit index, 1 = Mbps
+    Unit = 14, // speed unit index, 1 = Mbps
     RecentFolders = 15,
     RecentServers = 16,
 };

@@ -3,11 +3,6 @@
 #include "mainwindow/Window_Main.h"
 
 void Window_Main::PushButton_Open_Action() { }
-void Window_Main::RadioButton_Maximum_Action() { }
-void Window_Main::RadioButton_Average_Action() { }
-void Window_Main::RadioButton_Minimum_Action() { }
-void Window_Main::Vq_Dropdown_CalculateAs_Open() { }
-void Window_Main::Vq_Dropdown_CalculateAs_Change() { }
 void Window_Main::Listbox_Details_Open() { }
 bool Window_Main::Listbox_Details_CellBackgroundPaint(QPainter&, const QRect&, int, int)
 {
@@ -19,13 +14,8 @@ bool Window_Main::Listbox_Details_CompareRows(int, int, int, int&)
 }
 void Window_Main::ChartView1_Open() { }
 void Window_Main::ChartView_Printer_Open() { }
-void Window_Main::PushButton_Clear_Action() { }
 void Window_Main::PushButton_Save_Action() { }
 void Window_Main::PushButton_Print_Action() { }
-void Window_Main::BevelButton_Results_Action() { }
-void Window_Main::BevelButton_Chart_Action() { }
-void Window_Main::BevelButton_Details_Action() { }
-void Window_Main::PushButton_ShowPrinterChart_Action() { }
 void Window_Main::PushButton_CopyAllDetailsToClipboard_Action() { }
 void Window_Main::PushButton_CopySelDetailsToClipboard_Action() { }
 void Window_Main::PushButton_ClearDetails_Action() { }

@@ -53,7 +53,7 @@ public:
     int contentMinimumHeight() const;
     void setContentMinimumHeight(int height);
 
-    // ---- Frame controls -------------------------------------------------------------------------------------
+    // Frame controls.
     widgets::PagePanel* PagePanel_Main = nullptr; // 0 setup, 1 results, 2 info, 3 log, 4 settings, 5 scan
     widgets::PagePanel* PagePanel2 = nullptr; // on page 1: 0 summary, 1 chart, 2 details, 3 printer chart
     widgets::PagePanel* PagePanel3 = nullptr; // on page 4: 0 general, 1 e-mail, 2 advanced
@@ -67,7 +67,7 @@ public:
     widgets::Timer* Timer_ProgressBar_NetworkScan = nullptr;
     widgets::Timer* Timer_MultipleTests = nullptr;
 
-    // ---- The window's own properties ----------------------------------------------------------------------
+    // The window's own properties.
     QList<bool> Listbox_logSelected;
     QPointer<Kavo_Helper_CommandChannel> Kavo_Helper_CommandChannel1;
     QPointer<Kavo_Helper_DisplayChannel> Kavo_Helper_DisplayChannel1;
@@ -81,12 +81,12 @@ public:
     qint64 TestNumber = 0;
     double TestTime = 0.0;
 
-    // ---- Window events --------------------------------------------------------------------------------------
+    // Window events.
     void Event_Open();
     void Event_Close();
     void Event_Resizing();
 
-    // ---- Frame and page handlers (pages, header, summary buttons) ------------------------------------------
+    // Frame and page handlers (pages, header, summary buttons).
     void PagePanel_Main_Change();
     void BevelButton_Email_Open();
     void BevelButton_Email_Action();
@@ -95,20 +95,20 @@ public:
     void Label_Header_Open();
     void Label_Version_Open();
 
-    // ---- Toolbar handlers -----------------------------------------------------------------------------------
+    // Toolbar handlers.
     void TBCanvas1_Open();
     void TBCanvas1_PaintMore(int index, QPainter* g, int x, int y, int w, int h);
     void TBCanvas1_DisplayChanged(int newHeight);
     void TBCanvas1_Action(const QString& name);
     void TBCanvas1_HelpTagText(const QString& text);
 
-    // ---- Timer handlers (bodies with their areas) -----------------------------------------------------------
+    // Timer handlers (bodies with their areas).
     void TimerMain_Action();
     void Timer_Shell_NetworkScan_Action();
     void Timer_ProgressBar_NetworkScan_Action();
     void Timer_MultipleTests_Action();
 
-    // ---- Methods of other areas (each area defines its own; stubs in AreaStubs.cpp until then) -------------
+    // Methods of other areas (each area defines its own; stubs in AreaStubs.cpp until then).
     void CheckForUpdate(bool reportAlways);
     void EmailPacketResults(bool automatic, bool belowAlert, bool onDemand);
     void GenerateCommandLineArgs();

@@ -29,8 +29,8 @@ void Window_Main::Event_Open()
     pal.setColor(QPalette::Window, kPanelColour);
     content->setPalette(pal);
 
-    for (widgets::Rectangle* r : { Rectangle2, Rectangle3, Rectangle4, Rectangle10, Rectangle11, Rectangle12,
-             Rectangle13 })
+    for (widgets::Rectangle* r :
+        { Rectangle2, Rectangle3, Rectangle4, Rectangle10, Rectangle11, Rectangle12, Rectangle13 })
         r->setFillColor(kPanelColour);
 
     // The note's frame takes the panel colour everywhere, so it shows no border.

@@ -31,7 +31,7 @@ QList<NetworkInterfaceInfo> systemNetworkInterfaces()
 {
     QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
     std::stable_sort(all.begin(), all.end(),
-                     [](const QNetworkInterface& a, const QNetworkInterface& b) { return a.index() < b.index(); });
+        [](const QNetworkInterface& a, const QNetworkInterface& b) { return a.index() < b.index(); });
     QList<NetworkInterfaceInfo> out;
     for (const QNetworkInterface& iface : all) {
         if (iface.flags().testFlag(QNetworkInterface::IsLoopBack))
@@ -55,6 +55,9 @@ QList<NetworkInterfaceInfo> networkInterfaces()
     return provider() ? provider()() : systemNetworkInterfaces();
 }
 
-void setNetworkInterfaceProvider(NetworkInterfaceProvider p) { provider() = std::move(p); }
+void setNetworkInterfaceProvider(NetworkInterfaceProvider p)
+{
+    provider() = std::move(p);
+}
 
 } // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 struct NetworkInterfaceInfo {
     QString name;
-    QString mac;  // "AA:BB:CC:DD:EE:FF"; "0.0.0.0" when the interface has no hardware address
+    QString mac; // "AA:BB:CC:DD:EE:FF"; "0.0.0.0" when the interface has no hardware address
     QString ipv4; // first IPv4 address, empty when it has none
 };
 
@@ -18,7 +18,10 @@ using NetworkInterfaceProvider = std::function<QList<NetworkInterfaceInfo>()>;
 
 // The current list (asked anew at each call), from the installed provider if any.
 QList<NetworkInterfaceInfo> networkInterfaces();
-inline int networkInterfaceCount() { return static_cast<int>(networkInterfaces().size()); }
+inline int networkInterfaceCount()
+{
+    return static_cast<int>(networkInterfaces().size());
+}
 
 // The operating system's list, whatever provider is installed.
 QList<NetworkInterfaceInfo> systemNetworkInterfaces();

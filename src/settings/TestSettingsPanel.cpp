@@ -33,7 +33,10 @@ void trace(const QString& event)
 
 } // namespace
 
-void setTraceSeam(TraceSeam seam) { traceSeam() = std::move(seam); }
+void setTraceSeam(TraceSeam seam)
+{
+    traceSeam() = std::move(seam);
+}
 
 void pushClear(Window_Main& w)
 {
@@ -84,8 +87,8 @@ void selectRow(QComboBox* combo, int index)
     }
 }
 
-QString chooseFolder(const QString& title, const QString& prompt, const QString& actionCaption,
-                     const QString& initialFolder)
+QString chooseFolder(
+    const QString& title, const QString& prompt, const QString& actionCaption, const QString& initialFolder)
 {
     if (folderSeam())
         return folderSeam()(title, prompt, actionCaption, initialFolder);
@@ -100,6 +103,9 @@ QString chooseFolder(const QString& title, const QString& prompt, const QString&
     return dialog.selectedFiles().first();
 }
 
-void setFolderDialogSeam(FolderDialogSeam seam) { folderSeam() = std::move(seam); }
+void setFolderDialogSeam(FolderDialogSeam seam)
+{
+    folderSeam() = std::move(seam);
+}
 
 } // namespace settings

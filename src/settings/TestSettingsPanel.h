@@ -35,10 +35,10 @@ void setTraceSeam(TraceSeam seam);
 void selectRow(QComboBox* combo, int index);
 
 // Folder chooser: returns the chosen folder, or an empty text when cancelled.
-using FolderDialogSeam = std::function<QString(const QString& title, const QString& prompt,
-                                               const QString& actionCaption, const QString& initialFolder)>;
-QString chooseFolder(const QString& title, const QString& prompt, const QString& actionCaption,
-                     const QString& initialFolder);
+using FolderDialogSeam = std::function<QString(
+    const QString& title, const QString& prompt, const QString& actionCaption, const QString& initialFolder)>;
+QString chooseFolder(
+    const QString& title, const QString& prompt, const QString& actionCaption, const QString& initialFolder);
 // Tests answer the dialog through this; an empty function restores the real dialog.
 void setFolderDialogSeam(FolderDialogSeam seam);
 

@@ -23,9 +23,18 @@ using core::InterfaceSettingsRecord;
 
 namespace {
 
-bool isTrue(const QString& field) { return core::upper(field.toStdString()) == "TRUE"; }
-bool isFalse(const QString& field) { return core::upper(field.toStdString()) == "FALSE"; }
-qint64 number(const QString& field) { return core::leadingInteger(field.toStdString()); }
+bool isTrue(const QString& field)
+{
+    return core::upper(field.toStdString()) == "TRUE";
+}
+bool isFalse(const QString& field)
+{
+    return core::upper(field.toStdString()) == "FALSE";
+}
+qint64 number(const QString& field)
+{
+    return core::leadingInteger(field.toStdString());
+}
 
 int position(const QString& field)
 {
@@ -64,9 +73,10 @@ void Window_Main::Vq_Dropdown_MAC_Open()
         Globals::gSharedSettings = true;
         CheckBox_SharedSettings->setEnabled(false);
     }
-    Globals::AddToDebugFile(QStringLiteral("Open PopupMenu Finished - %1 NICs found.  NIC number %2 selected.")
-                                .arg(interfaces.size())
-                                .arg(Globals::gNetworkInterface));
+    Globals::AddToDebugFile(
+        QStringLiteral("Open PopupMenu Finished - %1 NICs found.  NIC number %2 selected.")
+            .arg(interfaces.size())
+            .arg(Globals::gNetworkInterface));
     Globals::gCritical = false;
     Vq_Dropdown_MAC->setSelected(static_cast<int>(Globals::gNetworkInterface));
 }
@@ -91,14 +101,15 @@ void Window_Main::Vq_Dropdown_MAC_Change()
             const QString ipv4 = selected < interfaces.size() ? interfaces.at(selected).ipv4 : QString();
             Label_IPv4Address->setText(ipv4);
             const QStringList parts = ipv4.split(QLatin1Char('.'));
-            Globals::gNetworkID = parts.value(0) + QLatin1Char('.') + parts.value(1) + QLatin1Char('.')
-                + parts.value(2);
+            Globals::gNetworkID
+                = parts.value(0) + QLatin1Char('.') + parts.value(1) + QLatin1Char('.') + parts.value(2);
         }
         Globals::gNetworkInterface = selected;
         for (int i = 0; i < rowCount; ++i) {
             const QString tag = Vq_Dropdown_MAC->ItemTag(i).toString();
-            Vq_Dropdown_MAC->SetItemTag(i, InterfaceSettingsRecord::withField(
-                                               tag, RF::Chosen, QString::fromLatin1(core::boolText(i == selected))));
+            Vq_Dropdown_MAC->SetItemTag(i,
+                InterfaceSettingsRecord::withField(
+                    tag, RF::Chosen, QString::fromLatin1(core::boolText(i == selected))));
         }
     }
 
@@ -136,14 +147,15 @@ void Window_Main::Vq_Dropdown_MAC_Change()
     TextField_Packets->setText(QString::number(Globals::gPackets));
     TextField_Seconds->setText(QString::number(Globals::gSeconds));
 
-    QStringList list = F(CheckBox_KavoServer->isChecked() ? RF::RecentServers : RF::RecentFolders)
-                           .split(QLatin1Char('|'));
+    QStringList list
+        = F(CheckBox_KavoServer->isChecked() ? RF::RecentServers : RF::RecentFolders).split(QLatin1Char('|'));
     const qint64 index = number(list.takeLast());
     list.removeAll(QString());
     ComboBox_FolderKavoServer->clear();
     ComboBox_FolderKavoServer->addItems(list);
-    settings::selectRow(ComboBox_FolderKavoServer,
-                        index >= 0 && index < list.size() ? static_cast<int>(index) : -1);
+    settings::selectRow(
+        ComboBox_FolderKavoServer, index >= 0 && index < list.size() ? static_cast<int>(index) : -1);
 
-    Globals::AddToDebugFile(QStringLiteral("NIC Change complete - NIC # %1 selected.").arg(Globals::gNetworkInterface));
+    Globals::AddToDebugFile(
+        QStringLiteral("NIC Change complete - NIC # %1 selected.").arg(Globals::gNetworkInterface));
 }

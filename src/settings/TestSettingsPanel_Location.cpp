@@ -86,15 +86,14 @@ void Window_Main::PushButton_Folder_Action()
 {
     if (CheckBox_KavoServer->isChecked()) {
         Globals::Vq_MsgBox(QStringLiteral("Please enter the IP address of the computer running Kavo Server"),
-                           QStringLiteral("'Kavo Server IP:' cannot be blank"));
+            QStringLiteral("'Kavo Server IP:' cannot be blank"));
         return;
     }
     const QFileInfo current(ComboBox_FolderKavoServer->currentText());
-    const QString initial = !current.filePath().isEmpty() && current.isDir() ? current.absoluteFilePath()
-                                                                                : QDir::homePath();
+    const QString initial
+        = !current.filePath().isEmpty() && current.isDir() ? current.absoluteFilePath() : QDir::homePath();
     const QString chosen = settings::chooseFolder(QStringLiteral("Browse For Folder"),
-                                                  QStringLiteral("Select Destination Folder..."),
-                                                  QStringLiteral("Select"), initial);
+        QStringLiteral("Select Destination Folder..."), QStringLiteral("Select"), initial);
     if (chosen.isEmpty())
         return;
     ComboBox_FolderKavoServer->setEditText(QDir::toNativeSeparators(chosen));

@@ -363,8 +363,8 @@ void TBCanvas::paintEvent(QPaintEvent*)
                 if (!pm.isNull())
                     p.drawPixmap(r.left() + (r.width() - icon) / 2, top, pm);
                 if (label)
-                    p.drawText(QRect(r.left(), top + icon + 2, r.width(), fm.height()), Qt::AlignHCenter,
-                        e.caption);
+                    p.drawText(
+                        QRect(r.left(), top + icon + 2, r.width(), fm.height()), Qt::AlignHCenter, e.caption);
             } else {
                 p.drawText(r, Qt::AlignCenter, e.caption);
             }

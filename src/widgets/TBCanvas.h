@@ -25,8 +25,9 @@ public:
 
     // Appends a button at the next position; an empty name makes the caption the name; an alignment
     // outside 0..2 counts as 0.
-    void createButton(const QString& caption, const QString& name, const QString& helpTag, const QPixmap& icon,
-        const QPixmap& smallIcon, bool enabled, bool visible, QMenu* menu, int alignment);
+    void createButton(const QString& caption, const QString& name, const QString& helpTag,
+        const QPixmap& icon, const QPixmap& smallIcon, bool enabled, bool visible, QMenu* menu,
+        int alignment);
     void createTextSeparator();
     int count() const { return static_cast<int>(m_entries.size()); }
 

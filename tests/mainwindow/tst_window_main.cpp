@@ -26,7 +26,7 @@ private slots:
 void TestWindowMain::init()
 {
     Globals::gAllOpen = false;
-    Globals::setMsgBoxSeam([](const QString&, const QString&) { });
+    Globals::setMsgBoxSeam([](const QString&, const QString&) {});
     Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
 }
 
@@ -51,7 +51,8 @@ void TestWindowMain::constructionRunsNoHandler()
         QCOMPARE(w.TimerMain->period(), 100);
         QVERIFY(w.TimerMain->isRunning());
         QCOMPARE(w.TimerMain->mode(), int(widgets::Timer::ModeMultiple));
-        for (widgets::Timer* t : { w.Timer_MultipleTests, w.Timer_Shell_NetworkScan, w.Timer_ProgressBar_NetworkScan })
+        for (widgets::Timer* t :
+            { w.Timer_MultipleTests, w.Timer_Shell_NetworkScan, w.Timer_ProgressBar_NetworkScan })
             QVERIFY(!t->isRunning());
         QCOMPARE(w.Timer_MultipleTests->period(), 1000);
         QCOMPARE(w.Timer_Shell_NetworkScan->period(), 1000);
@@ -63,8 +64,9 @@ void TestWindowMain::constructionRunsNoHandler()
         QCOMPARE(w.PagePanel_Main->value(), 0);
         QCOMPARE(w.PagePanel2->parentWidget(), w.PagePanel_Main->page(1));
         QCOMPARE(w.PagePanel3->parentWidget(), w.PagePanel_Main->page(4));
-        for (const char* name : { "PagePanel_Main", "PagePanel2", "PagePanel3", "Rectangle_Header", "Label_Header",
-                 "Label_Version", "Label_Help", "TBCanvas1", "TimerMain", "Timer_MultipleTests" })
+        for (const char* name :
+            { "PagePanel_Main", "PagePanel2", "PagePanel3", "Rectangle_Header", "Label_Header",
+                "Label_Version", "Label_Help", "TBCanvas1", "TimerMain", "Timer_MultipleTests" })
             QVERIFY2(w.findChild<QObject*>(QLatin1String(name)), name);
     }
     QCOMPARE(Window_Main::instance(), nullptr);

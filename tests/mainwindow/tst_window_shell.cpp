@@ -36,7 +36,8 @@ double cpuSeconds()
 {
     rusage u {};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 const char* const kNoNetworkChild = "PELVANE_TEST_NO_NETWORK_CHILD";
@@ -122,10 +123,12 @@ void TestWindowShell::openSequence()
     QFile debug(QDir(Globals::prefsFolder).filePath(QStringLiteral("Kavox_Debug.txt")));
     QVERIFY(debug.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList messages;
-    for (const QString& line : QString::fromUtf8(debug.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString& line :
+        QString::fromUtf8(debug.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         messages << line.section(QLatin1Char('\t'), 1);
-    const QStringList steps { QStringLiteral("Reading Prefs File"), QStringLiteral("Prefs are loaded"), QStringLiteral("Checking for Update"),
-        QStringLiteral("Checking for Update...Complete"), QStringLiteral("Open Event -Complete") };
+    const QStringList steps { QStringLiteral("Reading Prefs File"), QStringLiteral("Prefs are loaded"),
+        QStringLiteral("Checking for Update"), QStringLiteral("Checking for Update...Complete"),
+        QStringLiteral("Open Event -Complete") };
     int at = -1;
     for (const QString& step : steps) {
         const int next = messages.indexOf(step, at + 1);
@@ -223,9 +226,10 @@ void TestWindowShell::noNetworkChild()
     QCOMPARE(Globals::gNetworkInterface, -1);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).message,
-        QStringLiteral("Pelvane did not find a Network Connection.  You can use Pelvane to test local drives or "
-                       "USB drives, but you will not be able to perform a network test without a network "
-                       "connection."));
+        QStringLiteral(
+            "Pelvane did not find a Network Connection.  You can use Pelvane to test local drives or "
+            "USB drives, but you will not be able to perform a network test without a network "
+            "connection."));
     QCOMPARE(m_boxes.at(0).title, QStringLiteral("No Network Connections detected"));
     QVERIFY(w->Rectangle17->isHidden());
     QVERIFY(Globals::gAllOpen);
@@ -349,8 +353,9 @@ void TestWindowShell::unsavedLogQuestion()
     QCOMPARE(m_questions.size(), 1);
     QCOMPARE(m_questions.at(0).title, QStringLiteral("Save Changes To Log File"));
     QCOMPARE(m_questions.at(0).message,
-        QStringLiteral("You have made changes to the log file.  Do you want to save these changes?\n\nCAUTION! "
-                       "Selecting 'No' will cause your changes to be lost."));
+        QStringLiteral(
+            "You have made changes to the log file.  Do you want to save these changes?\n\nCAUTION! "
+            "Selecting 'No' will cause your changes to be lost."));
     // No: the changes are discarded.
     QVERIFY(!w->SaveLog);
     QVERIFY(!w->PushButton_SaveLog->isEnabled());

@@ -580,18 +580,17 @@ private slots:
     void returnStartsTest()
     {
         Window_Main& w = *m_window;
+        // Start with no location asks for a folder: answer "cancelled" so no test begins.
+        settings::setFolderDialogSeam([](const QString&, const QString&, const QString&, const QString&) {
+            return QString();
+        });
+        w.ComboBox_FolderKavoServer->setEditText(QString());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.activateWindow();
         QSignalSpy start0(w.PushButton_Start0, &QPushButton::clicked);
         QSignalSpy start(w.PushButton_Start, &QPushButton::clicked);
 
-        // Start really runs now: with no location and the folder chooser answered "cancel" it
-        // stops quietly.
-        w.ComboBox_FolderKavoServer->setEditText(QString());
-        settings::setFolderDialogSeam([](const QString&, const QString&, const QString&, const QString&) {
-            return QString();
-        });
         w.PagePanel_Main->setValue(0);
         w.TextField_Packets->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), w.TextField_Packets);

@@ -56,7 +56,16 @@ class TstResultsRoutines : public QObject {
 
     void setUnit(int index, bool binary)
     {
+        // Switching binary mode moves the packet-size sliders, which clears the results: keep them.
+        const auto wPS = Globals::wPS;
+        const auto wTPP = Globals::wTPP;
+        const auto rPS = Globals::rPS;
+        const auto rTPP = Globals::rTPP;
         w->CheckBox_BinaryMode->setChecked(binary);
+        Globals::wPS = wPS;
+        Globals::wTPP = wTPP;
+        Globals::rPS = rPS;
+        Globals::rTPP = rTPP;
         Vq_Dropdown* units = w->Vq_Dropdown_CalculateAs;
         const QStringList captions = core::speedUnitCaptions(binary);
         if (units->Count() != captions.size() || units->ItemText(0) != captions[0]) {
@@ -303,6 +312,8 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         Globals::LogFolder = folder;
         Globals::LogFile = folder + "/Kavox_Log.csv";
+        // Editing the packet count clears the results, so it comes before them.
+        w->TextField_Packets->setText("3");
         workedExample();
         Globals::rPS = { 0, 500, 1000 };
         Globals::rTPP = { 0, 0.1, 0.1 };
@@ -317,7 +328,6 @@ private slots:
 
         Globals::DisplayStatus("Test Complete");
         w->Label_Date->setText("2024-03-05 09:05:07");
-        w->TextField_Packets->setText("3");
         w->TextField_LogNotes->setText("note \",\" with \"quotes\"\tand\ttabs");
         w->CheckBox_LogAllThree->setChecked(true);
         w->RadioButton_Minimum->setChecked(true);

@@ -33,9 +33,9 @@ private slots:
     {
         if (!g_ownNamespace)
             QSKIP("needs root to make a network namespace");
-        QVERIFY(ip({"link", "add", "pv0", "address", "02:00:00:00:00:a1", "type", "veth", "peer", "name",
-                    "pv1", "address", "02:00:00:00:00:b2"}));
-        QVERIFY(ip({"addr", "add", "10.77.1.5/24", "dev", "pv1"}));
+        QVERIFY(ip({ "link", "add", "pv0", "address", "02:00:00:00:00:a1", "type", "veth", "peer", "name",
+            "pv1", "address", "02:00:00:00:00:b2" }));
+        QVERIFY(ip({ "addr", "add", "10.77.1.5/24", "dev", "pv1" }));
         const auto list = platform::systemNetworkInterfaces();
         QCOMPARE(list.size(), 2);
         // The peer is made first, so it has the lower index.
@@ -50,7 +50,7 @@ private slots:
     {
         if (!g_ownNamespace)
             QSKIP("needs root to make a network namespace");
-        if (!ip({"tuntap", "add", "mode", "tun", "dev", "ptun0"}))
+        if (!ip({ "tuntap", "add", "mode", "tun", "dev", "ptun0" }))
             QSKIP("no tun device here");
         const auto list = platform::systemNetworkInterfaces();
         QVERIFY(!list.isEmpty());
@@ -60,8 +60,9 @@ private slots:
 
     void providerSeam()
     {
-        platform::setNetworkInterfaceProvider(
-            [] { return QList<platform::NetworkInterfaceInfo>{{"x", "AA:AA:AA:AA:AA:AA", "1.2.3.4"}}; });
+        platform::setNetworkInterfaceProvider([] {
+            return QList<platform::NetworkInterfaceInfo> { { "x", "AA:AA:AA:AA:AA:AA", "1.2.3.4" } };
+        });
         QCOMPARE(platform::networkInterfaceCount(), 1);
         QCOMPARE(platform::networkInterfaces().first().ipv4, QString("1.2.3.4"));
         platform::setNetworkInterfaceProvider({});

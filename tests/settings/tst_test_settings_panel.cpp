@@ -47,10 +47,13 @@ const QString kMac1 = QStringLiteral("02:00:00:00:00:A1");
 
 QList<platform::NetworkInterfaceInfo> twoFakeInterfaces()
 {
-    return {{"eth0", kMac0, "192.168.7.20"}, {"eth1", kMac1, "10.1.2.3"}};
+    return { { "eth0", kMac0, "192.168.7.20" }, { "eth1", kMac1, "10.1.2.3" } };
 }
 
-QString field(const QString& record, int k) { return InterfaceSettingsRecord::field(record, k); }
+QString field(const QString& record, int k)
+{
+    return InterfaceSettingsRecord::field(record, k);
+}
 
 } // namespace
 
@@ -116,9 +119,9 @@ private slots:
     {
         if (!g_ownNamespace)
             QSKIP("needs root to make a network namespace");
-        QVERIFY(ip({"link", "add", "pv0", "address", "02:00:00:00:00:a1", "type", "veth", "peer", "name", "pv1",
-                    "address", "02:00:00:00:00:b2"}));
-        QVERIFY(ip({"addr", "add", "10.77.1.5/24", "dev", "pv1"}));
+        QVERIFY(ip({ "link", "add", "pv0", "address", "02:00:00:00:00:a1", "type", "veth", "peer", "name",
+            "pv1", "address", "02:00:00:00:00:b2" }));
+        QVERIFY(ip({ "addr", "add", "10.77.1.5/24", "dev", "pv1" }));
         Window_Main* w = openWindow();
         QCOMPARE(w->Vq_Dropdown_MAC->Count(), 2);
         QCOMPARE(w->Vq_Dropdown_MAC->ItemText(0), kMac0);
@@ -135,7 +138,7 @@ private slots:
         QVERIFY(debugLog().contains("\tNIC Change complete - NIC # 0 selected.\n"));
         // Back to loopback alone for the next case.
         m_w.reset();
-        QVERIFY(ip({"link", "del", "pv0"}));
+        QVERIFY(ip({ "link", "del", "pv0" }));
     }
 
     void loopbackOnly()
@@ -156,7 +159,8 @@ private slots:
     void firstWithoutHardwareAddressIsSkipped()
     {
         platform::setNetworkInterfaceProvider([] {
-            return QList<platform::NetworkInterfaceInfo>{{"tun0", "0.0.0.0", ""}, {"eth1", kMac1, "10.1.2.3"}};
+            return QList<platform::NetworkInterfaceInfo> { { "tun0", "0.0.0.0", "" },
+                { "eth1", kMac1, "10.1.2.3" } };
         });
         Window_Main* w = openWindow();
         QCOMPARE(w->Vq_Dropdown_MAC->Count(), 2);
@@ -175,8 +179,8 @@ private slots:
         QTest::keyClicks(w->TextField_Packets, "100");
         QCOMPARE(field(Globals::SharedSettings, RF::Packets), QString("100"));
         QCOMPARE(Globals::gPackets, 100);
-        QCOMPARE(m_trace, (QStringList{"field 12 = 1", "clear", "field 12 = 10", "clear", "field 12 = 100",
-                                       "clear"}));
+        QCOMPARE(m_trace,
+            (QStringList { "field 12 = 1", "clear", "field 12 = 10", "clear", "field 12 = 100", "clear" }));
         const QString row0 = w->Vq_Dropdown_MAC->ItemTag(0).toString();
         const QString row1 = w->Vq_Dropdown_MAC->ItemTag(1).toString();
         QCOMPARE(field(row0, RF::Packets), QString("10")); // shared mode leaves the rows alone
@@ -311,22 +315,27 @@ private slots:
         QTest::addColumn<int>("minAfter");
         QTest::addColumn<int>("maxAfter");
         QTest::newRow("min up, coupled")
-            << false << 28 << 28 << "min" << 30 << QStringList{"clear", "field 10 = 30", "field 11 = 30"} << 30 << 30;
+            << false << 28 << 28 << "min" << 30 << QStringList { "clear", "field 10 = 30", "field 11 = 30" }
+            << 30 << 30;
         QTest::newRow("max up, coupled")
-            << false << 28 << 28 << "max" << 30 << QStringList{"clear", "field 11 = 30", "field 10 = 30"} << 30 << 30;
-        QTest::newRow("max down, free") << true << 10 << 36 << "max" << 20 << QStringList{"field 10 = 20"} << 10 << 20;
-        QTest::newRow("max below min")
-            << true << 10 << 36 << "max" << 5 << QStringList{"clear", "field 11 = 5", "field 10 = 5"} << 5 << 5;
+            << false << 28 << 28 << "max" << 30 << QStringList { "clear", "field 11 = 30", "field 10 = 30" }
+            << 30 << 30;
+        QTest::newRow("max down, free")
+            << true << 10 << 36 << "max" << 20 << QStringList { "field 10 = 20" } << 10 << 20;
+        QTest::newRow("max below min") << true << 10 << 36 << "max" << 5
+                                       << QStringList { "clear", "field 11 = 5", "field 10 = 5" } << 5 << 5;
         QTest::newRow("min above max")
-            << true << 10 << 36 << "min" << 40 << QStringList{"clear", "field 10 = 40", "field 11 = 40"} << 40 << 40;
-        QTest::newRow("max to zero")
-            << true << 10 << 36 << "max" << 0 << QStringList{"clear", "field 11 = 0", "field 10 = 0"} << 0 << 0;
-        QTest::newRow("leave time mode")
-            << false << 0 << 0 << "min" << 3 << QStringList{"clear", "field 10 = 3", "field 11 = 3"} << 3 << 3;
-        QTest::newRow("uncheck vary")
-            << true << 10 << 36 << "vary" << 0 << QStringList{"field 10 = 10", "field 9 = False"} << 10 << 10;
-        QTest::newRow("check vary") << false << 10 << 10 << "vary" << 1 << QStringList{"field 9 = True"} << 10 << 10;
-        QTest::newRow("same position") << true << 10 << 36 << "max" << 36 << QStringList{} << 10 << 36;
+            << true << 10 << 36 << "min" << 40 << QStringList { "clear", "field 10 = 40", "field 11 = 40" }
+            << 40 << 40;
+        QTest::newRow("max to zero") << true << 10 << 36 << "max" << 0
+                                     << QStringList { "clear", "field 11 = 0", "field 10 = 0" } << 0 << 0;
+        QTest::newRow("leave time mode") << false << 0 << 0 << "min" << 3
+                                         << QStringList { "clear", "field 10 = 3", "field 11 = 3" } << 3 << 3;
+        QTest::newRow("uncheck vary") << true << 10 << 36 << "vary" << 0
+                                      << QStringList { "field 10 = 10", "field 9 = False" } << 10 << 10;
+        QTest::newRow("check vary") << false << 10 << 10 << "vary" << 1 << QStringList { "field 9 = True" }
+                                    << 10 << 10;
+        QTest::newRow("same position") << true << 10 << 36 << "max" << 36 << QStringList {} << 10 << 36;
     }
     void sliderSequences()
     {
@@ -391,8 +400,8 @@ private slots:
     {
         platform::setNetworkInterfaceProvider(twoFakeInterfaces);
         Window_Main* w = openWindow();
-        QString r = InterfaceSettingsRecord::withField(InterfaceSettingsRecord::sharedStartValue(),
-                                                       RF::RecentServers, "s1|s2|1");
+        QString r = InterfaceSettingsRecord::withField(
+            InterfaceSettingsRecord::sharedStartValue(), RF::RecentServers, "s1|s2|1");
         loadShared(w, r);
         QCOMPARE(w->Label_FolderKavoServer->text(), QString("Folder:"));
         QVERIFY(w->Rectangle2->isHidden());
@@ -412,8 +421,9 @@ private slots:
         QStringList boxes;
         Globals::setMsgBoxSeam([&](const QString& m, const QString& t) { boxes << m << t; });
         w->PushButton_Folder_Action();
-        QCOMPARE(boxes, (QStringList{"Please enter the IP address of the computer running Kavo Server",
-                                     "'Kavo Server IP:' cannot be blank"}));
+        QCOMPARE(boxes,
+            (QStringList { "Please enter the IP address of the computer running Kavo Server",
+                "'Kavo Server IP:' cannot be blank" }));
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QString("s2"));
 
         w->CheckBox_KavoServer->setChecked(false);
@@ -431,14 +441,15 @@ private slots:
         // Browse in folder mode: the dialog's texts, and the chosen folder filed in the list.
         QTemporaryDir chosen;
         QStringList asked;
-        settings::setFolderDialogSeam([&](const QString& title, const QString& prompt, const QString& button,
-                                          const QString& initial) {
-            asked << title << prompt << button << initial;
-            return chosen.path();
-        });
+        settings::setFolderDialogSeam(
+            [&](const QString& title, const QString& prompt, const QString& button, const QString& initial) {
+                asked << title << prompt << button << initial;
+                return chosen.path();
+            });
         w->ComboBox_FolderKavoServer->setEditText(m_prefs.path());
         w->PushButton_Folder_Action();
-        QCOMPARE(asked, (QStringList{"Browse For Folder", "Select Destination Folder...", "Select", m_prefs.path()}));
+        QCOMPARE(asked,
+            (QStringList { "Browse For Folder", "Select Destination Folder...", "Select", m_prefs.path() }));
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QDir::toNativeSeparators(chosen.path()));
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), chosen.path() + "|0");
         Globals::setMsgBoxSeam([](const QString&, const QString&) {});
@@ -446,8 +457,9 @@ private slots:
 
     void singleInterfaceNeverShowsTheNote()
     {
-        platform::setNetworkInterfaceProvider(
-            [] { return QList<platform::NetworkInterfaceInfo>{{"eth0", kMac0, "192.168.7.20"}}; });
+        platform::setNetworkInterfaceProvider([] {
+            return QList<platform::NetworkInterfaceInfo> { { "eth0", kMac0, "192.168.7.20" } };
+        });
         Window_Main* w = openWindow();
         QVERIFY(w->Rectangle17->isHidden());
         w->CheckBox_KavoServer->setChecked(true);
@@ -469,8 +481,9 @@ private slots:
             w->TextField_LogNotes->setFocus(); // the box loses the focus: its handler files the text
             QTRY_VERIFY(w->TextField_LogNotes->hasFocus());
         };
-        loadShared(w, InterfaceSettingsRecord::withField(InterfaceSettingsRecord::sharedStartValue(),
-                                                         RF::RecentFolders, "B|D|0"));
+        loadShared(w,
+            InterfaceSettingsRecord::withField(
+                InterfaceSettingsRecord::sharedStartValue(), RF::RecentFolders, "B|D|0"));
         leave("C");
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("B|C|D|1"));
         QCOMPARE(combo->count(), 3);
@@ -483,12 +496,13 @@ private slots:
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("B|C|D|2"));
         QCOMPARE(field(Globals::SharedSettings, RF::RecentServers), QString("0"));
 
-        loadShared(w, InterfaceSettingsRecord::withField(InterfaceSettingsRecord::sharedStartValue(),
-                                                         RF::RecentFolders, "a|b|c|2"));
+        loadShared(w,
+            InterfaceSettingsRecord::withField(
+                InterfaceSettingsRecord::sharedStartValue(), RF::RecentFolders, "a|b|c|2"));
         combo->setEditText("b");
         w->PushButton_RemoveFromList->click();
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|c|0"));
-        QCOMPARE(Globals::DeletedFolderServerList, QStringList{"b"});
+        QCOMPARE(Globals::DeletedFolderServerList, QStringList { "b" });
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->currentText(), QString("a"));
         combo->setEditText("z");
@@ -496,6 +510,44 @@ private slots:
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|c|0"));
         QCOMPARE(combo->currentText(), QString("a"));
         QVERIFY(!Globals::gCritical);
+    }
+
+    void recentListsSurviveARestart()
+    {
+        platform::setNetworkInterfaceProvider(twoFakeInterfaces);
+        QFile::remove(Globals::prefsFile);
+        // First run: lists as a user left them; closing the window saves them.
+        Window_Main* w = openWindow();
+        QString r = InterfaceSettingsRecord::sharedStartValue();
+        r = InterfaceSettingsRecord::withField(r, RF::RecentFolders, "a|b|c|2");
+        r = InterfaceSettingsRecord::withField(r, RF::RecentServers, "B|D|0");
+        loadShared(w, r);
+        w->close();
+
+        // Second run: the stored lists come back; "X" on b, then a server typed in.
+        w = openWindow();
+        QComboBox* combo = w->ComboBox_FolderKavoServer;
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|b|c|2"));
+        QCOMPARE(combo->currentText(), QString("c"));
+        combo->setEditText("b");
+        w->PushButton_RemoveFromList_Action();
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|c|0"));
+        w->CheckBox_KavoServer->setChecked(true);
+        QCOMPARE(combo->count(), 2);
+        combo->setEditText("C");
+        w->ComboBox_FolderKavoServer_LostFocus();
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentServers), QString("B|C|D|1"));
+        w->close();
+
+        // Third run: the removed folder stayed away although the old file still held it.
+        w = openWindow();
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|c|0"));
+        QCOMPARE(field(Globals::SharedSettings, RF::RecentServers), QString("B|C|D|1"));
+        QVERIFY(w->CheckBox_KavoServer->isChecked());
+        combo = w->ComboBox_FolderKavoServer;
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentText(), QString("C"));
+        QCOMPARE(w->Label_FolderKavoServer->text(), QString("Kavo Server IP:"));
     }
 };
 

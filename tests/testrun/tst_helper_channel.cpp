@@ -60,8 +60,7 @@ private slots:
         QVERIFY(child.waitForStarted());
         ch.setExpectedPeer(child.processId());
         QTRY_COMPARE_WITH_TIMEOUT(received, QByteArray("100"), 20000);
-        // The child may already have ended while events ran above.
-        QVERIFY(child.state() == QProcess::NotRunning || child.waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(child.state(), QProcess::NotRunning, 20000);
         QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("110"));
         QTRY_COMPARE(broken.count(), 1);
         QVERIFY(!ch.isOpen());

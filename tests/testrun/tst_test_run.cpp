@@ -66,16 +66,6 @@ class TstTestRun : public QObject {
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 
-    // The unit selector as its own open handler fills it (until that handler is built).
-    void chooseMbps()
-    {
-        if (w->Vq_Dropdown_CalculateAs->Count() == 0)
-            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)",
-                     "KBps (Kilo-Bytes)" })
-                w->Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
-        w->Vq_Dropdown_CalculateAs->setSelected(1);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -83,7 +73,6 @@ private slots:
         setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
         w = new Window_Main;
         w->Open();
-        chooseMbps();
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
     }
 
@@ -146,7 +135,7 @@ private slots:
         w->CheckBox_KavoServer->setChecked(true);
         w->ComboBox_FolderKavoServer->setEditText("127.0.0.1");
         w->TextField_PortTCP->setText(QString::number(port));
-        w->Vq_Dropdown_MAC->setCaption(QString()); // no interface binding: the server is on loopback
+        w->Vq_Dropdown_MAC->setCaption(QString()); // loopback: let the system choose the interface
         gPing = 0;
         w->PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
@@ -253,16 +242,13 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, status);
         TestRun::setHelperFolder(makeFakeBundle(mode, work.filePath(mode + ".log")));
-        TestRun::connectTimeoutMs = mode == "never" ? 2000 : 15000; // a loaded machine starts python slowly
+        TestRun::connectTimeoutMs = 2000;
         setFolderTest(work.path(), 3, 1000000);
         w->PushButton_Start_Action();
         QVERIFY(!idle());
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 8000);
         QCOMPARE(w->Label_Status->text(), status);
-        w->Label_Write5->setText("1");
-        w->PushButton_Clear_Action();
-        if (w->Label_Write5->text().isEmpty()) // the results reset is built
-            QVERIFY(!w->PushButton_Save->isEnabled());
+        QVERIFY(!w->PushButton_Save->isEnabled());
     }
 
     void missingHelper()

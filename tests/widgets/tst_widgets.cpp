@@ -159,10 +159,11 @@ void TestWidgets::toolbarEntriesAndDisplayTypes()
     tb.resize(665, 55);
     QSignalSpy actions(&tb, &TBCanvas::action);
     QSignalSpy changes(&tb, &TBCanvas::displayChanged);
-    tb.createButton(QStringLiteral("Home"), QStringLiteral("HomeBtn"), QStringLiteral("Start Here"), QPixmap(),
-        QPixmap(), true, true, nullptr, 0);
+    tb.createButton(QStringLiteral("Home"), QStringLiteral("HomeBtn"), QStringLiteral("Start Here"),
+        QPixmap(), QPixmap(), true, true, nullptr, 0);
     tb.createTextSeparator();
-    tb.createButton(QStringLiteral("Same"), QString(), QString(), QPixmap(), QPixmap(), true, true, nullptr, 7);
+    tb.createButton(
+        QStringLiteral("Same"), QString(), QString(), QPixmap(), QPixmap(), true, true, nullptr, 7);
     QCOMPARE(tb.count(), 3);
     QVERIFY(tb.isSeparator(1));
     QCOMPARE(tb.buttonName(2), QStringLiteral("Same")); // empty name: the caption
@@ -196,8 +197,8 @@ void TestWidgets::toolbarMenuAndHelpTags()
     tb.resize(665, 55);
     tb.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tb));
-    tb.createButton(QStringLiteral("Home"), QStringLiteral("HomeBtn"), QStringLiteral("Start Here"), QPixmap(),
-        QPixmap(), true, true, nullptr, 0);
+    tb.createButton(QStringLiteral("Home"), QStringLiteral("HomeBtn"), QStringLiteral("Start Here"),
+        QPixmap(), QPixmap(), true, true, nullptr, 0);
     tb.createButton(QStringLiteral("Off"), QStringLiteral("OffBtn"), QStringLiteral("Disabled"), QPixmap(),
         QPixmap(), false, true, nullptr, 0);
     QSignalSpy tags(&tb, &TBCanvas::helpTagText);
