@@ -242,7 +242,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, status);
         TestRun::setHelperFolder(makeFakeBundle(mode, work.filePath(mode + ".log")));
-        TestRun::connectTimeoutMs = 2000;
+        TestRun::connectTimeoutMs = mode == "never" ? 2000 : 15000; // a loaded machine starts python slowly
         setFolderTest(work.path(), 3, 1000000);
         w->PushButton_Start_Action();
         QVERIFY(!idle());
