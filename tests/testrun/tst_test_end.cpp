@@ -181,6 +181,21 @@ private slots:
         QCOMPARE(gPing, 0.0);
     }
 
+    // The test ends once, whatever the helper sends after its first "200".
+    void secondEndIsIgnored()
+    {
+        const QString log = work.filePath("double200.log");
+        useFakeHelper("double200", log);
+        setFolderTest(work.path(), 2);
+        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        w->PushButton_Start_Action();
+        QTRY_VERIFY_WITH_TIMEOUT(!readLog(log).filter("quit ").isEmpty(), 20000);
+        const QString reply = readLog(log).filter("results ").value(0);
+        QCOMPARE(reply.count("210"), 1);
+        QCOMPARE(infoRows(before).filter("<B>Status: </B>").size(), 1);
+        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+    }
+
     // A time-limited test adds the Seconds row; the statistic names itself.
     void reportRowsOfTheSettings()
     {
