@@ -83,6 +83,14 @@ Window_MultipleTests* Window_MultipleTests::existing()
     return g_window;
 }
 
+void Window_MultipleTests::closeEvent(QCloseEvent* event)
+{
+    // A closed window is gone for the accessor at once, even before it is deleted.
+    if (g_window == this)
+        g_window = nullptr;
+    QWidget::closeEvent(event);
+}
+
 void Window_MultipleTests::Event_Open()
 {
     QPalette pal = palette();

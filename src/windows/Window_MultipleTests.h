@@ -27,6 +27,9 @@ public:
     void BevelButton1_Action();
     void Event_Open();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     explicit Window_MultipleTests(QWidget* parent);
 };
