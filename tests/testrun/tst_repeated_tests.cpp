@@ -1,5 +1,6 @@
 // Repeated tests and silent runs: the delay scale, the series window's texts and its stop button,
 // counted and until-stopped series with the real helper, and how silent runs end with their code.
+#include "TestRunFixture.h"
 #include "app/Globals.h"
 #include "mainwindow/AreaServices.h"
 #include "mainwindow/Window_Main.h"
@@ -34,20 +35,6 @@ class TstRepeatedTests : public QObject {
     int rowsBefore = 0;
     int testsAtExit = -1; // tests reported in the info window when the end was asked for
 
-    void setFolderTest(const QString& folder, int packets)
-    {
-        w->CheckBox_KavoServer->setChecked(false);
-        w->ComboBox_FolderKavoServer->setEditText(folder);
-        gPackets = packets;
-        gPacketSizeL = gPacketSizeH = 1000000;
-        gTestWrite = gTestRead = true;
-        w->TextField_Seconds->hide();
-        w->ScrollBar_Min->setValue(28); // 1 MB, as the end of a test reads them back
-        w->ScrollBar_Max->setValue(28);
-    }
-
-    bool idle() const { return w->PushButton_Start->text() == QLatin1String("Start Test"); }
-
     int statusRows() const
     {
         int n = 0;
@@ -64,16 +51,6 @@ class TstRepeatedTests : public QObject {
 
     static double now() { return TestRun::seriesClockSeconds(); }
 
-    // The unit selector as its own open handler fills it (until that handler is built).
-    void chooseMbps()
-    {
-        if (w->Vq_Dropdown_CalculateAs->Count() == 0)
-            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)",
-                     "MBps (Mega-Bytes)", "KBps (Kilo-Bytes)" })
-                w->Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
-        w->Vq_Dropdown_CalculateAs->setSelected(1);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -85,7 +62,7 @@ private slots:
         };
         w = new Window_Main;
         w->Open();
-        chooseMbps();
+        w->Vq_Dropdown_CalculateAs->setSelected(1);
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
         QVERIFY(!w->Timer_MultipleTests->isEnabled());
     }
@@ -222,7 +199,7 @@ private slots:
     {
         const QString folder = work.filePath("series");
         QDir().mkpath(folder);
-        setFolderTest(folder, 3);
+        fixture::setFolderTest(*w, folder, 3);
         series(2, 1);
         w->PagePanel_Main->setValue(0);
         const int before = statusRows();
@@ -267,7 +244,7 @@ private slots:
     {
         const QString folder = work.filePath("forever");
         QDir().mkpath(folder);
-        setFolderTest(folder, 2);
+        fixture::setFolderTest(*w, folder, 2);
         series(w->ScrollBar_mTestsQty->maximum(), 1);
         const int before = statusRows();
         w->PushButton_Start_Action();
@@ -280,7 +257,7 @@ private slots:
         QVERIFY(win->Label1->text().contains(" of Indefinate"));
         win->BevelButton1->click();
         QCOMPARE(w->TestNumber, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(idle() && !TestRun::testUnderWay(*w), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w) && !TestRun::testUnderWay(*w), 20000);
         const int done = statusRows();
         QTest::qWait(2500);
         QCOMPARE(statusRows(), done);
@@ -311,7 +288,7 @@ private slots:
         const QString logFile = work.filePath(folder.section('/', 0, 0) + "-log.csv");
         LogFile = logFile;
         w->CheckBox_LogResults->setChecked(true);
-        setFolderTest(path, 2);
+        fixture::setFolderTest(*w, path, 2);
         series(count, 1);
         gSilent = true; // as start-up sets it
         rowsBefore = statusRows();

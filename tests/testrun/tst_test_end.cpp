@@ -1,5 +1,6 @@
 // The end of a test from the window: the idle display, the cancel and error branches, the "210"
 // reply, the info window's report rows, and the follow-up (default view, e-mail choice).
+#include "TestRunFixture.h"
 #include "app/Globals.h"
 #include "core/NumberText.h"
 #include "mainwindow/Window_Main.h"
@@ -35,41 +36,9 @@ class TstTestEnd : public QObject {
     QTemporaryDir work;
     bool clearBuilt = false; // the results reset behind the Clear button exists
 
-    void setFolderTest(const QString& folder, int packets)
-    {
-        w->CheckBox_KavoServer->setChecked(false);
-        w->ComboBox_FolderKavoServer->setEditText(folder);
-        w->TextField_Packets->setText(QString::number(packets));
-        gPackets = packets;
-        gPacketSizeL = gPacketSizeH = 1000000;
-        gTestWrite = gTestRead = true;
-        w->TextField_Seconds->hide();
-        w->ScrollBar_Min->setValue(28); // 1 MB, as the end of a test reads them back
-        w->ScrollBar_Max->setValue(28);
-    }
-
-    bool idle() const { return w->PushButton_Start->text() == QLatin1String("Start Test"); }
-
-    // Kavo_Helper1 replaced by the scripted helper, in the given mode.
     void useFakeHelper(const QString& mode, const QString& logFile)
     {
-        const QString dir = work.filePath("bundle-" + mode);
-        QDir().mkpath(dir);
-        const QString target = dir + "/Kavo_Helper1";
-        QFile::remove(target);
-        QVERIFY(QFile::copy(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/fake_helper.py"), target));
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("FAKE_MODE", mode.toUtf8());
-        qputenv("FAKE_LOG", logFile.toUtf8());
-        TestRun::setHelperFolder(dir);
-    }
-
-    static QStringList readLog(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), mode, logFile));
     }
 
     QStringList infoRows(int from) const
@@ -91,16 +60,6 @@ class TstTestEnd : public QObject {
         }
     }
 
-    // The unit selector as its own open handler fills it (until that handler is built).
-    void chooseMbps()
-    {
-        if (w->Vq_Dropdown_CalculateAs->Count() == 0)
-            for (const char* caption : { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)",
-                     "MBps (Mega-Bytes)", "KBps (Kilo-Bytes)" })
-                w->Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
-        w->Vq_Dropdown_CalculateAs->setSelected(1);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -108,7 +67,7 @@ private slots:
         setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
         w = new Window_Main;
         w->Open();
-        chooseMbps();
+        w->Vq_Dropdown_CalculateAs->setSelected(1);
         w->Label_Write5->setText("1");
         w->PushButton_Clear_Action();
         clearBuilt = w->Label_Write5->text().isEmpty();
@@ -123,7 +82,7 @@ private slots:
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
         chooseDefaultView(w->RadioButton_DefaultDisplayResults);
         w->CheckBox_EmailEnable->setChecked(false);
-        chooseMbps();
+        w->Vq_Dropdown_CalculateAs->setSelected(1);
     }
 
     // A finished test with a scripted helper whose figures are known: idle display, the exact
@@ -134,13 +93,13 @@ private slots:
         useFakeHelper("read", log);
         const QString folder = work.filePath("target");
         QDir().mkpath(folder);
-        setFolderTest(folder, 2);
+        fixture::setFolderTest(*w, folder, 2);
         w->RadioButton_Average->setChecked(true);
         gPing = 0.5; // left from an earlier server test; Start clears it
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
         w->PushButton_Start_Action();
-        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!readLog(log).filter("results ").isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture::readLines(log).filter("results ").isEmpty(), 5000);
 
         QVERIFY(w->PushButton_Save->isEnabled() && !w->PushButton_Save->isHidden());
         QVERIFY(w->PushButton_Open->isEnabled());
@@ -151,7 +110,7 @@ private slots:
         QCOMPARE(w->Label_WriteSpeed->text(), QStringLiteral("32.00"));
         QCOMPARE(w->Label_ReadSpeed->text(), QStringLiteral("16.00"));
         QCOMPARE(
-            readLog(log).filter("results ").value(0), QStringLiteral("results 21032.00 Mbps|16.00 Mbps"));
+            fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 21032.00 Mbps|16.00 Mbps"));
         QCOMPARE(gCancel, false);
         QCOMPARE(gError, 0);
 
@@ -186,11 +145,11 @@ private slots:
     {
         const QString log = work.filePath("double200.log");
         useFakeHelper("double200", log);
-        setFolderTest(work.path(), 2);
+        fixture::setFolderTest(*w, work.path(), 2);
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
         w->PushButton_Start_Action();
-        QTRY_VERIFY_WITH_TIMEOUT(!readLog(log).filter("quit ").isEmpty(), 20000);
-        const QString reply = readLog(log).filter("results ").value(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture::readLines(log).filter("quit ").isEmpty(), 20000);
+        const QString reply = fixture::readLines(log).filter("results ").value(0);
         QCOMPARE(reply.count("210"), 1);
         QCOMPARE(infoRows(before).filter("<B>Status: </B>").size(), 1);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
@@ -215,28 +174,13 @@ private slots:
 
     void serverTestRows()
     {
-        const QString server = QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server");
-        if (!QFileInfo::exists(server))
+        fixture::KavoServer kavo;
+        if (!kavo.start())
             QSKIP("Kavo_Server is not built");
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        QProcess kavo;
-        kavo.start(server, { "--bind", "127.0.0.1", "--port", QString::number(port) });
-        QVERIFY(kavo.waitForStarted());
-        QTest::qWait(300);
-
-        setFolderTest(QString(), 2);
-        w->CheckBox_KavoServer->setChecked(true);
-        w->ComboBox_FolderKavoServer->setEditText("127.0.0.1");
-        w->TextField_PortTCP->setText(QString::number(port));
-        w->Vq_Dropdown_MAC->setCaption(QString()); // no interface binding: the server is on loopback
+        fixture::setServerTest(*w, kavo.port, 2);
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
         w->PushButton_Start_Action();
-        QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
-        kavo.kill();
-        kavo.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         w->CheckBox_KavoServer->setChecked(false);
 
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
@@ -268,7 +212,7 @@ private slots:
         QFETCH(QString, status);
         const QString log = work.filePath(mode + ".log");
         useFakeHelper(mode, log);
-        setFolderTest(work.path(), 2);
+        fixture::setFolderTest(*w, work.path(), 2);
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
         w->PushButton_Start_Action();
         const QString date = w->Label_Date->text();
@@ -278,15 +222,15 @@ private slots:
             QVERIFY(!w->PushButton_Open->isEnabled()); // until the helper has ended the test
         }
         QTRY_VERIFY_WITH_TIMEOUT(w->PushButton_Open->isEnabled(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!readLog(log).filter("results ").isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture::readLines(log).filter("results ").isEmpty(), 5000);
 
-        QVERIFY(idle());
+        QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), status);
         QCOMPARE(gStatus, status);
         QCOMPARE(w->Label_Date->text(), date);
         QVERIFY(!date.isEmpty());
         if (clearBuilt) {
-            QCOMPARE(readLog(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
+            QCOMPARE(fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
             QVERIFY(!w->PushButton_Save->isEnabled());
             QVERIFY(w->Label_WriteSpeed->text().isEmpty() && w->Label_Write5->text().isEmpty());
         } else {
