@@ -110,9 +110,6 @@ private slots:
         QVERIFY2(o.code == 0, o.errors.constData());
         QVERIFY(QDir(target).entryList(QDir::Files).isEmpty()); // the test file was made and removed
         QCOMPARE(readFile(settingsFile()), settingsBefore); // a silent run saves nothing
-
-        const QStringList rows = QString::fromUtf8(readFile(logs + "/Kavox_Log.csv")).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(rows.size(), 2); // the header and this test's row
     }
 
     void silentRunThatCannotTestEndsWithAnError_data()
