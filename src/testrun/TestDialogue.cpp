@@ -186,6 +186,8 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     s.greeted = false;
     s.serverTest = serverTest;
     s.packets = gPackets;
+    s.writeTested = gTestWrite;
+    s.readTested = gTestRead;
     s.parameters = parameters;
     s.commandIn.emplace(protocol::MessageFramer::Side::Command);
     s.displayIn.emplace(protocol::MessageFramer::Side::Display);
@@ -325,7 +327,7 @@ void completeTest(Window_Main& w)
     gPacketSizeH = GetHighPacketSize();
     gTimer = (microseconds() - gTimer) / 1000000.0;
 
-    const bool finished = gStatus == QLatin1String("Finished...");
+    const bool finished = gStatus.compare(QLatin1String("Finished..."), Qt::CaseInsensitive) == 0;
     noteOutcome(finished && !gCancel && gError <= 0 ? 0 : 1);
     if (reportRows)
         reportRows(w);
