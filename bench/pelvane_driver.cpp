@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     w->CheckBox_KavoServer->setChecked(false);
     w->ComboBox_FolderKavoServer->setEditText(QString::fromLocal8Bit(argv[2]));
     gPackets = QByteArray(argv[3]).toLongLong();
+    w->TextField_Packets->setText(QString::number(gPackets));
     gPacketSizeL = gPacketSizeH = QByteArray(argv[4]).toULongLong();
     gPacketMemorySize = argc > 5 ? QByteArray(argv[5]).toLongLong() : 1000000;
     gChunkSize = argc > 6 ? QByteArray(argv[6]).toULongLong() : 65536;

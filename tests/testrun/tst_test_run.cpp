@@ -224,11 +224,11 @@ private slots:
         gCacheRead = !cacheRead;
         // The flags are set before the helper is looked for.
         TestRun::setHelperFolder(work.filePath("nowhere"));
-        setFolderTest(work.path(), 3, 1000000);
+        fixture::setFolderTest(*w, work.path(), 3);
         w->PushButton_Start_Action();
         QCOMPARE(gCacheWrite, cacheWrite);
         QCOMPARE(gCacheRead, cacheRead);
-        QVERIFY(idle());
+        QVERIFY(fixture::idle(*w));
         w->Vq_Dropdown_Cache->setSelected(0);
     }
 
