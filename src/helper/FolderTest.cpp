@@ -18,10 +18,6 @@ namespace {
 
 // Bounds of the accepted parameters: the block is held in memory (five times over by
 // the size probe) and n*H must stay exact in 64 bits.
-constexpr std::int64_t kMaxPackets = 1000000;
-constexpr std::int64_t kMaxBlock = std::int64_t(256) << 20;
-constexpr std::int64_t kMaxPacketSize = std::int64_t(1) << 40;
-constexpr std::int64_t kMaxSeconds = 1000000;
 constexpr double kAutoSizeCap = 9000000000.0;
 constexpr double kShortProbe = 0.016;
 
@@ -34,16 +30,6 @@ double secondsSince(Clock::time_point start)
 QString sizeText(std::uint64_t bytes)
 {
     return QString::fromStdString(core::formatPicture(double(bytes), texts::kSizePicture));
-}
-
-bool parametersValid(const TestParameters& p)
-{
-    if (p.packets < 1 || p.packets > kMaxPackets || p.packetMemorySize < 1 || p.packetMemorySize > kMaxBlock
-        || p.chunkSize < 1)
-        return false;
-    if (p.packetSizeL == 0)
-        return p.seconds >= 1 && p.seconds <= kMaxSeconds;
-    return p.packetSizeL >= 1 && p.packetSizeL <= p.packetSizeH && p.packetSizeH <= kMaxPacketSize;
 }
 
 // Writes len bytes in calls of at most chunk bytes; counts what reached the file.

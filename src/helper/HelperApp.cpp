@@ -10,6 +10,20 @@
 
 namespace helper {
 
+namespace {
+    // The fields both parameter messages carry.
+    template <typename Message> void copySizes(const Message& m, TestParameters& p)
+    {
+        p.packetMemorySize = m.packetMemorySize;
+        p.chunkSize = m.chunkSize;
+        p.packetSizeL = m.packetSizeL;
+        p.packetSizeH = m.packetSizeH;
+        p.seconds = m.seconds;
+        p.packets = m.packets;
+    }
+}
+
+
 using protocol::Channel;
 namespace code = protocol::code;
 
@@ -69,12 +83,7 @@ void HelperApp::handle(const Command& command)
             const auto p = protocol::FolderTestParameters::fromPayload(command.payload);
             parameters_.testToKavoServer = false;
             parameters_.testLocation = p->testLocation;
-            parameters_.packetMemorySize = p->packetMemorySize;
-            parameters_.chunkSize = p->chunkSize;
-            parameters_.packetSizeL = p->packetSizeL;
-            parameters_.packetSizeH = p->packetSizeH;
-            parameters_.seconds = p->seconds;
-            parameters_.packets = p->packets;
+            copySizes(*p, parameters_);
             parameters_.testRead = p->testRead;
             parameters_.cacheWrite = p->cacheWrite;
             parameters_.cacheRead = p->cacheRead;
@@ -87,12 +96,7 @@ void HelperApp::handle(const Command& command)
             parameters_.macAddress = p->macAddress;
             parameters_.testLocation = p->serverAddress;
             parameters_.port = protocol::readInteger(p->port.toUtf8());
-            parameters_.packetMemorySize = p->packetMemorySize;
-            parameters_.chunkSize = p->chunkSize;
-            parameters_.packetSizeL = p->packetSizeL;
-            parameters_.packetSizeH = p->packetSizeH;
-            parameters_.seconds = p->seconds;
-            parameters_.packets = p->packets;
+            copySizes(*p, parameters_);
             parameters_.testWrite = p->testWrite;
             parameters_.testRead = p->testRead;
             parameters_.flushBuffers = p->flushBuffers;

@@ -65,6 +65,9 @@ struct TestResults {
     }
 };
 
+// The limits a test accepts (packets, block, chunk, sizes, seconds); false: fail with code 1.
+bool parametersValid(const TestParameters& p);
+
 class TestReporter {
 public:
     virtual ~TestReporter() = default;

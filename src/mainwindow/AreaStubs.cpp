@@ -10,8 +10,6 @@ void SecondaryWindows::Window_Help_Close() { }
 
 void SecondaryWindows::Window_About_ShowModal() { }
 
-void SecondaryWindows::Window_MultipleTests_Close() { }
-
 void Window_Main::CheckForUpdate(bool) { }
 
 void Window_Main::EmailPacketResults(bool, bool, bool) { }
@@ -30,5 +28,3 @@ void Window_Main::UpdateChart_Printer() { }
 void Window_Main::Timer_Shell_NetworkScan_Action() { }
 
 void Window_Main::Timer_ProgressBar_NetworkScan_Action() { }
-
-void Window_Main::Timer_MultipleTests_Action() { }

@@ -171,6 +171,7 @@ namespace {
                 p->deleteLater();
             s.helper = nullptr;
         }
+        shKavo_Helper = nullptr;
     }
 
 } // namespace
@@ -185,6 +186,8 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     s.greeted = false;
     s.serverTest = serverTest;
     s.packets = gPackets;
+    s.writeTested = gTestWrite;
+    s.readTested = gTestRead;
     s.parameters = parameters;
     s.commandIn.emplace(protocol::MessageFramer::Side::Command);
     s.displayIn.emplace(protocol::MessageFramer::Side::Display);
@@ -254,6 +257,11 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     }
     auto* helper = new QProcess(&w);
     s.helper = helper;
+    shKavo_Helper = helper;
+    QObject::connect(helper, &QObject::destroyed, [helper] {
+        if (shKavo_Helper == helper)
+            shKavo_Helper = nullptr;
+    });
     helper->setProgram(path);
     helper->setArguments({});
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -319,7 +327,7 @@ void completeTest(Window_Main& w)
     gPacketSizeH = GetHighPacketSize();
     gTimer = (microseconds() - gTimer) / 1000000.0;
 
-    const bool finished = gStatus == QLatin1String("Finished...");
+    const bool finished = gStatus.compare(QLatin1String("Finished..."), Qt::CaseInsensitive) == 0;
     noteOutcome(finished && !gCancel && gError <= 0 ? 0 : 1);
     if (reportRows)
         reportRows(w);

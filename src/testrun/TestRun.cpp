@@ -1,5 +1,7 @@
 #include "testrun/TestRun.h"
 
+#include "app/Globals.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
@@ -11,6 +13,19 @@ namespace TestRun {
 namespace {
     QString g_helperFolder;
     int g_exitCode = 0;
+    bool g_quitRequested = false;
+
+    void endWhenMailIsOut(std::chrono::steady_clock::time_point deadline)
+    {
+        if (Globals::gEmailConnections > 0 && std::chrono::steady_clock::now() < deadline) {
+            QTimer::singleShot(100, qApp, [deadline] { endWhenMailIsOut(deadline); });
+            return;
+        }
+        if (exitSeam)
+            exitSeam(exitCode());
+        else
+            QCoreApplication::exit(exitCode());
+    }
 }
 
 QString helperFolder()
@@ -26,13 +41,23 @@ QString helperPath() { return QDir(helperFolder()).filePath(QStringLiteral("Kavo
 
 int exitCode() { return g_exitCode; }
 void noteOutcome(int code) { g_exitCode = std::max(g_exitCode, code); }
-void resetOutcome() { g_exitCode = 0; }
+void resetOutcome()
+{
+    g_exitCode = 0;
+    g_quitRequested = false;
+}
+
+bool quitRequested() { return g_quitRequested; }
 
 void quit(int code)
 {
     noteOutcome(code);
-    // Leave the current handler first; the event loop then ends with the run's outcome.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(exitCode()); });
+    if (g_quitRequested)
+        return;
+    g_quitRequested = true;
+    // Leave the current handler first; a results e-mail under way is let finish (bounded).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(emailWaitLimitMs);
+    QTimer::singleShot(0, qApp, [deadline] { endWhenMailIsOut(deadline); });
 }
 
 Session::Session(QObject* parent)

@@ -49,8 +49,14 @@ void resetOutcome();
 // The monotonic microsecond counter that times a whole test.
 double microseconds();
 
-// Ends the program (silent runs) with the code, after the event loop has finished this event.
+// Ends the program (silent runs) with the code, after the event loop has finished this event and
+// once no e-mail is being sent any more (waiting at most emailWaitLimitMs). Asking again while the
+// end is pending only records the code.
 void quit(int code);
+bool quitRequested();
+inline int emailWaitLimitMs = 5 * 60 * 1000;
+// Seam for tests: when set, called with the exit code instead of ending the event loop.
+inline std::function<void(int)> exitSeam;
 
 // Steps of the end of a test that other parts of the program provide. Each is called with the
 // window; the default does nothing.
@@ -73,6 +79,7 @@ public:
     bool greeted = false; // the helper said "100" on the command channel
     bool serverTest = false;
     qint64 packets = 0;
+    bool writeTested = false, readTested = false; // the directions Start asked for
     QByteArray parameters; // "110…" or "115…", taken at Start
     std::optional<protocol::MessageFramer> commandIn, displayIn;
     QByteArray wProgressPending, rProgressPending;

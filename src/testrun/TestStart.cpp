@@ -113,6 +113,19 @@ void setCacheFlags(Window_Main& w, const QString& location)
     }
 }
 
+// The fields both parameter messages carry, from the shared state.
+template <typename Parameters> void fillSizes(Parameters& p)
+{
+    p.packetMemorySize = gPacketMemorySize;
+    p.chunkSize = qint64(gChunkSize);
+    p.packetSizeL = qint64(gPacketSizeL);
+    p.packetSizeH = qint64(gPacketSizeH);
+    p.seconds = gSeconds;
+    p.packets = gPackets;
+    p.testRead = gTestRead;
+    p.flushBuffers = false; // nothing in the program sets it
+}
+
 // The parameters are fixed at Start, so the helper gets what the arrays were sized for.
 QByteArray parametersSnapshot(Window_Main& w, bool server)
 {
@@ -121,29 +134,15 @@ QByteArray parametersSnapshot(Window_Main& w, bool server)
         p.macAddress = w.Vq_Dropdown_MAC->Caption();
         p.serverAddress = gTestLocation;
         p.port = w.TextField_PortTCP->text();
-        p.packetMemorySize = gPacketMemorySize;
-        p.chunkSize = qint64(gChunkSize);
-        p.packetSizeL = qint64(gPacketSizeL);
-        p.packetSizeH = qint64(gPacketSizeH);
-        p.seconds = gSeconds;
-        p.packets = gPackets;
+        fillSizes(p);
         p.testWrite = gTestWrite;
-        p.testRead = gTestRead;
-        p.flushBuffers = false;
         return protocol::message(protocol::code::ServerParameters, p.toPayload());
     }
     protocol::FolderTestParameters p;
     p.testLocation = gTestLocation;
-    p.packetMemorySize = gPacketMemorySize;
-    p.chunkSize = qint64(gChunkSize);
-    p.packetSizeL = qint64(gPacketSizeL);
-    p.packetSizeH = qint64(gPacketSizeH);
-    p.seconds = gSeconds;
-    p.packets = gPackets;
-    p.testRead = gTestRead;
+    fillSizes(p);
     p.cacheWrite = gCacheWrite;
     p.cacheRead = gCacheRead;
-    p.flushBuffers = false;
     p.deleteFile = gDeleteFile;
     p.packetOverwrite = w.Vq_Dropdown_PacketCreation ? w.Vq_Dropdown_PacketCreation->Selected() : -1;
     return protocol::message(protocol::code::FolderParameters, p.toPayload());
@@ -251,6 +250,7 @@ void startTest(Window_Main& w)
     w.BevelButton_Details->setEnabled(false);
     gCancel = false;
     gChartViewAnimate = true;
+    gPing = 0; // a folder test after a server test shows no stale round-trip time
     w.update();
     w.Label_Date->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     gTimer = TestRun::microseconds();

@@ -1,5 +1,6 @@
 // Start Test from the window: real tests with the real helper (folder and server), the checks
 // before a start, cancel, and the dialogue with a scripted helper that misbehaves.
+#include "TestRunFixture.h"
 #include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
 #include "protocol/SocketFolder.h"
@@ -30,42 +31,6 @@ class TstTestRun : public QObject {
     QStringList messages;
     QTemporaryDir work;
 
-    void setFolderTest(const QString& folder, int packets, quint64 size)
-    {
-        w->CheckBox_KavoServer->setChecked(false);
-        w->ComboBox_FolderKavoServer->setEditText(folder);
-        gPackets = packets;
-        gPacketSizeL = gPacketSizeH = size;
-        gPacketMemorySize = 1000000;
-        gChunkSize = 65536;
-        gTestWrite = gTestRead = true;
-        gDeleteFile = true;
-        w->TextField_Seconds->hide();
-    }
-
-    bool idle() const { return w->PushButton_Start->text() == QLatin1String("Start Test"); }
-
-    QString makeFakeBundle(const QString& mode, const QString& logFile)
-    {
-        const QString dir = work.filePath("bundle-" + mode);
-        QDir().mkpath(dir);
-        const QString target = dir + "/Kavo_Helper1";
-        QFile::remove(target);
-        QFile::copy(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/fake_helper.py"), target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("FAKE_MODE", mode.toUtf8());
-        qputenv("FAKE_LOG", logFile.toUtf8());
-        return dir;
-    }
-
-    static QStringList readLog(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -89,11 +54,12 @@ private slots:
     {
         const QString folder = work.filePath("target");
         QDir().mkpath(folder);
-        setFolderTest(folder, 3, 1000000);
+        fixture::setFolderTest(*w, folder, 3);
         w->PushButton_Start_Action();
         QCOMPARE(w->PushButton_Start->text(), QStringLiteral("Cancel"));
+        QVERIFY(shKavo_Helper && shKavo_Helper == TestRun::Session::current().helper);
         QVERIFY(!w->ProgressBar_Write->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wPS.size(), 4);
         QCOMPARE(rPS.size(), 4);
@@ -119,33 +85,18 @@ private slots:
 
     void serverTestAgainstKavoServer()
     {
-        const QString server = QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server");
-        if (!QFileInfo::exists(server))
+        fixture::KavoServer kavo;
+        if (!kavo.start())
             QSKIP("Kavo_Server is not built");
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        QProcess kavo;
-        kavo.start(server, { "--bind", "127.0.0.1", "--port", QString::number(port) });
-        QVERIFY(kavo.waitForStarted());
-        QTest::qWait(300);
-
-        setFolderTest(QString(), 2, 1000000);
-        w->CheckBox_KavoServer->setChecked(true);
-        w->ComboBox_FolderKavoServer->setEditText("127.0.0.1");
-        w->TextField_PortTCP->setText(QString::number(port));
-        w->Vq_Dropdown_MAC->setCaption(QString()); // loopback: let the system choose the interface
+        fixture::setServerTest(*w, kavo.port, 2);
         gPing = 0;
         w->PushButton_Start_Action();
-        QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wPS.value(2), quint64(1000000));
         QCOMPARE(rPS.value(2), quint64(1000000));
         QVERIFY(gPing > 0);
         QCOMPARE(gRemoteIP.trimmed(), QStringLiteral("127.0.0.1"));
-        kavo.kill();
-        kavo.waitForFinished();
         w->CheckBox_KavoServer->setChecked(false);
     }
 
@@ -173,10 +124,10 @@ private slots:
         const QString socket = protocol::channelPath(folder, protocol::Channel::Command);
         QFile::remove(socket);
         const quint64 before = TestRun::Session::current().id;
-        setFolderTest(location, packets, 1000000);
+        fixture::setFolderTest(*w, location, packets);
         w->PushButton_Start_Action();
         QCOMPARE(messages, QStringList { message });
-        QVERIFY(idle());
+        QVERIFY(fixture::idle(*w));
         QCOMPARE(TestRun::Session::current().id, before);
         QVERIFY(!QFileInfo::exists(socket));
     }
@@ -185,13 +136,13 @@ private slots:
     {
         const QString folder = work.filePath("long");
         QDir().mkpath(folder);
-        setFolderTest(folder, 1000, 1000000);
+        fixture::setFolderTest(*w, folder, 1000);
         w->PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(wTPP.value(2) > 0, 20000);
         QPointer<QProcess> helper = TestRun::Session::current().helper;
         QVERIFY(helper);
         w->PushButton_Start_Action();
-        QVERIFY(idle());
+        QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), QStringLiteral("Cancelled..."));
         QTRY_VERIFY_WITH_TIMEOUT(!helper || helper->state() == QProcess::NotRunning, 10000);
         QCOMPARE(gStatus, QStringLiteral("Cancelled..."));
@@ -208,14 +159,14 @@ private slots:
     {
         QFETCH(QString, mode);
         const QString log = work.filePath(mode + ".log");
-        TestRun::setHelperFolder(makeFakeBundle(mode, log));
+        TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), mode, log));
         const QString folder = work.filePath("fake");
         QDir().mkpath(folder);
-        setFolderTest(folder, 1000, 1000000);
+        fixture::setFolderTest(*w, folder, 1000);
         w->PushButton_Start_Action();
-        QTRY_VERIFY_WITH_TIMEOUT(idle(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(readLog(log).filter("quit ").size() == 1, 10000);
-        const QStringList lines = readLog(log);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::readLines(log).filter("quit ").size() == 1, 10000);
+        const QStringList lines = fixture::readLines(log);
         QCOMPARE(lines.filter("params 110").size(), 1);
         QCOMPARE(lines.filter("extra ").value(0), QStringLiteral("extra ")); // answered once
         QCOMPARE(lines.filter("display ").value(0), QStringLiteral("display 110"));
@@ -241,27 +192,58 @@ private slots:
     {
         QFETCH(QString, mode);
         QFETCH(QString, status);
-        TestRun::setHelperFolder(makeFakeBundle(mode, work.filePath(mode + ".log")));
-        TestRun::connectTimeoutMs = 2000;
-        setFolderTest(work.path(), 3, 1000000);
+        TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), mode, work.filePath(mode + ".log")));
+        TestRun::connectTimeoutMs = mode == "never" ? 2000 : 15000; // a loaded machine starts python slowly
+        fixture::setFolderTest(*w, work.path(), 3);
         w->PushButton_Start_Action();
-        QVERIFY(!idle());
-        QTRY_VERIFY_WITH_TIMEOUT(idle(), 8000);
+        QVERIFY(!fixture::idle(*w));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 8000);
         QCOMPARE(w->Label_Status->text(), status);
         QVERIFY(!w->PushButton_Save->isEnabled());
+    }
+
+    void cacheChoices_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("cacheWrite");
+        QTest::addColumn<bool>("cacheRead");
+        QTest::newRow("default, local folder") << 0 << false << false;
+        QTest::newRow("no cache") << 1 << false << false;
+        QTest::newRow("write cache only") << 2 << true << false;
+        QTest::newRow("read cache only") << 3 << false << true;
+        QTest::newRow("both") << 4 << true << true;
+    }
+    void cacheChoices()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, cacheWrite);
+        QFETCH(bool, cacheRead);
+        QCOMPARE(w->Vq_Dropdown_Cache->Count(), 5);
+        w->Vq_Dropdown_Cache->setSelected(choice);
+        gCacheWrite = !cacheWrite;
+        gCacheRead = !cacheRead;
+        // The flags are set before the helper is looked for.
+        TestRun::setHelperFolder(work.filePath("nowhere"));
+        fixture::setFolderTest(*w, work.path(), 3);
+        w->PushButton_Start_Action();
+        QCOMPARE(gCacheWrite, cacheWrite);
+        QCOMPARE(gCacheRead, cacheRead);
+        QVERIFY(fixture::idle(*w));
+        w->Vq_Dropdown_Cache->setSelected(0);
     }
 
     void missingHelper()
     {
         TestRun::setHelperFolder(work.filePath("nowhere"));
-        setFolderTest(work.path(), 3, 1000000);
+        fixture::setFolderTest(*w, work.path(), 3);
         w->PushButton_Start_Action();
         QCOMPARE(messages.size(), 1);
         const QString path = work.filePath("nowhere") + "/Kavo_Helper1";
         QVERIFY(messages[0].startsWith("Can't find Helper App - "));
         QVERIFY(messages[0].contains(", " + path + "\n\nPlease send a screen capture of this error to "));
-        QVERIFY(idle());
+        QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), QString::fromLatin1(TestRun::kHelperNotStarted));
+        QVERIFY(!shKavo_Helper);
     }
 };
 

@@ -1,0 +1,90 @@
+// After a finished, failed or cancelled test: printer chart, default results view, log and e-mail.
+#include "testrun/TestEndSteps.h"
+
+#include "app/Globals.h"
+#include "core/NumberText.h"
+#include "mainwindow/AreaServices.h"
+#include "mainwindow/Window_Main.h"
+#include "results/ResultsRoutines.h"
+#include "testrun/TestRun.h"
+#include "widgets/BevelButton.h"
+#include "widgets/PagePanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace Globals;
+
+namespace TestRun {
+
+namespace {
+
+// A bits-per-second figure as the summary shows it ("1,234,567"); empty reads as 0.
+double summaryFigure(const QLabel* label)
+{
+    QString text = label ? label->text() : QString();
+    text.remove(QLatin1Char(','));
+    return core::leadingNumber(text.toStdString());
+}
+
+void showSubPage(Window_Main& w, int page)
+{
+    w.BevelButton_Results->setValue(page == 0);
+    w.BevelButton_Chart->setValue(page == 1);
+    w.BevelButton_Details->setValue(page == 2);
+    w.PagePanel2->setValue(page);
+}
+
+} // namespace
+
+ResultsEmail resultsEmail(Window_Main& w)
+{
+    if (!w.CheckBox_EmailEnable->isChecked())
+        return ResultsEmail::None;
+    if (w.RadioButton_EmailAlways->isChecked())
+        return ResultsEmail::Results;
+    if (!w.RadioButton_EmailBelow->isChecked())
+        return ResultsEmail::None;
+    // A cancelled test measured nothing, and a direction that was not tested has no figure to compare.
+    if (gCancel)
+        return ResultsEmail::None;
+    const Session& s = Session::current();
+    const double threshold = double(gEmailBelow);
+    if (s.writeTested && summaryFigure(w.Label_Write5) < threshold)
+        return ResultsEmail::Alert;
+    if (s.readTested && summaryFigure(w.Label_Read5) < threshold)
+        return ResultsEmail::Alert;
+    return ResultsEmail::None;
+}
+
+void followUpResults(Window_Main& w)
+{
+    w.UpdateChart_Printer();
+
+    if (w.RadioButton_DefaultDisplayResults->isChecked()) {
+        showSubPage(w, 0);
+    } else if (w.RadioButton_DefaultDisplayChart->isChecked()) {
+        showSubPage(w, 1);
+        w.UpdateChart();
+    } else {
+        showSubPage(w, 2);
+        w.PopulateDetailListbox();
+    }
+
+    if (w.CheckBox_LogResults->isChecked())
+        LogPacketResults();
+
+    switch (resultsEmail(w)) {
+    case ResultsEmail::Results:
+        w.EmailPacketResults(true, false, false);
+        break;
+    case ResultsEmail::Alert:
+        w.EmailPacketResults(true, true, false);
+        break;
+    case ResultsEmail::None:
+        break;
+    }
+}
+
+} // namespace TestRun

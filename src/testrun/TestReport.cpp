@@ -1,0 +1,62 @@
+// The block of rows that every test, finished, cancelled or failed, leaves in the info window.
+#include "testrun/TestEndSteps.h"
+
+#include "app/Globals.h"
+#include "core/NumberText.h"
+#include "core/SpeedUnit.h"
+#include "mainwindow/Window_Main.h"
+#include "results/ResultsRoutines.h"
+#include "testrun/TestRun.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace Globals;
+
+namespace TestRun {
+
+void addReportRows(Window_Main& w)
+{
+    // The end of the test has already fixed gPacketSizeL, gPacketSizeH and gTimer (now seconds).
+    const auto row = [](const QString& text) { AddDetails(text, -1); };
+
+    row(QStringLiteral("<B>Date: </B> ") + w.Label_Date->text());
+    row(QStringLiteral("<B>Folder or Server IP: </B>") + w.ComboBox_FolderKavoServer->currentText());
+    if (!gRemoteIP.isEmpty())
+        row(QStringLiteral("<B>Reported IP Address: </B>") + gRemoteIP);
+    if (gPing != 0)
+        row(QStringLiteral("<B>RTT to Kavo Server: </B>")
+            + QString::fromStdString(core::formatPicture(gPing, "#####0.0####")) + QStringLiteral(" sec"));
+    row(QStringLiteral("<B>Packet Size: </B> ") + w.Label_PacketSizeMin->text() + QStringLiteral(" to ")
+        + w.Label_PacketSizeMax->text());
+    row(QStringLiteral("<B>Packet Size Avg: </B> ") + w.Label_Write1->text() + QStringLiteral(" Bytes"));
+    if (!w.TextField_Seconds->isHidden())
+        row(QStringLiteral("<B>Seconds: </B> ") + w.TextField_Seconds->text());
+    row(QStringLiteral("<B>Packets: </B> ") + w.TextField_Packets->text());
+    row(QStringLiteral("<B>Total Test Time: </B>") + QString::number(gTimer) + QStringLiteral(" sec"));
+    if (w.RadioButton_Average->isChecked())
+        row(QStringLiteral("<B>Throughput: </B> Average"));
+    else if (w.RadioButton_Maximum->isChecked())
+        row(QStringLiteral("<B>Throughput: </B> Maximum"));
+    else
+        row(QStringLiteral("<B>Throughput: </B> Minimum"));
+    row(QStringLiteral("<B>Write: </B> ") + w.Label_Write3->text() + QStringLiteral(" (")
+        + w.Label_Write5->text() + QLatin1Char(')'));
+    row(QStringLiteral("<B>Read: </B> ") + w.Label_Read3->text() + QStringLiteral(" (")
+        + w.Label_Read5->text() + QLatin1Char(')'));
+    row(QStringLiteral("<B>Write Speed: </B> ") + w.Label_WriteSpeed->text() + QLatin1Char(' ')
+        + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
+    row(QStringLiteral("<B>Read Speed: </B> ") + w.Label_ReadSpeed->text() + QLatin1Char(' ')
+        + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
+    row(gCacheWrite ? QStringLiteral("<B>Write Cache: </B> Enabled")
+                    : QStringLiteral("<B>Write Cache: </B> Disabled"));
+    row(gCacheRead ? QStringLiteral("<B>Read Cache: </B> Enabled")
+                   : QStringLiteral("<B>Read Cache: </B> Disabled"));
+    row(QStringLiteral("<B>Status: </B> ") + gStatus);
+    row(QString());
+}
+
+} // namespace TestRun

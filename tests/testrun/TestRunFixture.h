@@ -1,0 +1,102 @@
+#pragma once
+// What the window-level test-run tests share: setting up a folder or server test on the live
+// window, the scripted helper, Kavo_Server on loopback, and reading the helper's event log.
+#include "app/Globals.h"
+#include "mainwindow/Window_Main.h"
+#include "testrun/TestRun.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTcpServer>
+#include <QTest>
+
+namespace fixture {
+
+// A folder test of `packets` packets of 1 MB; the sliders say 1 MB too, as the end of a test
+// reads the sizes back from them.
+inline void setFolderTest(Window_Main& w, const QString& folder, int packets)
+{
+    w.CheckBox_KavoServer->setChecked(false);
+    w.ComboBox_FolderKavoServer->setEditText(folder);
+    w.ScrollBar_Min->setValue(28);
+    w.ScrollBar_Max->setValue(28);
+    w.TextField_Packets->setText(QString::number(packets));
+    Globals::gPackets = packets;
+    Globals::gPacketSizeL = Globals::gPacketSizeH = 1000000;
+    Globals::gPacketMemorySize = 1000000;
+    Globals::gTestWrite = Globals::gTestRead = true;
+    Globals::gDeleteFile = true;
+    w.TextField_Seconds->hide();
+}
+
+// Server mode towards 127.0.0.1:port, with no interface binding (the server is on loopback).
+inline void setServerTest(Window_Main& w, quint16 port, int packets)
+{
+    setFolderTest(w, QString(), packets);
+    w.CheckBox_KavoServer->setChecked(true);
+    w.ComboBox_FolderKavoServer->setEditText(QStringLiteral("127.0.0.1"));
+    w.TextField_PortTCP->setText(QString::number(port));
+    w.Vq_Dropdown_MAC->setCaption(QString());
+}
+
+inline bool idle(const Window_Main& w) { return w.PushButton_Start->text() == QLatin1String("Start Test"); }
+
+// Kavo_Helper1 replaced by the scripted helper in `mode`; returns the folder to point Start at.
+inline QString installFakeHelper(const QString& workDir, const QString& mode, const QString& logFile)
+{
+    const QString dir = workDir + "/bundle-" + mode;
+    QDir().mkpath(dir);
+    const QString target = dir + "/Kavo_Helper1";
+    QFile::remove(target);
+    QFile::copy(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/fake_helper.py"), target);
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("FAKE_MODE", mode.toUtf8());
+    qputenv("FAKE_LOG", logFile.toUtf8());
+    return dir;
+}
+
+inline QStringList readLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The real Kavo_Server on a free loopback port, for the length of one test function.
+class KavoServer {
+public:
+    bool start()
+    {
+        const QString program = QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server");
+        if (!QFileInfo::exists(program))
+            return false;
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return false;
+        port = probe.serverPort();
+        probe.close();
+        process.start(program, { "--bind", "127.0.0.1", "--port", QString::number(port) });
+        if (!process.waitForStarted())
+            return false;
+        QTest::qWait(300);
+        return true;
+    }
+    ~KavoServer()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    QProcess process;
+    quint16 port = 0;
+};
+
+} // namespace fixture
