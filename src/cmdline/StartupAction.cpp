@@ -27,7 +27,8 @@ namespace {
 
 void skipped(const QString& why, const QString& what)
 {
-    Globals::AddToDebugFile(QStringLiteral("Command line option skipped - ") + why + QStringLiteral(": ") + what);
+    Globals::AddToDebugFile(
+        QStringLiteral("Command line option skipped - ") + why + QStringLiteral(": ") + what);
 }
 
 // The option as a debug line may show it: the key, and the value only for the test set-up keys
@@ -71,9 +72,9 @@ void setSlider(Window_Main& w, QScrollBar* slider, const CommandOption& o)
 void prepareControls(Window_Main& w)
 {
     QWidget* const controls[] = { w.TextField_Packets, w.TextField_LogNotes, w.CheckBox_LogResults,
-        w.CheckBox_BinaryMode, w.CheckBox_EmailEnable, w.CheckBox_SharedSettings, w.PushButton_CopyCommandLineArgs,
-        w.PushButton_Open, w.PushButton_LoadLog, w.PushButton_NetworkScan, w.CheckBox_ActiveOnly,
-        w.ScrollBar_mTestsQty, w.Label_mTestsQty };
+        w.CheckBox_BinaryMode, w.CheckBox_EmailEnable, w.CheckBox_SharedSettings,
+        w.PushButton_CopyCommandLineArgs, w.PushButton_Open, w.PushButton_LoadLog, w.PushButton_NetworkScan,
+        w.CheckBox_ActiveOnly, w.ScrollBar_mTestsQty, w.Label_mTestsQty };
     for (QWidget* c : controls) {
         if (c)
             c->setEnabled(true);
@@ -82,7 +83,10 @@ void prepareControls(Window_Main& w)
         w.Label_Help->setVisible(true);
 }
 
-bool seriesRunning(Window_Main& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
+bool seriesRunning(Window_Main& w)
+{
+    return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning();
+}
 
 void pushStart(Window_Main& w, bool silent)
 {
@@ -157,7 +161,8 @@ void runStartupAction(Window_Main& w, const QStringList& arguments, bool silent,
         try {
             applyOption(w, o);
         } catch (const std::exception& e) {
-            skipped(QStringLiteral("failed (") + QString::fromLocal8Bit(e.what()) + QLatin1Char(')'), shown(o));
+            skipped(
+                QStringLiteral("failed (") + QString::fromLocal8Bit(e.what()) + QLatin1Char(')'), shown(o));
         } catch (...) {
             skipped(QStringLiteral("failed"), shown(o));
         }
@@ -184,7 +189,8 @@ void Window_Main::TimerMain_Action()
     try {
         cmdline::runStartupAction(*this, App::CommandArgs, Globals::gSilent, App::AutoStart);
     } catch (const std::exception& e) {
-        Globals::AddToDebugFile(QStringLiteral("Start-up action failed: ") + QString::fromLocal8Bit(e.what()));
+        Globals::AddToDebugFile(
+            QStringLiteral("Start-up action failed: ") + QString::fromLocal8Bit(e.what()));
         if (Globals::gSilent)
             TestRun::quit(2);
     }

@@ -47,7 +47,10 @@ const KeyName kKeys[] = {
     { "SMTP7", OptionKey::Smtp7 },
 };
 
-bool strictlyWithin(double n, double low, double high) { return n > low && n < high; }
+bool strictlyWithin(double n, double low, double high)
+{
+    return n > low && n < high;
+}
 
 } // namespace
 

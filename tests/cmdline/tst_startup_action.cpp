@@ -131,7 +131,8 @@ private slots:
         Window_Main* w = openWindow();
         w->CheckBox_KavoServer->setChecked(true); // the stored settings said: server test
         const QString folder = m_prefs.filePath("target-1");
-        cmdline::runStartupAction(*w, { "FOLDER-" + folder, "TESTW-False", "PACKETS-2.5", "NOTE-true" }, false, false);
+        cmdline::runStartupAction(
+            *w, { "FOLDER-" + folder, "TESTW-False", "PACKETS-2.5", "NOTE-true" }, false, false);
         QVERIFY(!w->CheckBox_KavoServer->isChecked());
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), folder);
         QCOMPARE(w->Label_FolderKavoServer->text(), QString("Folder:"));
@@ -160,7 +161,8 @@ private slots:
         QVERIFY(!w->CheckBox_TestRead->isChecked());
         QVERIFY(!Globals::gTestWrite);
         QVERIFY(!Globals::gTestRead);
-        cmdline::runStartupAction(*w, { "TCPPORT-5001", "UDPPORT-9", "FOLDER-/srv/x", "SERVER-::1" }, false, false);
+        cmdline::runStartupAction(
+            *w, { "TCPPORT-5001", "UDPPORT-9", "FOLDER-/srv/x", "SERVER-::1" }, false, false);
         QCOMPARE(w->TextField_PortTCP->text(), QString("5001"));
         QVERIFY(w->CheckBox_KavoServer->isChecked());
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QString("::1"));
@@ -181,8 +183,8 @@ private slots:
 
     void badOptionsAreLoggedWithoutSecrets()
     {
-        Window_Main* w = started({ "SMTP3-hunter2pw", "smtp3-other2pw", "CALCAS-2", "bogus-1", "SILENT-TRUE",
-            "PACKETS-7" });
+        Window_Main* w = started(
+            { "SMTP3-hunter2pw", "smtp3-other2pw", "CALCAS-2", "bogus-1", "SILENT-TRUE", "PACKETS-7" });
         const QString log = debugLog();
         QVERIFY(!log.contains("hunter2pw"));
         QVERIFY(!log.contains("other2pw"));

@@ -104,12 +104,27 @@ private slots:
         storeSettings(logs);
         const QByteArray settingsBefore = readFile(settingsFile());
 
-        const Outcome o = run({ "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-3" }, env);
+        const Outcome o = run(
+            { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-3", "/NOTE-nightly run", "/SMTP3-t0pS3cret" },
+            env);
         QVERIFY2(o.ended, "the silent run did not end by itself");
         QCOMPARE(o.status, QProcess::NormalExit);
         QVERIFY2(o.code == 0, o.errors.constData());
         QVERIFY(QDir(target).entryList(QDir::Files).isEmpty()); // the test file was made and removed
         QCOMPARE(readFile(settingsFile()), settingsBefore); // a silent run saves nothing
+
+        // Logging is on in the settings: the log gets its header and this test's row.
+        const QStringList rows
+            = QString::fromUtf8(readFile(logs + "/Kavox_Log.csv")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows[1].contains('"' + target + '"'));
+        QVERIFY(rows[1].endsWith(QLatin1String("\"Finished...\",\"nightly run\"")));
+
+        // The e-mail password given on the command line shows nowhere.
+        const QByteArray debug = readFile(m_home + "/data/Brenmoor/Pelvane/Kavox_Debug.txt");
+        QVERIFY(debug.contains("SMTP3-********"));
+        QVERIFY(!debug.contains("t0pS3cret"));
+        QVERIFY(!o.errors.contains("t0pS3cret"));
     }
 
     void silentRunThatCannotTestEndsWithAnError_data()
@@ -119,8 +134,8 @@ private slots:
         const QString missing = m_root.filePath("no such folder");
         QTest::newRow("folder missing") << QStringList { "/SILENT", "/FOLDER-" + missing, "/PACKETS-2" } << 1;
         QTest::newRow("no location") << QStringList { "/silent-true", "/FOLDER-" } << 2;
-        QTest::newRow("packets below one") << QStringList { "/SILENT", "/FOLDER-" + m_root.path(), "/PACKETS-0.5" }
-                                           << 2;
+        QTest::newRow("packets below one")
+            << QStringList { "/SILENT", "/FOLDER-" + m_root.path(), "/PACKETS-0.5" } << 2;
     }
     void silentRunThatCannotTestEndsWithAnError()
     {
@@ -143,7 +158,8 @@ private slots:
         QDir().mkpath(target);
         storeSettings(m_home, false); // keep the test file, so the test shows
         // With no interface at all the window would first wait for the no-network message to be closed.
-        const bool dummy = g_ownNamespace && std::system("ip link add pvdummy0 type veth peer name pvdummy1") == 0;
+        const bool dummy
+            = g_ownNamespace && std::system("ip link add pvdummy0 type veth peer name pvdummy1") == 0;
         QProcess p;
         const auto stop = qScopeGuard([&] {
             p.kill();
@@ -164,7 +180,8 @@ private slots:
         if (!g_ownNamespace)
             QSKIP("needs root to run in a network namespace of its own");
         QProcess server;
-        server.start(QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server"), { "--bind", "127.0.0.1", "--port", "0" });
+        server.start(
+            QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server"), { "--bind", "127.0.0.1", "--port", "0" });
         QVERIFY(server.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
         const QByteArray listening = server.readLine().trimmed();

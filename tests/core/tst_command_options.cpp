@@ -18,24 +18,51 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<OptionKey>("id");
-        QTest::newRow("plain") << "MIN-5" << "MIN" << "5" << OptionKey::Min;
-        QTest::newRow("lower-case key") << "testr-false" << "TESTR" << "FALSE" << OptionKey::TestR;
-        QTest::newRow("mixed-case truth") << "TESTW-tRuE" << "TESTW" << "TRUE" << OptionKey::TestW;
-        QTest::newRow("value keeps hyphens") << "MAC-02-00-00-00-00-a1" << "MAC" << "02-00-00-00-00-a1"
-                                             << OptionKey::Mac;
-        QTest::newRow("path with hyphen") << "FOLDER-/srv/a-b/c d" << "FOLDER" << "/srv/a-b/c d"
-                                          << OptionKey::Folder;
-        QTest::newRow("no hyphen") << "NOTE" << "NOTE" << "" << OptionKey::Note;
-        QTest::newRow("hyphen last") << "NOTE-" << "NOTE" << "" << OptionKey::Note;
-        QTest::newRow("note beginning with true keeps case") << "NOTE-true story" << "NOTE" << "true story"
-                                                             << OptionKey::Note;
-        QTest::newRow("blank before hyphen") << "MIN -5" << "MIN " << "5" << OptionKey::Unknown;
-        QTest::newRow("leading hyphen") << "-5" << "" << "5" << OptionKey::Unknown;
-        QTest::newRow("empty") << "" << "" << "" << OptionKey::Unknown;
-        QTest::newRow("silent is no option") << "SILENT-TRUE" << "SILENT" << "TRUE" << OptionKey::Unknown;
-        QTest::newRow("udp port is no option") << "UDPPORT-4457" << "UDPPORT" << "4457" << OptionKey::Unknown;
-        QTest::newRow("later key") << "calcas-2" << "CALCAS" << "2" << OptionKey::CalcAs;
-        QTest::newRow("password") << "SMTP3-aGk=" << "SMTP3" << "aGk=" << OptionKey::Smtp3;
+        QTest::newRow("plain") << "MIN-5"
+                               << "MIN"
+                               << "5" << OptionKey::Min;
+        QTest::newRow("lower-case key") << "testr-false"
+                                        << "TESTR"
+                                        << "FALSE" << OptionKey::TestR;
+        QTest::newRow("mixed-case truth") << "TESTW-tRuE"
+                                          << "TESTW"
+                                          << "TRUE" << OptionKey::TestW;
+        QTest::newRow("value keeps hyphens") << "MAC-02-00-00-00-00-a1"
+                                             << "MAC"
+                                             << "02-00-00-00-00-a1" << OptionKey::Mac;
+        QTest::newRow("path with hyphen") << "FOLDER-/srv/a-b/c d"
+                                          << "FOLDER"
+                                          << "/srv/a-b/c d" << OptionKey::Folder;
+        QTest::newRow("no hyphen") << "NOTE"
+                                   << "NOTE"
+                                   << "" << OptionKey::Note;
+        QTest::newRow("hyphen last") << "NOTE-"
+                                     << "NOTE"
+                                     << "" << OptionKey::Note;
+        QTest::newRow("note beginning with true keeps case") << "NOTE-true story"
+                                                             << "NOTE"
+                                                             << "true story" << OptionKey::Note;
+        QTest::newRow("blank before hyphen") << "MIN -5"
+                                             << "MIN "
+                                             << "5" << OptionKey::Unknown;
+        QTest::newRow("leading hyphen") << "-5"
+                                        << ""
+                                        << "5" << OptionKey::Unknown;
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << OptionKey::Unknown;
+        QTest::newRow("silent is no option") << "SILENT-TRUE"
+                                             << "SILENT"
+                                             << "TRUE" << OptionKey::Unknown;
+        QTest::newRow("udp port is no option") << "UDPPORT-4457"
+                                               << "UDPPORT"
+                                               << "4457" << OptionKey::Unknown;
+        QTest::newRow("later key") << "calcas-2"
+                                   << "CALCAS"
+                                   << "2" << OptionKey::CalcAs;
+        QTest::newRow("password") << "SMTP3-aGk="
+                                  << "SMTP3"
+                                  << "aGk=" << OptionKey::Smtp3;
     }
     void keyAndValue()
     {
