@@ -68,7 +68,6 @@ void Window_Main::PushButton_Reset_Action() { }
 void Window_Main::PushButton_CopyCommandLineArgs_Action() { }
 void Window_Main::Vq_Dropdown_Silent_Open() { }
 void Window_Main::Vq_Dropdown_Silent_Change() { }
-void Window_Main::Vq_Dropdown_Cache_Open() { }
 void Window_Main::Label_NetworkScan_Open() { }
 void Window_Main::PushButton_NetworkScan_Action() { }
 void Window_Main::Listbox_NetworkScan_Open() { }

@@ -75,6 +75,15 @@ void Window_Main::CheckBox_BinaryMode_Action()
 
 // ---- Advanced settings ---------------------------------------------------------------------------
 
+// Not kept in the settings nor carried by the command line: every run starts at the default.
+void Window_Main::Vq_Dropdown_Cache_Open()
+{
+    for (const char* item : { "Default (Recommended)", "No Cache", "Use Write Cache Only",
+             "Use Read Cache Only", "Use Both Write/Read Cache" })
+        Vq_Dropdown_Cache->Append(QString::fromLatin1(item));
+    Vq_Dropdown_Cache->setSelected(0);
+}
+
 void Window_Main::Vq_Dropdown_PacketCreation_Open()
 {
     Vq_Dropdown_PacketCreation->Append(QStringLiteral("Create New"));

@@ -171,6 +171,7 @@ namespace {
                 p->deleteLater();
             s.helper = nullptr;
         }
+        shKavo_Helper = nullptr;
     }
 
 } // namespace
@@ -256,6 +257,11 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     }
     auto* helper = new QProcess(&w);
     s.helper = helper;
+    shKavo_Helper = helper;
+    QObject::connect(helper, &QObject::destroyed, [helper] {
+        if (shKavo_Helper == helper)
+            shKavo_Helper = nullptr;
+    });
     helper->setProgram(path);
     helper->setArguments({});
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);

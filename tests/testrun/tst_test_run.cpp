@@ -57,6 +57,7 @@ private slots:
         fixture::setFolderTest(*w, folder, 3);
         w->PushButton_Start_Action();
         QCOMPARE(w->PushButton_Start->text(), QStringLiteral("Cancel"));
+        QVERIFY(shKavo_Helper && shKavo_Helper == TestRun::Session::current().helper);
         QVERIFY(!w->ProgressBar_Write->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
@@ -201,6 +202,36 @@ private slots:
         QVERIFY(!w->PushButton_Save->isEnabled());
     }
 
+    void cacheChoices_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("cacheWrite");
+        QTest::addColumn<bool>("cacheRead");
+        QTest::newRow("default, local folder") << 0 << false << false;
+        QTest::newRow("no cache") << 1 << false << false;
+        QTest::newRow("write cache only") << 2 << true << false;
+        QTest::newRow("read cache only") << 3 << false << true;
+        QTest::newRow("both") << 4 << true << true;
+    }
+    void cacheChoices()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, cacheWrite);
+        QFETCH(bool, cacheRead);
+        QCOMPARE(w->Vq_Dropdown_Cache->Count(), 5);
+        w->Vq_Dropdown_Cache->setSelected(choice);
+        gCacheWrite = !cacheWrite;
+        gCacheRead = !cacheRead;
+        // The flags are set before the helper is looked for.
+        TestRun::setHelperFolder(work.filePath("nowhere"));
+        fixture::setFolderTest(*w, work.path(), 3);
+        w->PushButton_Start_Action();
+        QCOMPARE(gCacheWrite, cacheWrite);
+        QCOMPARE(gCacheRead, cacheRead);
+        QVERIFY(fixture::idle(*w));
+        w->Vq_Dropdown_Cache->setSelected(0);
+    }
+
     void missingHelper()
     {
         TestRun::setHelperFolder(work.filePath("nowhere"));
@@ -212,6 +243,7 @@ private slots:
         QVERIFY(messages[0].contains(", " + path + "\n\nPlease send a screen capture of this error to "));
         QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), QString::fromLatin1(TestRun::kHelperNotStarted));
+        QVERIFY(!shKavo_Helper);
     }
 };
 
