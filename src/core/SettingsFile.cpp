@@ -123,6 +123,9 @@ QString makeFolderChain(const QString& base, const QString& relativePath)
         return QString();
     QString current = QDir::cleanPath(base);
     const QDir root;
+    // A new account may not have its data folder yet (e.g. ~/.local/share).
+    if (!QFileInfo::exists(current))
+        root.mkpath(current);
     for (const QString& element : elements) {
         if (element.isEmpty() || element == u"." || element == u"..")
             return QString(); // no child of that name can be formed

@@ -167,6 +167,10 @@ private slots:
         QCOMPARE(core::makeFolderChain(dir.path(), "/Brenmoor/Pelvane"), folder);
         QCOMPARE(core::makeFolderChain(QString(), "Brenmoor/Pelvane"), QString());
         QCOMPARE(core::makeFolderChain(dir.path(), "/"), QString());
+        // A user data folder that does not exist yet is made first.
+        const QString fresh = core::makeFolderChain(dir.path() + "/home/.local/share", "Brenmoor/Pelvane");
+        QVERIFY(QFileInfo(fresh).isDir());
+        QCOMPARE(modeOf(fresh), mode_t(0700));
     }
 
     void keptInterfaces()
