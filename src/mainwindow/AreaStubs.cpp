@@ -24,7 +24,6 @@ void Window_Main::UpdateChart() { }
 
 void Window_Main::UpdateChart_Printer() { }
 
-void Window_Main::TimerMain_Action() { }
 
 void Window_Main::Timer_Shell_NetworkScan_Action() { }
 

@@ -17,15 +17,20 @@ class TstAppStartup : public QObject {
 private slots:
     void silentStartNeedsNoDisplay()
     {
+        // A silent run comes up without a display and ends by itself: here its test fails at once,
+        // as the folder is not there.
         QProcess p;
         p.setProcessEnvironment(noDisplay());
-        p.start(PELVANE_BINARY, { "/silent", "/Folder-/tmp/a b" });
+        p.start(PELVANE_BINARY,
+            { "/silent", "/Folder-" + qEnvironmentVariable("PELVANE_TEST_ROOT", "/nonexistent") + "/a b" });
         QVERIFY(p.waitForStarted(5000));
-        // A silent run keeps going on its own; still running after a while means it came up.
-        QVERIFY2(!p.waitForFinished(1500), p.readAllStandardError().constData());
-        QCOMPARE(p.state(), QProcess::Running);
-        p.kill();
-        p.waitForFinished(5000);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            QFAIL("the silent run did not end by itself");
+        }
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
         QVERIFY(!p.readAllStandardError().contains("display"));
     }
 

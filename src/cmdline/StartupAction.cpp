@@ -1,0 +1,197 @@
+#include "cmdline/StartupAction.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "core/TextBool.h"
+#include "mainwindow/Window_Main.h"
+#include "testrun/TestRun.h"
+#include "widgets/Timer.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <exception>
+
+using core::CommandOption;
+using core::OptionKey;
+
+namespace cmdline {
+
+namespace {
+
+void skipped(const QString& why, const QString& what)
+{
+    Globals::AddToDebugFile(
+        QStringLiteral("Command line option skipped - ") + why + QStringLiteral(": ") + what);
+}
+
+// The option as a debug line may show it: the key, and the value only for the test set-up keys
+// (an e-mail password must never reach the log, whatever shape the argument has).
+QString shown(const CommandOption& o)
+{
+    if (o.key.startsWith(QLatin1String("SMTP3")))
+        return QStringLiteral("SMTP3-********");
+    return o.isTestSetup() ? o.key + QLatin1Char('-') + o.value : o.key;
+}
+
+void selectInterface(Window_Main& w, const QString& mac)
+{
+    // Every row that shows the address is chosen in turn; the last one stays chosen.
+    bool found = false;
+    const int rows = w.Vq_Dropdown_MAC->Count();
+    for (int i = 0; i < rows; ++i) {
+        if (core::equalsNoCase(w.Vq_Dropdown_MAC->ItemText(i).toStdString(), mac.toStdString())) {
+            w.Vq_Dropdown_MAC->setSelected(i);
+            found = true;
+        }
+    }
+    if (!found)
+        skipped(QStringLiteral("no network interface shows it"), QStringLiteral("MAC-") + mac);
+}
+
+void setLocation(Window_Main& w, bool server, const QString& location)
+{
+    // The mode first: its handler refills the location list, which the given location then replaces.
+    w.CheckBox_KavoServer->setChecked(server);
+    w.ComboBox_FolderKavoServer->setEditText(location);
+}
+
+void setSlider(Window_Main& w, QScrollBar* slider, const CommandOption& o)
+{
+    // With the vary box on, the other slider does not simply follow this one.
+    w.CheckBox_VaryPacketSize->setChecked(true);
+    slider->setValue(o.position);
+}
+
+void prepareControls(Window_Main& w)
+{
+    QWidget* const controls[] = { w.TextField_Packets, w.TextField_LogNotes, w.CheckBox_LogResults,
+        w.CheckBox_BinaryMode, w.CheckBox_EmailEnable, w.CheckBox_SharedSettings,
+        w.PushButton_CopyCommandLineArgs, w.PushButton_Open, w.PushButton_LoadLog, w.PushButton_NetworkScan,
+        w.CheckBox_ActiveOnly, w.ScrollBar_mTestsQty, w.Label_mTestsQty };
+    for (QWidget* c : controls) {
+        if (c)
+            c->setEnabled(true);
+    }
+    if (w.Label_Help)
+        w.Label_Help->setVisible(true);
+}
+
+bool seriesRunning(Window_Main& w)
+{
+    return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning();
+}
+
+void pushStart(Window_Main& w, bool silent)
+{
+    const quint64 before = TestRun::Session::current().id;
+    w.PushButton_Start->click();
+    // A silent run that did not get a test going would wait for ever; it ends as bad input instead.
+    if (silent && TestRun::Session::current().id == before && !seriesRunning(w)) {
+        Globals::AddToDebugFile(QStringLiteral("Silent run - the test did not start"));
+        TestRun::quit(2);
+    }
+}
+
+} // namespace
+
+void applyOption(Window_Main& w, const CommandOption& o)
+{
+    if (o.isTestSetup() && !o.accepted) {
+        skipped(QStringLiteral("value out of range"), shown(o));
+        return;
+    }
+    switch (o.id) {
+    case OptionKey::Mac:
+        selectInterface(w, o.value);
+        break;
+    case OptionKey::TcpPort:
+        w.TextField_PortTCP->setText(o.value);
+        break;
+    case OptionKey::TestW:
+        w.CheckBox_TestWrite->setChecked(o.truth);
+        break;
+    case OptionKey::TestR:
+        w.CheckBox_TestRead->setChecked(o.truth);
+        break;
+    case OptionKey::Folder:
+        setLocation(w, false, o.value);
+        break;
+    case OptionKey::Server:
+        setLocation(w, true, o.value);
+        break;
+    case OptionKey::Min:
+        setSlider(w, w.ScrollBar_Min, o);
+        break;
+    case OptionKey::Max:
+        setSlider(w, w.ScrollBar_Max, o);
+        break;
+    case OptionKey::Packets:
+        w.TextField_Packets->setText(o.value);
+        break;
+    case OptionKey::Seconds:
+        w.TextField_Seconds->setText(o.value);
+        break;
+    case OptionKey::Note:
+        w.TextField_LogNotes->setText(o.value);
+        break;
+    case OptionKey::Unknown:
+        // The start modes were taken from the command line before the window existed.
+        if (o.key != QLatin1String("SILENT"))
+            skipped(QStringLiteral("unknown key"), shown(o));
+        break;
+    default:
+        skipped(QStringLiteral("not applied at start-up"), shown(o));
+        break;
+    }
+}
+
+void runStartupAction(Window_Main& w, const QStringList& arguments, bool silent, bool autoStart)
+{
+    prepareControls(w);
+
+    for (const CommandOption& o : core::readCommandOptions(arguments)) {
+        // One option that fails must not keep the others (or the test) from running.
+        try {
+            applyOption(w, o);
+        } catch (const std::exception& e) {
+            skipped(
+                QStringLiteral("failed (") + QString::fromLocal8Bit(e.what()) + QLatin1Char(')'), shown(o));
+        } catch (...) {
+            skipped(QStringLiteral("failed"), shown(o));
+        }
+    }
+
+    // A folder test always writes: the read test reads the file the write test made.
+    if (!w.CheckBox_KavoServer->isChecked() && !w.CheckBox_TestWrite->isChecked())
+        w.CheckBox_TestWrite->setChecked(true);
+
+    if (silent || autoStart)
+        pushStart(w, silent);
+}
+
+} // namespace cmdline
+
+void Window_Main::TimerMain_Action()
+{
+    // Once per window: the work starts at the first firing after the open sequence has ended.
+    static QPointer<Window_Main> doneFor;
+    if (doneFor == this || !Globals::gAllOpen)
+        return;
+    TimerMain->setEnabled(false);
+    doneFor = this;
+    try {
+        cmdline::runStartupAction(*this, App::CommandArgs, Globals::gSilent, App::AutoStart);
+    } catch (const std::exception& e) {
+        Globals::AddToDebugFile(
+            QStringLiteral("Start-up action failed: ") + QString::fromLocal8Bit(e.what()));
+        if (Globals::gSilent)
+            TestRun::quit(2);
+    }
+}

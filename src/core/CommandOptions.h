@@ -1,0 +1,71 @@
+#pragma once
+// The reader of Pelvane's command-line options: each argument ("KEY-value", as the start-up cut it
+// out of the command line) becomes a key, a value and, for the test set-up keys, the value's reading.
+// Pure: applying an option to the window's controls is the window's business.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace core {
+
+// The keys the program knows, in the order in which a key is compared with them.
+enum class OptionKey {
+    Unknown,
+    // Test set-up.
+    Mac,
+    TcpPort,
+    TestW,
+    TestR,
+    Folder,
+    Server,
+    Min,
+    Max,
+    Packets,
+    Seconds,
+    Note,
+    // Results, log, repetition and advanced settings.
+    CalcAs,
+    Thput,
+    Log,
+    LogLoc,
+    Mult,
+    Bin,
+    Del,
+    ShowDetails,
+    ShowChart,
+    Chunk,
+    PacketCreate,
+    // E-mail.
+    Email,
+    Smtp1,
+    Smtp2,
+    Smtp3,
+    Smtp4,
+    Smtp5,
+    Smtp8,
+    Smtp6,
+    Smtp7,
+};
+
+struct CommandOption {
+    OptionKey id = OptionKey::Unknown;
+    QString key; // the text before the first hyphen (the whole argument without one), upper-cased
+    QString value; // everything after the first hyphen; "TRUE"/"FALSE" in any case arrive upper-cased
+    double number = 0; // the value's leading number, 0 when it begins with none
+    bool truth = false; // the value is "TRUE"
+    // Test set-up keys: the value lies within the key's range (MIN/MAX above -1 and below 64, PACKETS
+    // above 0 and below 1001, SECONDS above 0 and below 3600; the others take any text). Other keys
+    // are not judged here and read true.
+    bool accepted = true;
+    int position = 0; // MIN, MAX: the slider position, the number without its fraction
+
+    bool isTestSetup() const { return id >= OptionKey::Mac && id <= OptionKey::Note; }
+};
+
+// The key of that name (upper case), Unknown for any other text.
+OptionKey optionKeyFor(const QString& upperKey);
+
+CommandOption readCommandOption(const QString& argument);
+QList<CommandOption> readCommandOptions(const QStringList& arguments);
+
+} // namespace core

@@ -1,0 +1,215 @@
+// The real Pelvane program started as a scheduled job would start it: no display, options on the
+// command line, the real test helper (and Kavo_Server for a server test). Runs in its own network
+// namespace when it can, so that the server test goes over loopback with no interface to choose.
+#include <QtTest>
+
+#include <cstdlib>
+#include <sched.h>
+#include <unistd.h>
+
+namespace {
+
+bool g_ownNamespace = false;
+const int kRunLimitMs = 60000;
+
+struct Outcome {
+    bool ended = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QByteArray errors;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstUnattendedRun : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    int m_runs = 0;
+    QString m_home; // the home folder of the last run
+
+    // A fresh home for one run; returns the environment that points the program at it.
+    QProcessEnvironment freshHome()
+    {
+        m_home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        for (const char* sub : { "home", "data", "config", "cache", "runtime" })
+            QDir().mkpath(m_home + '/' + sub);
+        QFile::setPermissions(m_home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("HOME", m_home + "/home");
+        env.insert("XDG_DATA_HOME", m_home + "/data");
+        env.insert("XDG_CONFIG_HOME", m_home + "/config");
+        env.insert("XDG_CACHE_HOME", m_home + "/cache");
+        env.insert("XDG_RUNTIME_DIR", m_home + "/runtime");
+        return env;
+    }
+
+    QString settingsFile() const { return m_home + "/data/Brenmoor/Pelvane/Kavox_Settings.ini"; }
+
+    // The settings of the run: results logged to the given folder, no update check.
+    void storeSettings(const QString& logFolder, bool deleteFile = true)
+    {
+        writeFile(settingsFile(),
+            "[General Settings]\nLog=True\nLogFolder=" + logFolder.toUtf8()
+                + "\nCheckForUpdate=False\nDeleteFile=" + (deleteFile ? "True" : "False") + "\n");
+    }
+
+    // Runs the program until it ends by itself, or kills it after the limit.
+    Outcome run(const QStringList& args, const QProcessEnvironment& env)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(QStringLiteral(PELVANE_BINARY), args);
+        Outcome o;
+        if (!p.waitForStarted(10000))
+            return o;
+        o.ended = p.waitForFinished(kRunLimitMs);
+        if (!o.ended) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        o.status = p.exitStatus();
+        o.code = p.exitCode();
+        o.errors = p.readAllStandardError();
+        return o;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_root.isValid()); }
+
+    void silentFolderTestEndsByItself()
+    {
+        const QProcessEnvironment env = freshHome();
+        const QString target = m_home + "/target";
+        const QString logs = m_home + "/logs";
+        QDir().mkpath(target);
+        QDir().mkpath(logs);
+        storeSettings(logs);
+        const QByteArray settingsBefore = readFile(settingsFile());
+
+        const Outcome o = run(
+            { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-3", "/NOTE-nightly run", "/SMTP3-t0pS3cret" },
+            env);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QCOMPARE(o.status, QProcess::NormalExit);
+        QVERIFY2(o.code == 0, o.errors.constData());
+        QVERIFY(QDir(target).entryList(QDir::Files).isEmpty()); // the test file was made and removed
+        QCOMPARE(readFile(settingsFile()), settingsBefore); // a silent run saves nothing
+
+        // Logging is on in the settings: the log gets its header and this test's row.
+        const QStringList rows
+            = QString::fromUtf8(readFile(logs + "/Kavox_Log.csv")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows[1].contains('"' + target + '"'));
+        QVERIFY(rows[1].endsWith(QLatin1String("\"Finished...\",\"nightly run\"")));
+
+        // The e-mail password given on the command line shows nowhere.
+        const QByteArray debug = readFile(m_home + "/data/Brenmoor/Pelvane/Kavox_Debug.txt");
+        QVERIFY(debug.contains("SMTP3-********"));
+        QVERIFY(!debug.contains("t0pS3cret"));
+        QVERIFY(!o.errors.contains("t0pS3cret"));
+    }
+
+    void silentRunThatCannotTestEndsWithAnError_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        const QString missing = m_root.filePath("no such folder");
+        QTest::newRow("folder missing") << QStringList { "/SILENT", "/FOLDER-" + missing, "/PACKETS-2" } << 1;
+        QTest::newRow("no location") << QStringList { "/silent-true", "/FOLDER-" } << 2;
+        QTest::newRow("packets below one")
+            << QStringList { "/SILENT", "/FOLDER-" + m_root.path(), "/PACKETS-0.5" } << 2;
+    }
+    void silentRunThatCannotTestEndsWithAnError()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        const QProcessEnvironment env = freshHome();
+        const Outcome o = run(args, env);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QCOMPARE(o.status, QProcess::NormalExit);
+        QCOMPARE(o.code, code);
+        QVERIFY(!o.errors.contains("display"));
+    }
+
+    void automaticStartRunsTheTest()
+    {
+        // The window is shown (offscreen here) and the test starts by itself; the run goes on after it.
+        QProcessEnvironment env = freshHome();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        const QString target = m_home + "/target";
+        QDir().mkpath(target);
+        storeSettings(m_home, false); // keep the test file, so the test shows
+        // With no interface at all the window would first wait for the no-network message to be closed.
+        const bool dummy
+            = g_ownNamespace && std::system("ip link add pvdummy0 type veth peer name pvdummy1") == 0;
+        QProcess p;
+        const auto stop = qScopeGuard([&] {
+            p.kill();
+            p.waitForFinished(5000);
+            if (dummy)
+                QVERIFY(std::system("ip link del pvdummy0") == 0);
+        });
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PELVANE_BINARY), { "/SILENT-FALSE", "/FOLDER-" + target, "/PACKETS-2" });
+        QVERIFY(p.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(target).entryList({ "Kavo_*.dat" }, QDir::Files).isEmpty(), 30000);
+        QTest::qWait(300);
+        QCOMPARE(p.state(), QProcess::Running); // not silent: the program stays open
+    }
+
+    void silentServerTestOnLoopback()
+    {
+        if (!g_ownNamespace)
+            QSKIP("needs root to run in a network namespace of its own");
+        QProcess server;
+        server.start(
+            QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server"), { "--bind", "127.0.0.1", "--port", "0" });
+        QVERIFY(server.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
+        const QByteArray listening = server.readLine().trimmed();
+        const QString port = QString::fromUtf8(listening.mid(listening.lastIndexOf(':') + 1));
+        QVERIFY2(port.toInt() > 0, listening.constData());
+
+        const QProcessEnvironment env = freshHome();
+        const Outcome o
+            = run({ "/SILENT-TRUE", "/SERVER-127.0.0.1", "/TCPPORT-" + port, "/PACKETS-3", "/MIN-20" }, env);
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
+        const QByteArray report = server.readAll();
+        server.kill();
+        server.waitForFinished(5000);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QCOMPARE(o.status, QProcess::NormalExit);
+        QVERIFY2(o.code == 0, o.errors.constData());
+        QVERIFY2(report.contains("test finished, 3 packets"), report.constData());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // A network namespace of our own: loopback only, so the test can pick no real interface.
+    if (geteuid() == 0 && unshare(CLONE_NEWNET) == 0)
+        g_ownNamespace = std::system("ip link set lo up") == 0;
+    QCoreApplication app(argc, argv);
+    TstUnattendedRun t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_unattended_run.moc"
