@@ -36,7 +36,8 @@ namespace {
         const qsizetype last = pending.lastIndexOf('|');
         if (last < 0)
             return;
-        const qsizetype before = pending.lastIndexOf('|', last - 1);
+        // From -1 Qt would search from the end again, so a leading separator has nothing before it.
+        const qsizetype before = last > 0 ? pending.lastIndexOf('|', last - 1) : -1;
         const QByteArray value = pending.mid(before + 1, last - before - 1);
         pending.remove(0, last + 1);
         bar->setValue(int(std::clamp<qint64>(protocol::readInteger(value), 0, 100)));
