@@ -258,9 +258,9 @@ void startTest(Window_Main& w)
     TestRun::beginSession(w, server, parametersSnapshot(w, server));
 }
 
-void cancelTest(Window_Main& w)
+// The idle display that both a cancel and the end of a test restore.
+void restoreControls(Window_Main& w)
 {
-    gCancel = true;
     w.PushButton_Start->setText(QStringLiteral("Start Test"));
     escapeShortcut(w)->setEnabled(false);
     w.PushButton_Start->setDefault(true);
@@ -274,6 +274,12 @@ void cancelTest(Window_Main& w)
     w.PushButton_Start0->setEnabled(true);
     w.BevelButton_Chart->setEnabled(true);
     w.BevelButton_Details->setEnabled(true);
+}
+
+void cancelTest(Window_Main& w)
+{
+    gCancel = true;
+    restoreControls(w);
     if (w.Kavo_Helper_CommandChannel1) {
         w.Kavo_Helper_CommandChannel1->write(protocol::message(protocol::code::Cancel));
         w.Kavo_Helper_CommandChannel1->flush();
@@ -287,21 +293,9 @@ namespace TestRun {
 
 void showIdleState(Window_Main& w)
 {
-    w.PushButton_Start->setText(QStringLiteral("Start Test"));
-    escapeShortcut(w)->setEnabled(false);
-    w.PushButton_Start->setDefault(true);
-    w.PushButton_Print->show();
-    w.PushButton_Save->show();
+    restoreControls(w);
     w.PushButton_Open->setEnabled(true);
     w.PushButton_Save->setEnabled(true);
-    w.PushButton_Clear->show();
-    w.Label_ReadProgress->hide();
-    w.Label_WriteProgress->hide();
-    w.ProgressBar_Write->hide();
-    w.ProgressBar_Read->hide();
-    w.PushButton_Start0->setEnabled(true);
-    w.BevelButton_Chart->setEnabled(true);
-    w.BevelButton_Details->setEnabled(true);
 }
 
 QString missingHelperMessage(const QString& path)
