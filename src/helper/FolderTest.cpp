@@ -220,18 +220,50 @@ bool FolderTest::writePacket(std::int64_t i, std::uint64_t size)
     std::uint64_t remaining = size;
     std::uint64_t written = 0;
     bool ok = true;
+    if (chunk < a) {
+        // Calls follow the file offset, not the block: a call that reaches a block's end takes
+        // its rest from the block's start (kept after it). Every call but the last is then a
+        // whole chunk at a chunk-aligned offset, so overwriting never has to read back a
+        // half-covered page first. The bytes written are the same.
+        block_.resize(a + chunk);
+        std::copy_n(block_.begin(), chunk, block_.begin() + std::ptrdiff_t(a));
+    }
     const auto start = Clock::now();
-    do {
-        const std::uint64_t piece = a;
-        if (!writeChunked(fd, block_.data(), piece, chunk, &written)) {
-            ok = false;
-            break;
+    if (chunk < a) {
+        std::uint64_t pos = 0;
+        std::uint64_t edge = std::min(a, size); // end of the current block
+        while (pos < size) {
+            const std::uint64_t len = std::min(chunk, size - pos);
+            if (!writeChunked(fd, block_.data() + pos % a, len, len, &written)) {
+                ok = false;
+                break;
+            }
+            pos += len;
+            bool blockDone = false;
+            while (edge <= pos) {
+                remaining = size - edge;
+                rep_.writeProgress(progressPercent(i, std::int64_t(high_), std::int64_t(remaining), n_));
+                blockDone = true;
+                if (edge == size)
+                    break;
+                edge = std::min(edge + a, size);
+            }
+            if (blockDone && stopped())
+                break;
         }
-        remaining -= piece;
-        if (remaining > 0 && remaining < a)
-            a = remaining;
-        rep_.writeProgress(progressPercent(i, std::int64_t(high_), std::int64_t(remaining), n_));
-    } while (remaining > 0 && !stopped());
+    } else {
+        do {
+            const std::uint64_t piece = a;
+            if (!writeChunked(fd, block_.data(), piece, chunk, &written)) {
+                ok = false;
+                break;
+            }
+            remaining -= piece;
+            if (remaining > 0 && remaining < a)
+                a = remaining;
+            rep_.writeProgress(progressPercent(i, std::int64_t(high_), std::int64_t(remaining), n_));
+        } while (remaining > 0 && !stopped());
+    }
     // Without the cache the data must be on the device before the clock stops.
     if (ok && !p_.cacheWrite)
         ok = ::fdatasync(fd) == 0;

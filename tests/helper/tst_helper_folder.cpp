@@ -171,6 +171,26 @@ private slots:
         QVERIFY(!QFile::exists(file()));
     }
 
+    // Chunk calls run across block edges; the file must still hold the block repeated.
+    void fileHoldsTheBlockRepeated()
+    {
+        auto p = folderParameters(file("Kavo_201.dat"));
+        p.packetSizeL = p.packetSizeH = 250000;
+        p.packetMemorySize = 100000;
+        p.deleteFile = false;
+        p.testRead = false;
+        const Transcript t = runHelper(p);
+        verifyEndedCleanly(t);
+        QCOMPARE(t.writeProgress, QByteArray("40|80|100|"));
+        QFile f(file("Kavo_201.dat"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        QCOMPARE(data.size(), 250000);
+        QCOMPARE(data.mid(100000, 100000), data.left(100000));
+        QCOMPARE(data.mid(200000), data.left(50000));
+        f.remove();
+    }
+
     void createModeKeepsLastPacket()
     {
         auto p = folderParameters(file("Kavo_200.dat"));
@@ -281,8 +301,9 @@ private slots:
         const QList<qint64> sizes = numbers(t.lastWriteSizes, ',');
         QCOMPARE(sizes.size(), 7);
         QCOMPARE(sizes[2], qint64(400000));
-        // The cancelled packet reports what was written: its first block.
-        QCOMPARE(sizes[3], qint64(100000));
+        // The cancelled packet reports what was written: the chunk calls (65,536 bytes each)
+        // up to the end of its first block.
+        QCOMPARE(sizes[3], qint64(131072));
         QVERIFY(times(t.lastWriteTimes).value(2) > 0);
         QCOMPARE(sizes.mid(4), QList<qint64>({ 0, 0, 0 }));
         QVERIFY(!QFile::exists(file()));
