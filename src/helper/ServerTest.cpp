@@ -173,8 +173,17 @@ double ServerTest::probe(std::uint64_t bytes)
     sendMessage("<TEST>");
     socket.ReadCommand();
     fillTestData(block, std::int64_t(bytes));
+    // Framed before the clock starts, and sent straight from the block: only the
+    // network is timed, not copies of the data.
+    std::string_view data(block.data(), block.size());
+    std::string framed;
+    if (v1Server) {
+        framed = serverproto::frameV1(data);
+        data = framed;
+    }
     const auto t0 = Clock::now();
-    sendMessage(std::string(block.data(), block.size()));
+    if (error == 0)
+        socket.Write(data);
     socket.ReadCommand();
     return seconds(t0, Clock::now());
 }
