@@ -40,9 +40,6 @@ QString sizeText(std::uint64_t bytes)
     return QString::fromStdString(core::formatPicture(double(bytes), texts::kSizePicture));
 }
 
-// Bounds of the accepted parameters, as for the folder test: the block is held in memory
-// (five times over by the size probe) and n*H must stay exact in 64 bits.
-
 int connectTimeoutMs()
 {
     const char* text = std::getenv(st::kConnectTimeoutVariable);
