@@ -1,6 +1,7 @@
 #include "helper/ServerProtocol.h"
 
-#include <cctype>
+#include "core/TextBool.h"
+
 #include <cmath>
 
 namespace serverproto {
@@ -9,14 +10,7 @@ namespace {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i]))
-            != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
+    return text.size() >= prefix.size() && core::equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 } // namespace
