@@ -7,11 +7,6 @@ namespace kavo {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
 // Whole text must be decimal digits that fit in 64 bits.
 bool parseCount(std::string_view text, std::uint64_t& value)
 {
@@ -112,12 +107,12 @@ bool KavoSession::handleLine(std::string_view line)
 
     if (line == "<VERS>")
         return reply(kVersion);
-    if (startsWith(line, "<NOTE>")) {
+    if (line.starts_with("<NOTE>")) {
         if (mStats.notes.size() < kMaxNotes)
             mStats.notes.push_back(printable(line.substr(6, kMaxNoteLength)));
         return reply("OK");
     }
-    if (startsWith(line, "<TEST>")) {
+    if (line.starts_with("<TEST>")) {
         std::string_view rest = line.substr(6);
         std::uint64_t n = 0;
         if (!rest.empty()) {
@@ -129,7 +124,7 @@ bool KavoSession::handleLine(std::string_view line)
         mDataBytes = 0;
         return reply("OK");
     }
-    if (startsWith(line, "<SEN4>")) {
+    if (line.starts_with("<SEN4>")) {
         std::uint64_t k = 0;
         if (!parseCount(line.substr(6), k))
             return reply("ERR Bad byte count");
