@@ -3,6 +3,7 @@
 // the handlers it owns out of this file.
 #include "app/Globals.h"
 #include "core/InterfaceSettingsRecord.h"
+#include "core/SpeedUnit.h"
 #include "mainwindow/ControlHooks.h"
 #include "mainwindow/Window_Main.h"
 #include "settings/PrefsSections.h"
@@ -48,12 +49,8 @@ void Window_Main::CheckBox_BinaryMode_Action()
     const bool binary = CheckBox_BinaryMode->isChecked();
     const int unit = Vq_Dropdown_CalculateAs->Selected();
     Vq_Dropdown_CalculateAs->Clear();
-    const char* const binaryUnits[] = { "Gibps", "Mibps (Default)", "Kibps", "GiBps (Giga-Bytes)",
-        "MiBps (Mega-Bytes)", "KiBps (Kilo-Bytes)" };
-    const char* const decimalUnits[]
-        = { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)", "KBps (Kilo-Bytes)" };
-    for (const char* caption : binary ? binaryUnits : decimalUnits)
-        Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
+    for (const QString& caption : core::speedUnitCaptions(binary))
+        Vq_Dropdown_CalculateAs->Append(caption);
     Globals::gPacketMemorySize = binary ? 1048576 : 1000000;
     Vq_Dropdown_CalculateAs->setSelected(unit);
 
