@@ -3,6 +3,7 @@
 // the handlers it owns out of this file.
 #include "app/Globals.h"
 #include "core/InterfaceSettingsRecord.h"
+#include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"
 #include "mainwindow/ControlHooks.h"
 #include "mainwindow/Window_Main.h"
@@ -141,34 +142,10 @@ void Window_Main::Vq_Dropdown_EmailConnEncrypt_Open()
 
 void Window_Main::Listbox_Log_Open()
 {
-    static const char* const headings[] = {
-        "Date & Time",
-        "Computer",
-        "IP Address",
-        "MAC Address",
-        "Folder or Server IP",
-        "Packet Size (Min)",
-        "Packet Size (Max)",
-        "Write Packet Size",
-        "Read Packet Size",
-        "Packets",
-        "Streams",
-        "RTT (Kavo Server)",
-        "Write - Time To Complete",
-        "Read - Time To Complete",
-        "Write Speed",
-        "Units",
-        "Read Speed",
-        "Units",
-        "Write Time",
-        "Read Time",
-        "Aggregate",
-        "Status",
-        "Notes",
-    };
-    QStringList labels;
-    for (const char* heading : headings)
-        labels << QString::fromLatin1(heading);
+    // The list's columns are the log file's fields; the file's "Write Time " blank stays out of the list.
+    QStringList labels = core::resultsLogHeader();
+    for (QString& label : labels)
+        label = label.trimmed();
     Listbox_Log->setColumnCount(static_cast<int>(labels.size()));
     Listbox_Log->setHeaderLabels(labels);
     for (int column : { 14, 16 })
