@@ -83,17 +83,12 @@ void prepareControls(Window_Main& w)
         w.Label_Help->setVisible(true);
 }
 
-bool seriesRunning(Window_Main& w)
-{
-    return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning();
-}
-
 void pushStart(Window_Main& w, bool silent)
 {
     const quint64 before = TestRun::Session::current().id;
     w.PushButton_Start->click();
     // A silent run that did not get a test going would wait for ever; it ends as bad input instead.
-    if (silent && TestRun::Session::current().id == before && !seriesRunning(w)) {
+    if (silent && TestRun::Session::current().id == before && !TestRun::seriesRunning(w)) {
         Globals::AddToDebugFile(QStringLiteral("Silent run - the test did not start"));
         TestRun::quit(2);
     }

@@ -17,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <cmath>
 
 using namespace Globals;
 using protocol::Channel;
@@ -27,33 +26,18 @@ namespace TestRun {
 
 namespace {
 
-    bool seriesRunning(Window_Main& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
-
-    // Sets a bar from the last whole value of a progress stream; a value split over two reads is joined.
-    void progress(QByteArray& pending, HelperChannel* ch, QProgressBar* bar)
+    // Sets a bar from the last whole value of a progress stream.
+    void progress(protocol::ProgressReader& reader, HelperChannel* ch, QProgressBar* bar)
     {
-        pending += ch->readAll();
-        const qsizetype last = pending.lastIndexOf('|');
-        if (last < 0)
-            return;
-        // From -1 Qt would search from the end again, so a leading separator has nothing before it.
-        const qsizetype before = last > 0 ? pending.lastIndexOf('|', last - 1) : -1;
-        const QByteArray value = pending.mid(before + 1, last - before - 1);
-        pending.remove(0, last + 1);
-        bar->setValue(int(std::clamp<qint64>(protocol::readInteger(value), 0, 100)));
+        if (const std::optional<int> value = reader.feed(ch->readAll()))
+            bar->setValue(*value);
     }
 
-    template <typename T> void storeList(QList<T>& array, const QList<QByteArray>& fields, int first)
+    // The arrays were sized at Start; entries beyond them are not stored.
+    template <typename T, typename V> void storeList(QList<T>& array, const std::vector<V>& values)
     {
-        // The arrays were sized at Start; entries beyond them are not stored.
-        for (int k = 0; first + k < fields.size() && k < array.size(); ++k) {
-            if constexpr (std::is_same_v<T, double>) {
-                array[k] = protocol::readDouble(fields[first + k]);
-            } else {
-                const double v = std::trunc(protocol::readDouble(fields[first + k]));
-                array[k] = v <= 0 ? 0 : v >= 1.8e19 ? std::numeric_limits<quint64>::max() : quint64(v);
-            }
-        }
+        for (size_t k = 0; k < values.size() && qsizetype(k) < array.size(); ++k)
+            array[qsizetype(k)] = T(values[k]);
     }
 
     void handleDisplay(Window_Main& w, HelperChannel* ch, const protocol::Message& m)
@@ -77,15 +61,19 @@ namespace {
         } else if (m.code == code::Debug) {
             qDebug().noquote() << "Kavo_Helper1:" << text;
         } else if (m.code == code::WriteSizes || m.code == code::ReadSizes) {
-            const QList<QByteArray> fields = protocol::splitFields(m.payload, ',');
-            gPing = protocol::readDouble(fields.value(0));
-            storeList(m.code == code::WriteSizes ? wPS : rPS, fields, 1);
-        } else if (m.code == code::WriteTimes) {
-            storeList(wTPP, protocol::splitFields(m.payload, ','), 0);
-            DisplayWriteResults();
-        } else if (m.code == code::ReadTimes) {
-            storeList(rTPP, protocol::splitFields(m.payload, ','), 0);
-            DisplayReadResults();
+            std::vector<std::uint64_t> sizes;
+            protocol::readSizes(m.payload, &gPing, &sizes);
+            storeList(m.code == code::WriteSizes ? wPS : rPS, sizes);
+        } else if (m.code == code::WriteTimes || m.code == code::ReadTimes) {
+            std::vector<double> times;
+            protocol::readTimes(m.payload, &times);
+            if (m.code == code::WriteTimes) {
+                storeList(wTPP, times);
+                DisplayWriteResults();
+            } else {
+                storeList(rTPP, times);
+                DisplayReadResults();
+            }
         } else if (m.code == code::Error) {
             gError = protocol::readInteger(m.payload);
         }
@@ -193,8 +181,8 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     s.commandIn.emplace(protocol::MessageFramer::Side::Command);
     s.displayIn.emplace(protocol::MessageFramer::Side::Display);
     s.displayIn->setPackets(s.packets);
-    s.wProgressPending.clear();
-    s.rProgressPending.clear();
+    s.wProgress = {};
+    s.rProgress = {};
     s.connectTimer.disconnect();
     s.quietTimer.disconnect();
 
@@ -225,9 +213,9 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     QObject::connect(display, &HelperChannel::dataAvailable, &w,
         [&w, display, id] { drain(w, display, *Session::current().displayIn, false, id); });
     QObject::connect(wProgress, &HelperChannel::dataAvailable, &w,
-        [&w, wProgress] { progress(Session::current().wProgressPending, wProgress, w.ProgressBar_Write); });
+        [&w, wProgress] { progress(Session::current().wProgress, wProgress, w.ProgressBar_Write); });
     QObject::connect(rProgress, &HelperChannel::dataAvailable, &w,
-        [&w, rProgress] { progress(Session::current().rProgressPending, rProgress, w.ProgressBar_Read); });
+        [&w, rProgress] { progress(Session::current().rProgress, rProgress, w.ProgressBar_Read); });
     QObject::connect(&s.quietTimer, &QTimer::timeout, &w, [&w, id, command, display] {
         Session& s = Session::current();
         if (s.id != id)

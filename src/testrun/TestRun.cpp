@@ -1,5 +1,8 @@
 #include "testrun/TestRun.h"
 
+#include "mainwindow/Window_Main.h"
+#include "widgets/Timer.h"
+
 #include "app/Globals.h"
 
 #include <QCoreApplication>
@@ -59,6 +62,8 @@ void quit(int code)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(emailWaitLimitMs);
     QTimer::singleShot(0, qApp, [deadline] { endWhenMailIsOut(deadline); });
 }
+
+bool seriesRunning(Window_Main& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
 
 Session::Session(QObject* parent)
     : QObject(parent)

@@ -65,6 +65,9 @@ inline std::function<void(Window_Main&)> followUp; // printer chart, default vie
 inline std::function<void(Window_Main&)> seriesStartStep; // repeated tests: at Start
 inline std::function<void(Window_Main&)> seriesStep; // repeated tests: after a test
 
+// A repeated series is running (its timer is on).
+bool seriesRunning(Window_Main& w);
+
 // State of the current test, kept between channel events.
 class Session : public QObject {
     Q_OBJECT
@@ -82,7 +85,7 @@ public:
     bool writeTested = false, readTested = false; // the directions Start asked for
     QByteArray parameters; // "110…" or "115…", taken at Start
     std::optional<protocol::MessageFramer> commandIn, displayIn;
-    QByteArray wProgressPending, rProgressPending;
+    protocol::ProgressReader wProgress, rProgress;
     QTimer connectTimer; // the helper must greet within connectTimeoutMs
     QTimer quietTimer; // hands out a list that never completed
     QPointer<QProcess> helper;

@@ -64,8 +64,6 @@ bool refuse(Window_Main&, const QString& message, QWidget* focus = nullptr)
     return false;
 }
 
-bool seriesRunning(Window_Main& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
-
 // Escape cancels a running test, as the Start button is then the window's cancel button.
 QShortcut* escapeShortcut(Window_Main& w)
 {
@@ -218,7 +216,7 @@ void startTest(Window_Main& w)
 
     if (w.ScrollBar_mTestsQty->value() > 0 && TestRun::seriesStartStep)
         TestRun::seriesStartStep(w);
-    if (!seriesRunning(w))
+    if (!TestRun::seriesRunning(w))
         w.TBCanvas1->push(1, false);
 
     showTestingState(w);

@@ -49,7 +49,7 @@ void Vq_Dropdown::setSelected(int v)
         if (ShowChecks)
             items.at(v)->setChecked(true);
     }
-    repaint();
+    // setCaption has redrawn the control already.
     emit Change();
 }
 
