@@ -3,6 +3,8 @@
 // the handlers it owns out of this file.
 #include "app/Globals.h"
 #include "core/InterfaceSettingsRecord.h"
+#include "core/ResultsLog.h"
+#include "core/SpeedUnit.h"
 #include "mainwindow/ControlHooks.h"
 #include "mainwindow/Window_Main.h"
 #include "settings/PrefsSections.h"
@@ -48,12 +50,8 @@ void Window_Main::CheckBox_BinaryMode_Action()
     const bool binary = CheckBox_BinaryMode->isChecked();
     const int unit = Vq_Dropdown_CalculateAs->Selected();
     Vq_Dropdown_CalculateAs->Clear();
-    const char* const binaryUnits[] = { "Gibps", "Mibps (Default)", "Kibps", "GiBps (Giga-Bytes)",
-        "MiBps (Mega-Bytes)", "KiBps (Kilo-Bytes)" };
-    const char* const decimalUnits[]
-        = { "Gbps", "Mbps (Default)", "Kbps", "GBps (Giga-Bytes)", "MBps (Mega-Bytes)", "KBps (Kilo-Bytes)" };
-    for (const char* caption : binary ? binaryUnits : decimalUnits)
-        Vq_Dropdown_CalculateAs->Append(QString::fromLatin1(caption));
+    for (const QString& caption : core::speedUnitCaptions(binary))
+        Vq_Dropdown_CalculateAs->Append(caption);
     Globals::gPacketMemorySize = binary ? 1048576 : 1000000;
     Vq_Dropdown_CalculateAs->setSelected(unit);
 
@@ -144,34 +142,10 @@ void Window_Main::Vq_Dropdown_EmailConnEncrypt_Open()
 
 void Window_Main::Listbox_Log_Open()
 {
-    static const char* const headings[] = {
-        "Date & Time",
-        "Computer",
-        "IP Address",
-        "MAC Address",
-        "Folder or Server IP",
-        "Packet Size (Min)",
-        "Packet Size (Max)",
-        "Write Packet Size",
-        "Read Packet Size",
-        "Packets",
-        "Streams",
-        "RTT (Kavo Server)",
-        "Write - Time To Complete",
-        "Read - Time To Complete",
-        "Write Speed",
-        "Units",
-        "Read Speed",
-        "Units",
-        "Write Time",
-        "Read Time",
-        "Aggregate",
-        "Status",
-        "Notes",
-    };
-    QStringList labels;
-    for (const char* heading : headings)
-        labels << QString::fromLatin1(heading);
+    // The list's columns are the log file's fields; the file's "Write Time " blank stays out of the list.
+    QStringList labels = core::resultsLogHeader();
+    for (QString& label : labels)
+        label = label.trimmed();
     Listbox_Log->setColumnCount(static_cast<int>(labels.size()));
     Listbox_Log->setHeaderLabels(labels);
     for (int column : { 14, 16 })
