@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"
-#include "mainwindow/Window_Main.h"
+#include "app/MainControls.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
@@ -47,7 +47,7 @@ void LogPacketResults()
 {
     if (gStatus.isEmpty() || LogFile.isEmpty())
         return;
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!w)
         return;
 

@@ -5,7 +5,7 @@
 #include "core/Rc4Scramble.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsValues.h"
-#include "mainwindow/Window_Main.h"
+#include "app/MainControls.h"
 #include "settings/PrefsSections.h"
 
 #include <QDir>
@@ -71,7 +71,7 @@ void InitPrefs()
 
 void LoadPrefs()
 {
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     // The chunk size in use is the one the slider shows, stored or not.
     if (w)
         gChunkSize = static_cast<quint64>(core::chunkSizeBytes(w->ScrollBar_ChunkSize->value()));
@@ -105,7 +105,7 @@ void SavePrefs(bool CreateOnly)
 {
     if (prefsFile.isEmpty())
         return;
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!CreateOnly && !w)
         return; // nothing to save from
     settings::PrefsMerge merge;

@@ -33,3 +33,14 @@ QByteArray ObfuscatePrefsPW();
 QString PrefsBaseFolder();
 
 } // namespace Globals
+
+struct MainControls;
+
+namespace settings {
+
+// The log list's column widths as text, and the reverse. The text last applied is written
+// back unchanged as long as the list still shows the widths it produced.
+QString logColumnWidthsText(MainControls& w);
+void applyLogColumnWidths(MainControls& w, const QString& text);
+
+} // namespace settings

@@ -7,7 +7,7 @@
 #include "core/Rc4Scramble.h"
 #include "core/SettingsValues.h"
 #include "core/TextBool.h"
-#include "mainwindow/Window_Main.h"
+#include "app/MainControls.h"
 #include "settings/Prefs.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -48,7 +49,7 @@ QString nativeFolder(const QString& value)
     return QDir::cleanPath(QDir::fromNativeSeparators(value));
 }
 
-void readSharedSettings(Window_Main& w, const QString& value)
+void readSharedSettings(MainControls& w, const QString& value)
 {
     const QString accepted = InterfaceSettingsRecord::acceptStored(value);
     if (!accepted.isEmpty())
@@ -62,7 +63,7 @@ void readSharedSettings(Window_Main& w, const QString& value)
         w.Vq_Dropdown_MAC->setSelected(w.Vq_Dropdown_MAC->Selected());
 }
 
-void readInterfaceRecord(Window_Main& w, const QString& value)
+void readInterfaceRecord(MainControls& w, const QString& value)
 {
     const QString accepted = InterfaceSettingsRecord::acceptStored(value);
     if (accepted.isEmpty())
@@ -80,7 +81,7 @@ void readInterfaceRecord(Window_Main& w, const QString& value)
     }
 }
 
-void readLogFolder(Window_Main& w, const QString& value)
+void readLogFolder(MainControls& w, const QString& value)
 {
     w.TextField_LogFolder->setText(value);
     if (value.isEmpty())
@@ -92,7 +93,7 @@ void readLogFolder(Window_Main& w, const QString& value)
     Globals::LogFile = Globals::LogFolder + QStringLiteral("/Kavox_Log.csv");
 }
 
-void readToolbarStyle(Window_Main& w, const QString& value)
+void readToolbarStyle(MainControls& w, const QString& value)
 {
     const int style = core::toolbarStyle(value);
     w.TBCanvas1->setDisplayType(style);
@@ -103,31 +104,31 @@ void readToolbarStyle(Window_Main& w, const QString& value)
         items.at(style)->setChecked(true);
 }
 
-void readWindowSize(Window_Main& w, const QString& value)
+void readWindowSize(MainControls& w, const QString& value)
 {
     const core::WindowSizeValue size = core::windowSizeValue(value);
     // Kept within sane bounds; the window's own minimum size applies as well.
     const int width = static_cast<int>(std::clamp<qint64>(size.width, 0, 16384));
     const int height = static_cast<int>(std::clamp<qint64>(size.height, 0, 16384));
-    w.resize(qMax(width, w.contentArea()->minimumWidth()), w.height());
+    w.mainWindow().resize(qMax(width, w.contentArea()->minimumWidth()), w.mainWindow().height());
     w.setContentHeight(qMax(height, w.contentMinimumHeight()));
 }
 
-void readChunkSize(Window_Main& w, const QString& value)
+void readChunkSize(MainControls& w, const QString& value)
 {
     if (const auto position = core::chunkSizePosition(value))
         w.ScrollBar_ChunkSize->setValue(*position);
     Globals::gChunkSize = static_cast<quint64>(core::chunkSizeBytes(w.ScrollBar_ChunkSize->value()));
 }
 
-void readPacketCreate(Window_Main& w, const QString& value)
+void readPacketCreate(MainControls& w, const QString& value)
 {
     const int index = intValue(value);
     if (index >= -1)
         w.Vq_Dropdown_PacketCreation->setSelected(index);
 }
 
-void readEmailWhen(Window_Main& w, const QString& value)
+void readEmailWhen(MainControls& w, const QString& value)
 {
     const auto choice = core::exactChoice(value, 3);
     if (!choice)
@@ -137,7 +138,7 @@ void readEmailWhen(Window_Main& w, const QString& value)
     buttons[*choice]->setChecked(true);
 }
 
-void readDefaultDisplay(Window_Main& w, const QString& value)
+void readDefaultDisplay(MainControls& w, const QString& value)
 {
     const auto choice = core::exactChoice(value, 3);
     if (!choice)
@@ -147,88 +148,88 @@ void readDefaultDisplay(Window_Main& w, const QString& value)
     buttons[*choice]->setChecked(true);
 }
 
-using KeyAction = std::function<void(Window_Main&, const QString&)>;
+using KeyAction = std::function<void(MainControls&, const QString&)>;
 
 const QHash<QString, KeyAction>& keyActions()
 {
     static const QHash<QString, KeyAction> actions {
-        { "VERSION", [](Window_Main&, const QString&) {} },
-        { "LASTCHECKEDFORUPDATE", [](Window_Main&, const QString& v) { Globals::gDateLastChecked = v; } },
+        { "VERSION", [](MainControls&, const QString&) {} },
+        { "LASTCHECKEDFORUPDATE", [](MainControls&, const QString& v) { Globals::gDateLastChecked = v; } },
         { "SHAREDSETTINGS", readSharedSettings },
         { "MAC", readInterfaceRecord },
         { "SCANNOTES",
-            [](Window_Main&, const QString& v) {
+            [](MainControls&, const QString& v) {
                 const core::ScanNote note = core::parseScanNote(v);
                 Globals::ScanNotes.append({ note.mac, note.name, note.notes });
             } },
         { "ACTIVEONLY",
-            [](Window_Main& w, const QString& v) { w.CheckBox_ActiveOnly->setChecked(boolValue(v)); } },
-        { "LOG", [](Window_Main& w, const QString& v) { w.CheckBox_LogResults->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_ActiveOnly->setChecked(boolValue(v)); } },
+        { "LOG", [](MainControls& w, const QString& v) { w.CheckBox_LogResults->setChecked(boolValue(v)); } },
         { "LOGFOLDER", readLogFolder },
         { "LASTFOLDER",
-            [](Window_Main&, const QString& v) {
+            [](MainControls&, const QString& v) {
                 if (!v.isEmpty())
                     Globals::gFolder
                         = QDir::isAbsolutePath(QDir::fromNativeSeparators(v)) ? nativeFolder(v) : QString();
             } },
         { "LOGALLTHREE",
-            [](Window_Main& w, const QString& v) { w.CheckBox_LogAllThree->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_LogAllThree->setChecked(boolValue(v)); } },
         { "DELETEFILE",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 w.CheckBox_DeleteFile->setChecked(boolValue(v));
                 Globals::gDeleteFile = boolValue(v);
             } },
         { "SHOWDETAILSINPRINTOUT",
-            [](Window_Main& w, const QString& v) { w.CheckBox_PrintDetails->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_PrintDetails->setChecked(boolValue(v)); } },
         { "SHOWCHARTINPRINTOUT",
-            [](Window_Main& w, const QString& v) { w.CheckBox_PrintChart->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_PrintChart->setChecked(boolValue(v)); } },
         { "BINARYDISPLAY",
-            [](Window_Main& w, const QString& v) { w.CheckBox_BinaryMode->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_BinaryMode->setChecked(boolValue(v)); } },
         { "CHECKFORUPDATE",
-            [](Window_Main& w, const QString& v) { w.CheckBox_CheckForUpdate->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_CheckForUpdate->setChecked(boolValue(v)); } },
         { "MULTIPLETESTSQTY",
-            [](Window_Main& w, const QString& v) { w.ScrollBar_mTestsQty->setValue(intValue(v)); } },
+            [](MainControls& w, const QString& v) { w.ScrollBar_mTestsQty->setValue(intValue(v)); } },
         { "MULTIPLETESTSDELAY",
-            [](Window_Main& w, const QString& v) { w.ScrollBar_mTestsDelay->setValue(intValue(v)); } },
+            [](MainControls& w, const QString& v) { w.ScrollBar_mTestsDelay->setValue(intValue(v)); } },
         { "TOOLBARSTYLE", readToolbarStyle },
         { "WINDOWSIZE", readWindowSize },
         { "CHUNKSIZE", readChunkSize },
         { "PACKETCREATE", readPacketCreate },
         { "DEFAULTDISPLAY", readDefaultDisplay },
         { "LOGCOLUMNWIDTHS",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 Globals::ListboxLogColWidthsUser = v;
                 applyLogColumnWidths(w, v);
             } },
         { "EMAILENABLE",
-            [](Window_Main& w, const QString& v) { w.CheckBox_EmailEnable->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_EmailEnable->setChecked(boolValue(v)); } },
         { "EMAILWHEN", readEmailWhen },
         { "EMAILBELOW",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 w.ScrollBar_EmailBelow->setValue(core::emailBelowPosition(v));
             } },
         { "EMAILSMTPSERVER",
-            [](Window_Main& w, const QString& v) { w.TextField_EmailSMTPserver->setText(v); } },
-        { "EMAILUSERNAME", [](Window_Main& w, const QString& v) { w.TextField_EmailUserName->setText(v); } },
+            [](MainControls& w, const QString& v) { w.TextField_EmailSMTPserver->setText(v); } },
+        { "EMAILUSERNAME", [](MainControls& w, const QString& v) { w.TextField_EmailUserName->setText(v); } },
         { "EMAILPASSWORD",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 w.TextField_EmailPassword->setText(core::restorePassword(v, Globals::ObfuscatePrefsPW()));
             } },
-        { "EMAILFROM", [](Window_Main& w, const QString& v) { w.TextField_EmailFrom->setText(v); } },
-        { "EMAILTO", [](Window_Main& w, const QString& v) { w.TextField_EmailTo->setText(v); } },
-        { "EMAILSUBJECT", [](Window_Main& w, const QString& v) { w.TextField_EmailSubject->setText(v); } },
+        { "EMAILFROM", [](MainControls& w, const QString& v) { w.TextField_EmailFrom->setText(v); } },
+        { "EMAILTO", [](MainControls& w, const QString& v) { w.TextField_EmailTo->setText(v); } },
+        { "EMAILSUBJECT", [](MainControls& w, const QString& v) { w.TextField_EmailSubject->setText(v); } },
         { "EMAILCONNENCRYPT",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 w.Vq_Dropdown_EmailConnEncrypt->setSelected(core::emailConnEncryptIndex(v));
             } },
-        { "EMAILPORT", [](Window_Main& w, const QString& v) { w.TextField_EmailPort->setText(v); } },
+        { "EMAILPORT", [](MainControls& w, const QString& v) { w.TextField_EmailPort->setText(v); } },
     };
     return actions;
 }
 
 } // namespace
 
-void applyPrefsLine(Window_Main& w, const core::SettingsLine& line)
+void applyPrefsLine(MainControls& w, const core::SettingsLine& line)
 {
     const auto& actions = keyActions();
     const auto it = actions.constFind(line.key);

@@ -1,13 +1,14 @@
 // The channels' events: command dialogue, display messages, progress, and a lost helper.
-#include "testrun/TestDialogue.h"
+#include "testrun/TestRunController.h"
 
+#include "app/Connect.h"
 #include "app/Globals.h"
-#include "mainwindow/Window_Main.h"
+#include "app/MainControls.h"
 #include "protocol/ChannelMessage.h"
 #include "protocol/SocketFolder.h"
+#include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
 #include "testrun/HelperChannel.h"
-#include "testrun/TestRun.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -40,7 +41,7 @@ namespace {
             array[qsizetype(k)] = T(values[k]);
     }
 
-    void handleDisplay(Window_Main& w, HelperChannel* ch, const protocol::Message& m)
+    void handleDisplay(HelperChannel* ch, const protocol::Message& m)
     {
         if (m.code == code::Hello) {
             ch->write(protocol::message(code::FolderParameters));
@@ -77,98 +78,97 @@ namespace {
         } else if (m.code == code::Error) {
             gError = protocol::readInteger(m.payload);
         }
-        Q_UNUSED(w);
-    }
-
-    void handleCommand(Window_Main& w, HelperChannel* ch, const protocol::Message& m)
-    {
-        Session& s = Session::current();
-        if (m.code == code::Hello) {
-            s.greeted = true;
-            s.connectTimer.stop();
-            ch->write(s.parameters);
-            ch->flush();
-            s.commandIn->setEchoLength(s.parameters.size() - 3);
-        } else if (m.code == code::Echo) {
-            ch->write(protocol::message(code::Start));
-            ch->flush();
-        } else if (m.code == code::TestEnded) {
-            if (!s.completed) // one end per test, whatever arrives later
-                completeTest(w);
-        } else if (m.code == code::ResultsReceived) {
-            ch->write(protocol::message(code::Quit));
-            ch->flush();
-        }
-    }
-
-    // Takes every complete message out of a channel's framer; an incomplete rest gets a quiet spell.
-    void drain(Window_Main& w, HelperChannel* ch, protocol::MessageFramer& framer, bool command, quint64 id)
-    {
-        Session& s = Session::current();
-        framer.append(ch->readAll());
-        while (s.id == id) {
-            std::optional<protocol::Message> m = framer.next();
-            if (!m)
-                break;
-            if (command)
-                handleCommand(w, ch, *m);
-            else
-                handleDisplay(w, ch, *m);
-        }
-        if (s.id == id && framer.hasPending())
-            s.quietTimer.start(250);
-    }
-
-    void helperGone(Window_Main& w, quint64 id)
-    {
-        // Messages may still be on their way; give them a moment before calling the test lost.
-        QTimer::singleShot(lostHelperGraceMs, &w, [&w, id] {
-            Session& s = Session::current();
-            if (s.id == id && s.running && !s.completed)
-                failTest(w, QString::fromLatin1(kHelperEnded));
-        });
-    }
-
-    template <typename C> C* makeChannel(Window_Main& w, const QString& folder, Channel which, QString* error)
-    {
-        auto* ch = new C(&w);
-        if (!ch->listen(protocol::channelPath(folder, which), error)) {
-            delete ch;
-            return nullptr;
-        }
-        return ch;
-    }
-
-    void dropPrevious(Window_Main& w)
-    {
-        HelperChannel* old[] = { w.Kavo_Helper_CommandChannel1, w.Kavo_Helper_DisplayChannel1,
-            w.Kavo_Helper_wProgressChannel1, w.Kavo_Helper_rProgressChannel1 };
-        for (HelperChannel* ch : old) {
-            if (ch) {
-                ch->disconnect();
-                ch->close();
-                ch->deleteLater();
-            }
-        }
-        Session& s = Session::current();
-        if (s.helper) {
-            // A helper of an earlier test is no longer listened to; it ends when its channels close.
-            s.helper->disconnect();
-            QProcess* p = s.helper;
-            QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
-            if (p->state() == QProcess::NotRunning)
-                p->deleteLater();
-            s.helper = nullptr;
-        }
-        shKavo_Helper = nullptr;
     }
 
 } // namespace
 
-void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
+void Controller::handleCommand(HelperChannel* ch, const protocol::Message& m)
 {
-    dropPrevious(w);
-    Session& s = Session::current();
+    Session& s = session_;
+    if (m.code == code::Hello) {
+        s.greeted = true;
+        s.connectTimer.stop();
+        ch->write(s.parameters);
+        ch->flush();
+        s.commandIn->setEchoLength(s.parameters.size() - 3);
+    } else if (m.code == code::Echo) {
+        ch->write(protocol::message(code::Start));
+        ch->flush();
+    } else if (m.code == code::TestEnded) {
+        if (!s.completed) // one end per test, whatever arrives later
+            completeTest();
+    } else if (m.code == code::ResultsReceived) {
+        ch->write(protocol::message(code::Quit));
+        ch->flush();
+    }
+}
+
+// Takes every complete message out of a channel's framer; an incomplete rest gets a quiet spell.
+void Controller::drain(HelperChannel* ch, protocol::MessageFramer& framer, bool command, quint64 id)
+{
+    Session& s = session_;
+    framer.append(ch->readAll());
+    while (s.id == id) {
+        std::optional<protocol::Message> m = framer.next();
+        if (!m)
+            break;
+        if (command)
+            handleCommand(ch, *m);
+        else
+            handleDisplay(ch, *m);
+    }
+    if (s.id == id && framer.hasPending())
+        s.quietTimer.start(250);
+}
+
+void Controller::helperGone(quint64 id)
+{
+    // Messages may still be on their way; give them a moment before calling the test lost.
+    QTimer::singleShot(lostHelperGraceMs, this, [this, id] {
+        app::guarded("lost helper", [&] {
+            Session& s = session_;
+            if (s.id == id && s.running && !s.completed)
+                failTest(QString::fromLatin1(kHelperEnded));
+        });
+    });
+}
+
+template <typename C> C* Controller::makeChannel(const QString& folder, Channel which, QString* error)
+{
+    auto* ch = new C(this);
+    if (!ch->listen(protocol::channelPath(folder, which), error)) {
+        delete ch;
+        return nullptr;
+    }
+    return ch;
+}
+
+void Controller::dropPrevious()
+{
+    HelperChannel* old[] = { Kavo_Helper_CommandChannel1, Kavo_Helper_DisplayChannel1,
+        Kavo_Helper_wProgressChannel1, Kavo_Helper_rProgressChannel1 };
+    for (HelperChannel* ch : old) {
+        if (ch) {
+            ch->disconnect();
+            ch->close();
+            ch->deleteLater();
+        }
+    }
+    if (shKavo_Helper) {
+        // A helper of an earlier test is no longer listened to; it ends when its channels close.
+        shKavo_Helper->disconnect();
+        QProcess* p = shKavo_Helper;
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        if (p->state() == QProcess::NotRunning)
+            p->deleteLater();
+        shKavo_Helper = nullptr;
+    }
+}
+
+void Controller::beginSession(bool serverTest, const QByteArray& parameters)
+{
+    dropPrevious();
+    Session& s = session_;
     const quint64 id = ++s.id;
     s.running = true;
     s.completed = false;
@@ -189,48 +189,48 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     QString folder, error;
     if (!protocol::socketFolder(&folder, &error)) {
         AddToDebugFile(QStringLiteral("Start Test - socket folder: ") + error);
-        failTest(w, QStringLiteral("Error - No private folder for the test helper's channels"));
+        failTest(QStringLiteral("Error - No private folder for the test helper's channels"));
         return;
     }
-    auto* command = makeChannel<Kavo_Helper_CommandChannel>(w, folder, Channel::Command, &error);
-    auto* display = command ? makeChannel<Kavo_Helper_DisplayChannel>(w, folder, Channel::Display, &error) : nullptr;
+    auto* command = makeChannel<Kavo_Helper_CommandChannel>(folder, Channel::Command, &error);
+    auto* display = command ? makeChannel<Kavo_Helper_DisplayChannel>(folder, Channel::Display, &error) : nullptr;
     auto* wProgress
-        = display ? makeChannel<Kavo_Helper_wProgressChannel>(w, folder, Channel::WriteProgress, &error) : nullptr;
+        = display ? makeChannel<Kavo_Helper_wProgressChannel>(folder, Channel::WriteProgress, &error) : nullptr;
     auto* rProgress
-        = wProgress ? makeChannel<Kavo_Helper_rProgressChannel>(w, folder, Channel::ReadProgress, &error) : nullptr;
-    w.Kavo_Helper_CommandChannel1 = command;
-    w.Kavo_Helper_DisplayChannel1 = display;
-    w.Kavo_Helper_wProgressChannel1 = wProgress;
-    w.Kavo_Helper_rProgressChannel1 = rProgress;
+        = wProgress ? makeChannel<Kavo_Helper_rProgressChannel>(folder, Channel::ReadProgress, &error) : nullptr;
+    Kavo_Helper_CommandChannel1 = command;
+    Kavo_Helper_DisplayChannel1 = display;
+    Kavo_Helper_wProgressChannel1 = wProgress;
+    Kavo_Helper_rProgressChannel1 = rProgress;
     if (!rProgress) {
         AddToDebugFile(QStringLiteral("Start Test - listening failed: ") + error);
-        failTest(w, QStringLiteral("Error - Could not open the test helper's channels"));
+        failTest(QStringLiteral("Error - Could not open the test helper's channels"));
         return;
     }
 
-    QObject::connect(command, &HelperChannel::dataAvailable, &w,
-        [&w, command, id] { drain(w, command, *Session::current().commandIn, true, id); });
-    QObject::connect(display, &HelperChannel::dataAvailable, &w,
-        [&w, display, id] { drain(w, display, *Session::current().displayIn, false, id); });
-    QObject::connect(wProgress, &HelperChannel::dataAvailable, &w,
-        [&w, wProgress] { progress(Session::current().wProgress, wProgress, w.ProgressBar_Write); });
-    QObject::connect(rProgress, &HelperChannel::dataAvailable, &w,
-        [&w, rProgress] { progress(Session::current().rProgress, rProgress, w.ProgressBar_Read); });
-    QObject::connect(&s.quietTimer, &QTimer::timeout, &w, [&w, id, command, display] {
-        Session& s = Session::current();
+    app::connectHandler(command, &HelperChannel::dataAvailable, this, "command channel",
+        [this, command, id] { drain(command, *session_.commandIn, true, id); });
+    app::connectHandler(display, &HelperChannel::dataAvailable, this, "display channel",
+        [this, display, id] { drain(display, *session_.displayIn, false, id); });
+    app::connectHandler(wProgress, &HelperChannel::dataAvailable, this, "write progress channel",
+        [this, wProgress] { progress(session_.wProgress, wProgress, w.ProgressBar_Write); });
+    app::connectHandler(rProgress, &HelperChannel::dataAvailable, this, "read progress channel",
+        [this, rProgress] { progress(session_.rProgress, rProgress, w.ProgressBar_Read); });
+    app::connectHandler(&s.quietTimer, &QTimer::timeout, this, "quiet channel", [this, id, command, display] {
+        Session& s = session_;
         if (s.id != id)
             return;
         if (auto m = s.displayIn->flushPending())
-            handleDisplay(w, display, *m);
+            handleDisplay(display, *m);
         if (auto m = s.commandIn->flushPending())
-            handleCommand(w, command, *m);
+            handleCommand(command, *m);
     });
-    QObject::connect(command, &HelperChannel::broken, &w, [&w, id] {
-        Session& s = Session::current();
+    app::connectHandler(command, &HelperChannel::broken, this, "command channel closed", [this, id] {
+        Session& s = session_;
         if (s.id != id)
             return;
         if (s.running && !s.completed) {
-            helperGone(w, id);
+            helperGone(id);
             return;
         }
         if (gSilent && !seriesRunning(w))
@@ -241,29 +241,24 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     if (!QFileInfo(path).isFile()) {
         Vq_MsgBox(missingHelperMessage(path));
         noteOutcome(2);
-        failTest(w, QString::fromLatin1(kHelperNotStarted));
+        failTest(QString::fromLatin1(kHelperNotStarted));
         return;
     }
-    auto* helper = new QProcess(&w);
-    s.helper = helper;
+    auto* helper = new QProcess(this);
     shKavo_Helper = helper;
-    QObject::connect(helper, &QObject::destroyed, [helper] {
-        if (shKavo_Helper == helper)
-            shKavo_Helper = nullptr;
-    });
     helper->setProgram(path);
     helper->setArguments({});
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper->setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(helper, &QProcess::errorOccurred, &w, [&w, id](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart && Session::current().id == id)
-            failTest(w, QString::fromLatin1(kHelperNotStarted));
+    app::connectHandler(helper, &QProcess::errorOccurred, this, "helper error", [this, id](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart && session_.id == id)
+            failTest(QString::fromLatin1(kHelperNotStarted));
     });
-    QObject::connect(helper, &QProcess::finished, &w, [&w, id] { helperGone(w, id); });
-    QObject::connect(&s.connectTimer, &QTimer::timeout, &w, [&w, id] {
-        Session& s = Session::current();
+    app::connectHandler(helper, &QProcess::finished, this, "helper finished", [this, id] { helperGone(id); });
+    app::connectHandler(&s.connectTimer, &QTimer::timeout, this, "helper connect time-out", [this, id] {
+        Session& s = session_;
         if (s.id == id && !s.greeted)
-            failTest(w, QString::fromLatin1(kHelperNotConnected));
+            failTest(QString::fromLatin1(kHelperNotConnected));
     });
     helper->start();
     const qint64 pid = helper->processId();
@@ -273,41 +268,41 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     s.connectTimer.start(connectTimeoutMs);
 }
 
-void failTest(Window_Main& w, const QString& status)
+void Controller::failTest(const QString& status)
 {
-    Session& s = Session::current();
+    Session& s = session_;
     if (s.completed)
         return;
     s.connectTimer.stop();
-    if (s.helper && s.helper->state() != QProcess::NotRunning)
-        s.helper->kill();
+    if (shKavo_Helper && shKavo_Helper->state() != QProcess::NotRunning)
+        shKavo_Helper->kill();
     AddToDebugFile(QStringLiteral("Test ended: ") + status);
     if (!gCancel) {
         DisplayStatus(status);
         gError = kHelperLostCode;
     }
-    completeTest(w);
+    completeTest();
     if (gSilent && !seriesRunning(w))
         quit(exitCode());
 }
 
-void completeTest(Window_Main& w)
+void Controller::completeTest()
 {
-    Session& s = Session::current();
+    Session& s = session_;
     s.completed = true;
     s.running = false;
     s.connectTimer.stop();
 
-    showIdleState(w);
+    showIdleState();
     if (gCancel) {
-        w.PushButton_Clear_Action();
+        results_.PushButton_Clear_Action();
         DisplayStatus(QStringLiteral("Cancelled..."));
         gCancel = true;
     }
     if (gError > 0) {
         const QString status = gStatus;
         const qint64 error = gError;
-        w.PushButton_Clear_Action();
+        results_.PushButton_Clear_Action();
         gStatus = status;
         gError = error;
         w.Label_Status->setText(gStatus);
@@ -318,20 +313,16 @@ void completeTest(Window_Main& w)
 
     const bool finished = gStatus.compare(QLatin1String("Finished..."), Qt::CaseInsensitive) == 0;
     noteOutcome(finished && !gCancel && gError <= 0 ? 0 : 1);
-    if (reportRows)
-        reportRows(w);
-    if (finished || gError > 0 || gCancel) {
-        if (followUp)
-            followUp(w);
-    }
-    if (seriesRunning(w) && seriesStep)
-        seriesStep(w);
+    addReportRows();
+    if (finished || gError > 0 || gCancel)
+        followUpResults();
+    emit testEnded();
     gCancel = false;
     gError = 0;
 
     const QString unit = w.Vq_Dropdown_CalculateAs->Caption().left(5).trimmed();
     const QString texts = w.Label_WriteSpeed->text() + ' ' + unit + '|' + w.Label_ReadSpeed->text() + ' ' + unit;
-    if (HelperChannel* ch = w.Kavo_Helper_CommandChannel1) {
+    if (HelperChannel* ch = Kavo_Helper_CommandChannel1) {
         ch->write(protocol::message(code::ResultsTexts, texts.toUtf8()));
         ch->flush();
     }

@@ -1,9 +1,8 @@
 #include "testrun/TestRun.h"
 
-#include "mainwindow/Window_Main.h"
-#include "widgets/Timer.h"
-
 #include "app/Globals.h"
+#include "app/MainControls.h"
+#include "widgets/Timer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,19 +62,13 @@ void quit(int code)
     QTimer::singleShot(0, qApp, [deadline] { endWhenMailIsOut(deadline); });
 }
 
-bool seriesRunning(Window_Main& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
+bool seriesRunning(const MainControls& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
 
 Session::Session(QObject* parent)
     : QObject(parent)
 {
     connectTimer.setSingleShot(true);
     quietTimer.setSingleShot(true);
-}
-
-Session& Session::current()
-{
-    static Session* session = new Session(qApp);
-    return *session;
 }
 
 double microseconds()

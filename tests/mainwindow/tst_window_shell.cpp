@@ -1,5 +1,6 @@
 // The main window's open and close sequences, its pages and its toolbar, on the real window.
 #include "app/Globals.h"
+#include "logview/LogViewController.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/PagePanel.h"
@@ -341,13 +342,13 @@ void TestWindowShell::unsavedLogQuestion()
     Window_Main* w = openWindow();
     w->TBCanvas1->push(4, false); // the log page
     w->PushButton_SaveLog->setEnabled(true);
-    w->SaveLog = true;
+    w->logView().SaveLog = true;
     m_answer = false;
     w->TBCanvas1_Action(name);
     QCOMPARE(w->PagePanel_Main->value(), page);
     if (!asked) {
         QVERIFY(m_questions.isEmpty());
-        QVERIFY(w->SaveLog);
+        QVERIFY(w->logView().SaveLog);
         return;
     }
     QCOMPARE(m_questions.size(), 1);
@@ -357,7 +358,7 @@ void TestWindowShell::unsavedLogQuestion()
             "You have made changes to the log file.  Do you want to save these changes?\n\nCAUTION! "
             "Selecting 'No' will cause your changes to be lost."));
     // No: the changes are discarded.
-    QVERIFY(!w->SaveLog);
+    QVERIFY(!w->logView().SaveLog);
     QVERIFY(!w->PushButton_SaveLog->isEnabled());
 }
 

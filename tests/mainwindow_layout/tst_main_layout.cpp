@@ -3,7 +3,7 @@
 // font; geometry after a resize; keyboard order; the default buttons; the settings sliders'
 // labels; the printer chart's picture.
 #include "app/Globals.h"
-#include "mainwindow/ControlHooks.h"
+#include "app/ControlHooks.h"
 #include "mainwindow/Window_Main.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/AnchorLayout.h"
@@ -614,13 +614,13 @@ private slots:
 
         // While a test runs the Start button turns from default into cancel button.
         w.PushButton_Start->setDefault(false);
-        mainwindow::setCancelButton(w.PushButton_Start, true);
+        app::setCancelButton(w.PushButton_Start, true);
         QTest::keyClick(w.PushButton_Print, Qt::Key_Return);
         QCOMPARE(start.count(), 1);
         QTest::keyClick(w.PushButton_Print, Qt::Key_Escape);
         QCOMPARE(start.count(), 2);
         w.PushButton_Start->setDefault(true);
-        mainwindow::setCancelButton(w.PushButton_Start, false);
+        app::setCancelButton(w.PushButton_Start, false);
         QTest::keyClick(w.PushButton_Print, Qt::Key_Escape);
         QCOMPARE(start.count(), 2);
 

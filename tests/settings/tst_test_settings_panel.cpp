@@ -5,6 +5,7 @@
 #include "core/PacketSizeLabel.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
+#include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
@@ -420,7 +421,7 @@ private slots:
         QVERIFY(!Globals::gTestWrite);
         QStringList boxes;
         Globals::setMsgBoxSeam([&](const QString& m, const QString& t) { boxes << m << t; });
-        w->PushButton_Folder_Action();
+        w->settings().PushButton_Folder_Action();
         QCOMPARE(boxes,
             (QStringList { "Please enter the IP address of the computer running Kavo Server",
                 "'Kavo Server IP:' cannot be blank" }));
@@ -447,7 +448,7 @@ private slots:
                 return chosen.path();
             });
         w->ComboBox_FolderKavoServer->setEditText(m_prefs.path());
-        w->PushButton_Folder_Action();
+        w->settings().PushButton_Folder_Action();
         QCOMPARE(asked,
             (QStringList { "Browse For Folder", "Select Destination Folder...", "Select", m_prefs.path() }));
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QDir::toNativeSeparators(chosen.path()));
@@ -530,12 +531,12 @@ private slots:
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|b|c|2"));
         QCOMPARE(combo->currentText(), QString("c"));
         combo->setEditText("b");
-        w->PushButton_RemoveFromList_Action();
+        w->settings().PushButton_RemoveFromList_Action();
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|c|0"));
         w->CheckBox_KavoServer->setChecked(true);
         QCOMPARE(combo->count(), 2);
         combo->setEditText("C");
-        w->ComboBox_FolderKavoServer_LostFocus();
+        w->settings().ComboBox_FolderKavoServer_LostFocus();
         QCOMPARE(field(Globals::SharedSettings, RF::RecentServers), QString("B|C|D|1"));
         w->close();
 

@@ -6,6 +6,7 @@
 #include "protocol/SocketFolder.h"
 #include "testrun/HelperChannel.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -55,9 +56,9 @@ private slots:
         const QString folder = work.filePath("target");
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 3);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(w->PushButton_Start->text(), QStringLiteral("Cancel"));
-        QVERIFY(shKavo_Helper && shKavo_Helper == TestRun::Session::current().helper);
+        QVERIFY(w->testRun().shKavo_Helper && w->testRun().shKavo_Helper->state() != QProcess::NotRunning);
         QVERIFY(!w->ProgressBar_Write->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
@@ -78,8 +79,8 @@ private slots:
         QTRY_VERIFY(QDir(folder).entryList(QDir::Files).isEmpty()); // test file deleted
         QVERIFY(messages.isEmpty());
         // The helper quits after "999".
-        QTRY_VERIFY_WITH_TIMEOUT(!TestRun::Session::current().helper
-                || TestRun::Session::current().helper->state() == QProcess::NotRunning,
+        QTRY_VERIFY_WITH_TIMEOUT(!w->testRun().shKavo_Helper
+                || w->testRun().shKavo_Helper->state() == QProcess::NotRunning,
             5000);
     }
 
@@ -90,7 +91,7 @@ private slots:
             QSKIP("Kavo_Server is not built");
         fixture::setServerTest(*w, kavo.port, 2);
         gPing = 0;
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wPS.value(2), quint64(1000000));
@@ -123,12 +124,12 @@ private slots:
         QVERIFY(protocol::socketFolder(&folder));
         const QString socket = protocol::channelPath(folder, protocol::Channel::Command);
         QFile::remove(socket);
-        const quint64 before = TestRun::Session::current().id;
+        const quint64 before = w->testRun().session().id;
         fixture::setFolderTest(*w, location, packets);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(messages, QStringList { message });
         QVERIFY(fixture::idle(*w));
-        QCOMPARE(TestRun::Session::current().id, before);
+        QCOMPARE(w->testRun().session().id, before);
         QVERIFY(!QFileInfo::exists(socket));
     }
 
@@ -137,11 +138,11 @@ private slots:
         const QString folder = work.filePath("long");
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 1000);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(wTPP.value(2) > 0, 20000);
-        QPointer<QProcess> helper = TestRun::Session::current().helper;
+        QPointer<QProcess> helper = w->testRun().shKavo_Helper;
         QVERIFY(helper);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), QStringLiteral("Cancelled..."));
         QTRY_VERIFY_WITH_TIMEOUT(!helper || helper->state() == QProcess::NotRunning, 10000);
@@ -163,7 +164,7 @@ private slots:
         const QString folder = work.filePath("fake");
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 1000);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(fixture::readLines(log).filter("quit ").size() == 1, 10000);
         const QStringList lines = fixture::readLines(log);
@@ -195,7 +196,7 @@ private slots:
         TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), mode, work.filePath(mode + ".log")));
         TestRun::connectTimeoutMs = mode == "never" ? 2000 : 15000; // a loaded machine starts python slowly
         fixture::setFolderTest(*w, work.path(), 3);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QVERIFY(!fixture::idle(*w));
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 8000);
         QCOMPARE(w->Label_Status->text(), status);
@@ -225,7 +226,7 @@ private slots:
         // The flags are set before the helper is looked for.
         TestRun::setHelperFolder(work.filePath("nowhere"));
         fixture::setFolderTest(*w, work.path(), 3);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(gCacheWrite, cacheWrite);
         QCOMPARE(gCacheRead, cacheRead);
         QVERIFY(fixture::idle(*w));
@@ -236,14 +237,14 @@ private slots:
     {
         TestRun::setHelperFolder(work.filePath("nowhere"));
         fixture::setFolderTest(*w, work.path(), 3);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(messages.size(), 1);
         const QString path = work.filePath("nowhere") + "/Kavo_Helper1";
         QVERIFY(messages[0].startsWith("Can't find Helper App - "));
         QVERIFY(messages[0].contains(", " + path + "\n\nPlease send a screen capture of this error to "));
         QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), QString::fromLatin1(TestRun::kHelperNotStarted));
-        QVERIFY(!shKavo_Helper);
+        QVERIFY(!w->testRun().shKavo_Helper);
     }
 };
 

@@ -1,4 +1,6 @@
-#include "mainwindow/ControlHooks.h"
+#include "app/ControlHooks.h"
+
+#include "app/Connect.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,12 +18,13 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <type_traits>
 #include <algorithm>
 #include <memory>
 #include <numeric>
 #include <vector>
 
-namespace mainwindow {
+namespace app {
 
 namespace {
 
@@ -228,8 +231,37 @@ private:
 
 } // namespace
 
+namespace {
+
+// The callback, run guarded under "<list>_<event>"; a failed call counts as not handled.
+template <typename R, typename... Args>
+void guard(std::function<R(Args...)>& hook, const QString& list, const char* event)
+{
+    if (!hook)
+        return;
+    auto name = std::make_shared<QByteArray>((list + QLatin1Char('_') + QLatin1String(event)).toLatin1());
+    hook = [name, inner = std::move(hook)](Args... args) -> R {
+        if constexpr (std::is_void_v<R>)
+            guarded(name->constData(), [&] { inner(args...); });
+        else
+            return guardedValue(name->constData(), R {}, [&] { return inner(args...); });
+    };
+}
+
+} // namespace
+
 void installListboxHooks(QTreeWidget* list, ListboxHooks hooks)
 {
+    const QString name = list->objectName();
+    guard(hooks.cellBackgroundPaint, name, "CellBackgroundPaint");
+    guard(hooks.cellTextPaint, name, "CellTextPaint");
+    guard(hooks.compareRows, name, "CompareRows");
+    guard(hooks.cellClick, name, "CellClick");
+    guard(hooks.cellAction, name, "CellAction");
+    guard(hooks.constructContextualMenu, name, "ConstructContextualMenu");
+    guard(hooks.contextualMenuAction, name, "ContextualMenuAction");
+    guard(hooks.keyDown, name, "KeyDown");
+    guard(hooks.mouseDown, name, "MouseDown");
     new ListboxHookHost(list, std::move(hooks));
 }
 
@@ -277,9 +309,9 @@ void sortListbox(QTreeWidget* list, int column, Qt::SortOrder order)
     list->viewport()->update();
 }
 
-void onFocusOut(QWidget* widget, std::function<void()> handler)
+void onFocusOut(QWidget* widget, const char* name, std::function<void()> handler)
 {
-    auto* filter = new FocusOutFilter(widget, std::move(handler));
+    auto* filter = new FocusOutFilter(widget, [name, inner = std::move(handler)] { guarded(name, inner); });
     widget->installEventFilter(filter);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(filter);
@@ -301,4 +333,4 @@ bool isCancelButton(const QPushButton* button)
     return button && button->property(kCancelButton).toBool();
 }
 
-} // namespace mainwindow
+} // namespace app
