@@ -394,11 +394,11 @@ void TestServerTest::triesEveryAddress()
     qunsetenv(helper::servertest::kConnectTimeoutVariable);
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
-    server.wait();
     QCOMPARE(family, AF_INET6);
     QVERIFY2(rec.with("error:").isEmpty(), qPrintable(rec.events.join('\n')));
     QVERIFY(rec.events.contains("status:IP Address:127.0.0.1"));
     QVERIFY(rec.events.contains("status:Finished..."));
+    server.wait();
     QCOMPARE(server.events.back(), std::string("<CLOS>"));
     // An address that never answers gets its share of the time-out (half of 4 s here),
     // not all of it.
