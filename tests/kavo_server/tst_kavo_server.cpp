@@ -272,12 +272,14 @@ void TestKavoServer::badArguments_data()
     QTest::newRow("bind not an address")
         << QStringList { "--bind", "not-an-ip", "--port", "0" } << "is not an IPv4 or IPv6 address";
     QTest::newRow("unknown option") << QStringList { "--verbose" } << "unknown option";
-    QTest::newRow("idle time-out 0") << QStringList { "--idle-timeout", "0" } << "--idle-timeout needs a number";
+    QTest::newRow("idle time-out 0") << QStringList { "--idle-timeout", "0" }
+                                     << "--idle-timeout needs a number";
     QTest::newRow("idle time-out not a number")
         << QStringList { "--idle-timeout=2s" } << "--idle-timeout needs a number";
     QTest::newRow("idle time-out too long")
         << QStringList { "--idle-timeout", "100000" } << "--idle-timeout needs a number";
-    QTest::newRow("idle time-out missing") << QStringList { "--idle-timeout" } << "--idle-timeout needs a number";
+    QTest::newRow("idle time-out missing")
+        << QStringList { "--idle-timeout" } << "--idle-timeout needs a number";
 }
 
 void TestKavoServer::badArguments()

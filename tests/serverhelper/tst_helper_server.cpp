@@ -27,7 +27,8 @@ using fake::Transcript;
 namespace {
 
 Transcript runHelper(int port, std::int64_t packets, Options options = {},
-    const QString& server = QStringLiteral("127.0.0.1"), const QString& helper = QStringLiteral(KAVO_HELPER_PATH))
+    const QString& server = QStringLiteral("127.0.0.1"),
+    const QString& helper = QStringLiteral(KAVO_HELPER_PATH))
 {
     protocol::ServerTestParameters p;
     p.macAddress = QStringLiteral("0.0.0.0");
@@ -57,7 +58,8 @@ public:
         args = QStringList { "--bind", "127.0.0.1", "--port", "0" } + args;
         if (maxFds > 0) {
             args.prepend(QStringLiteral(KAVO_SERVER_PATH));
-            args = QStringList { "-c", QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(maxFds) } + args;
+            args = QStringList { "-c", QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(maxFds) }
+                + args;
             process.start(QStringLiteral("/bin/sh"), args);
         } else {
             process.start(QStringLiteral(KAVO_SERVER_PATH), args);
@@ -74,7 +76,10 @@ public:
         process.waitForFinished();
     }
     // The first line holding `text`, waiting up to `ms` for it.
-    QString waitFor(const QString& text, int ms) { return waitForCount(text, 1, ms) >= 1 ? lastMatch : QString(); }
+    QString waitFor(const QString& text, int ms)
+    {
+        return waitForCount(text, 1, ms) >= 1 ? lastMatch : QString();
+    }
     // Waits up to `ms` until `count` lines hold `text`; returns how many do.
     int waitForCount(const QString& text, int count, int ms)
     {
@@ -237,7 +242,8 @@ void TestHelperServer::nameResolvingToIPv6First()
     {
         QProcess p;
         p.start(QStringLiteral("unshare"),
-            { "-m", "sh", "-c", "mount --bind \"$0\" /etc/hosts && getent ahosts pelvane-ipv6-first.test", hosts });
+            { "-m", "sh", "-c", "mount --bind \"$0\" /etc/hosts && getent ahosts pelvane-ipv6-first.test",
+                hosts });
         QVERIFY(p.waitForFinished(10000));
         const QByteArray resolved = p.readAllStandardOutput();
         QVERIFY2(resolved.startsWith("::1"), resolved.constData());
@@ -299,10 +305,12 @@ void TestHelperServer::fullServerIsAConnectionFailure()
     QVERIFY(t.statuses.contains("Server Error - Could not connect with server"));
     QVERIFY(!t.statuses.contains("Server Error - Lost connection with server"));
     QCOMPARE(t.testEnded, 1);
-    QVERIFY(!server.waitFor(QStringLiteral("refused: already %1 clients").arg(server.maxClients), 5000).isEmpty());
+    QVERIFY(!server.waitFor(QStringLiteral("refused: already %1 clients").arg(server.maxClients), 5000)
+                 .isEmpty());
 
     // Once the idle clients are dropped there is room again.
-    QCOMPARE(server.waitForCount("client dropped: nothing received", server.maxClients, 30000), server.maxClients);
+    QCOMPARE(
+        server.waitForCount("client dropped: nothing received", server.maxClients, 30000), server.maxClients);
     t = runHelper(server.port, 1);
     QVERIFY2(t.errors.isEmpty(), qPrintable(t.statuses.join("; ")));
     QVERIFY(t.statuses.contains("Finished..."));

@@ -384,13 +384,14 @@ void TestServerTest::triesEveryAddress()
     int family = AF_UNSPEC;
     qint64 ms = -1;
     qputenv(helper::servertest::kConnectTimeoutVariable, "4000");
-    const QString why = withHostsFile("::1 pelvane-ipv6-first.test\n127.0.0.1 pelvane-ipv6-first.test\n", [&] {
-        family = firstFamily("pelvane-ipv6-first.test");
-        QElapsedTimer t;
-        t.start();
-        helper::runServerTest(p, results, rec);
-        ms = t.elapsed();
-    });
+    const QString why
+        = withHostsFile("::1 pelvane-ipv6-first.test\n127.0.0.1 pelvane-ipv6-first.test\n", [&] {
+              family = firstFamily("pelvane-ipv6-first.test");
+              QElapsedTimer t;
+              t.start();
+              helper::runServerTest(p, results, rec);
+              ms = t.elapsed();
+          });
     qunsetenv(helper::servertest::kConnectTimeoutVariable);
     if (!why.isEmpty())
         QSKIP(qPrintable(why));

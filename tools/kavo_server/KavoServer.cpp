@@ -84,8 +84,8 @@ bool waitReady(int fd, short events, std::chrono::milliseconds idle)
 {
     const auto until = std::chrono::steady_clock::now() + idle;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd p { fd, events, 0 };
@@ -161,15 +161,16 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
     greeting += "\r\n";
     bool open = sink.sendText(greeting);
     // Data blocks pass through here and are dropped; a smaller buffer would cost calls, a
-    // larger one memory for every client.
-    std::vector<char> buf(kReceiveBuffer);
+    // larger one memory. Left uninitialised, it costs a client that sends little next to
+    // nothing.
+    const auto buf = std::make_unique_for_overwrite<char[]>(kReceiveBuffer);
     std::string ending;
     while (open) {
         if (!waitReady(fd, POLLIN, idle)) {
             ending = "client dropped: nothing received for " + secondsText(idle);
             break;
         }
-        ssize_t r = ::recv(fd, buf.data(), buf.size(), MSG_DONTWAIT);
+        ssize_t r = ::recv(fd, buf.get(), kReceiveBuffer, MSG_DONTWAIT);
         if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (r <= 0) {
@@ -177,7 +178,7 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
                             : std::string("connection lost: ") + std::strerror(errno);
             break;
         }
-        open = session.feed(buf.data(), std::size_t(r));
+        open = session.feed(buf.get(), std::size_t(r));
     }
     if (session.state() == KavoSession::State::Closed)
         ending = "test finished";
