@@ -220,7 +220,7 @@ void TestKavoServer::idleAndStalledClientsAreDropped()
 {
     Server server({ "--idle-timeout", "2" });
     QVERIFY(server.port != 0);
-    QVERIFY(server.lineWith("Serving up to").contains("idle for 2 s"));
+    QVERIFY(server.lineWith("listening on").contains("idle time-out 2 s"));
     Client idle(server.port), stalled(server.port), busy(server.port);
     QVERIFY(idle.line().startsWith("Connected"));
     QVERIFY(stalled.line().startsWith("Connected"));

@@ -67,7 +67,7 @@ public:
         const QString first = waitFor(QStringLiteral("listening on"), 5000);
         const auto m = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(first);
         port = m.hasMatch() ? m.captured(1).toInt() : 0;
-        const auto limit = QRegularExpression("up to (\\d+) clients").match(waitFor("up to", 5000));
+        const auto limit = QRegularExpression("up to (\\d+) clients").match(first);
         maxClients = limit.hasMatch() ? limit.captured(1).toInt() : 0;
     }
     ~KavoServer()

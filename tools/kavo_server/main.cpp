@@ -101,12 +101,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Kavo_Server: %s\n", error.c_str());
         return 1;
     }
-    // The first line ends with the port: scripts read it from there.
-    kavo::printLine("Kavo_Server " + std::string(kavo::kVersion) + " listening on " + server.listeningText());
-    kavo::printLine("Serving up to " + std::to_string(server.maxClients())
-        + " clients at once; a client idle for "
-        + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(options.idleTimeout).count())
-        + " s is dropped");
+    // The one line before the reports ends with the port: scripts read it from there.
+    const auto idle = std::chrono::duration_cast<std::chrono::seconds>(options.idleTimeout).count();
+    kavo::printLine("Kavo_Server " + std::string(kavo::kVersion) + " (up to "
+        + std::to_string(server.maxClients()) + " clients at once, idle time-out " + std::to_string(idle)
+        + " s) listening on " + server.listeningText());
     server.run();
     return 0;
 }
