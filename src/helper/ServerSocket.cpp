@@ -123,7 +123,7 @@ std::string Kavo_Helper1_TCPSocket::RemoteAddress() const
 
 std::int64_t Kavo_Helper1_TCPSocket::Connect()
 {
-    const auto start = Clock::now();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(mConnectTimeoutMs);
     addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -135,55 +135,68 @@ std::int64_t Kavo_Helper1_TCPSocket::Connect()
         setError(mPort < 1 || mPort > 65535 ? EINVAL : EHOSTUNREACH);
         return error();
     }
-    mResolved = numericAddress(res->ai_addr, res->ai_addrlen);
-    mFd = ::socket(res->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (mFd < 0) {
-        setError(errno);
-        freeaddrinfo(res);
-        return error();
+    std::vector<const addrinfo*> addresses;
+    for (const addrinfo* a = res; a; a = a->ai_next)
+        addresses.push_back(a);
+    // A name may resolve to addresses the server does not listen on (IPv6 first, a server
+    // on IPv4 only): each is tried in turn. Each attempt gets an equal share of the time
+    // left, so one that never answers cannot keep the others from being tried.
+    std::int64_t result = 0;
+    for (std::size_t k = 0; k < addresses.size(); ++k) {
+        const auto left = deadline - Clock::now();
+        const auto share = left / std::int64_t(addresses.size() - k);
+        const bool last = k + 1 == addresses.size();
+        result = connectTo(*addresses[k], last ? deadline : Clock::now() + share);
+        if (mConnected || cancelled() || Clock::now() >= deadline)
+            break;
     }
+    freeaddrinfo(res);
+    setError(result);
+    return error();
+}
+
+std::int64_t Kavo_Helper1_TCPSocket::connectTo(const addrinfo& a, Clock::time_point until)
+{
+    if (mFd >= 0)
+        ::close(mFd);
+    mResolved = numericAddress(a.ai_addr, a.ai_addrlen);
+    mFd = ::socket(a.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (mFd < 0)
+        return errno;
     int one = 1;
     setsockopt(mFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     if (!mDevice.empty()) {
         if (setsockopt(mFd, SOL_SOCKET, SO_BINDTODEVICE, mDevice.c_str(), socklen_t(mDevice.size())) != 0) {
+            const int why = errno;
             // Without the right to bind to a device, the interface's own address still
             // makes the system send through it.
             sockaddr_in local {};
-            if (res->ai_family == AF_INET && interfaceIPv4(mDevice, local))
+            if (a.ai_family == AF_INET && interfaceIPv4(mDevice, local))
                 ::bind(mFd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-            debug("Binding to " + mDevice + ": " + std::strerror(errno));
+            debug("Binding to " + mDevice + ": " + std::strerror(why));
         }
     }
-    int rc = ::connect(mFd, res->ai_addr, res->ai_addrlen);
-    freeaddrinfo(res);
-    if (rc == 0) {
+    if (::connect(mFd, a.ai_addr, a.ai_addrlen) == 0) {
         mConnected = true;
-        return error();
+        return 0;
     }
-    if (errno != EINPROGRESS) {
-        setError(errno);
-        return error();
-    }
+    if (errno != EINPROGRESS)
+        return errno;
     for (;;) {
         if (cancelled())
-            return error();
+            return 0;
         pollfd p { mFd, POLLOUT, 0 };
-        int n = ::poll(&p, 1, kPassMs);
-        if (n > 0) {
+        if (::poll(&p, 1, kPassMs) > 0) {
             int soError = 0;
             socklen_t len = sizeof soError;
             getsockopt(mFd, SOL_SOCKET, SO_ERROR, &soError, &len);
-            if (soError != 0) {
-                setError(soError);
-                return error();
-            }
+            if (soError != 0)
+                return soError;
             mConnected = true;
-            return error();
+            return 0;
         }
-        if (Clock::now() - start > std::chrono::milliseconds(mConnectTimeoutMs)) {
-            setError(kTimeoutError);
-            return error();
-        }
+        if (Clock::now() > until)
+            return kTimeoutError;
     }
 }
 

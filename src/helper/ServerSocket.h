@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+struct addrinfo;
+
 // What the socket reads and writes of the running test.
 struct ServerSocketState {
     std::function<bool()> cancelled; // the user has cancelled
@@ -38,10 +40,13 @@ public:
     void SetPort(std::int64_t port) { mPort = port; }
     void SetConnectTimeoutMs(int ms) { mConnectTimeoutMs = ms; }
 
-    // 0 when connected (or cancelled before any error), 1010 on time-out, else the socket's
-    // error code; the code is also left in the test's error.
+    // Tries each address the server's name resolves to, in the resolver's order, until one
+    // connects, all within the connect time-out. 0 when connected (or cancelled before any
+    // error), 1010 on time-out, else the last attempt's socket error code; the code is also
+    // left in the test's error.
     std::int64_t Connect();
-    // Address of the server: the resolved address once known, else the address given.
+    // Address of the server: the resolved address connected to (or last tried), else the
+    // address given.
     std::string RemoteAddress() const;
     bool IsConnected() const { return mConnected; }
 
@@ -70,6 +75,9 @@ private:
     void debug(const std::string& text) const;
     // Sends queued bytes without blocking; false on a socket error.
     bool sendQueued();
+    // One connect attempt, given up after `until`: 0 when connected or cancelled, else
+    // the socket's error code or 1010.
+    std::int64_t connectTo(const addrinfo& a, Clock::time_point until);
     // Waits up to `ms` for the socket to become readable or writable.
     void waitFor(short events, int ms);
 

@@ -129,6 +129,15 @@ bool ServerTest::greetAndCheckVersion()
 {
     const std::string greeting = socket.ReadCommand();
     rep.debug(QString::fromLatin1(greeting.data(), qsizetype(greeting.size())));
+    if (greeting.empty() && error != 0) {
+        // Closed before a single byte of the greeting: a server that turns clients away
+        // (it is full) accepts and closes at once. The test never got going, so this is a
+        // failed connection, not a lost one.
+        rep.debug(QStringLiteral("Server Error (%1)").arg(error));
+        error = kCouldNotConnect;
+        fail(kStatusNoConnection, error);
+        return false;
+    }
     const auto kind = serverproto::classifyGreeting(greeting);
     if (kind == serverproto::Greeting::TooOld) {
         error = kServerTooOld;

@@ -103,6 +103,7 @@ private slots:
     void fullConversation();
     void severalClientsAtOnce();
     void badClientsDoNotStopServer();
+    void idleAndStalledClientsAreDropped();
     void portInUseIsClear();
     void badArguments_data();
     void badArguments();
@@ -215,6 +216,41 @@ void TestKavoServer::badClientsDoNotStopServer()
     QCOMPARE(server.process.state(), QProcess::Running);
 }
 
+void TestKavoServer::idleAndStalledClientsAreDropped()
+{
+    Server server({ "--idle-timeout", "2" });
+    QVERIFY(server.port != 0);
+    QVERIFY(server.lineWith("listening on").contains("idle time-out 2 s"));
+    Client idle(server.port), stalled(server.port), busy(server.port);
+    QVERIFY(idle.line().startsWith("Connected"));
+    QVERIFY(stalled.line().startsWith("Connected"));
+    QVERIFY(busy.line().startsWith("Connected"));
+    // Asks for far more than the system buffers hold and never reads it (the socket takes
+    // in no more than a few bytes on its own).
+    stalled.socket.setReadBufferSize(64);
+    QCOMPARE(stalled.command("<SEN4>500000000"), QByteArray("OK\r\n"));
+    stalled.send("<OK>\r\n");
+    // A client that keeps talking stays, however long it stays.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 4000) {
+        QCOMPARE(busy.command("<VERS>").left(3), QByteArray("1.9"));
+        QTest::qWait(400);
+        if (t.elapsed() < 1000)
+            QCOMPARE(idle.socket.state(), QAbstractSocket::ConnectedState);
+    }
+    QVERIFY(idle.closedByServer(5000));
+    QVERIFY(server.lineWith("client dropped: nothing received for 2 s").contains("received 0 bytes"));
+    QVERIFY(!server.lineWith("client dropped: it read nothing for 2 s").isEmpty());
+    // The stalled client finds its connection reset once it reads.
+    stalled.socket.setReadBufferSize(0);
+    QVERIFY(stalled.closedByServer(5000));
+    QCOMPARE(busy.command("<VERS>").left(3), QByteArray("1.9"));
+    busy.send("<CLOS>\r\n");
+    QVERIFY(busy.closedByServer());
+    QVERIFY(!server.lineWith("test finished").isEmpty());
+}
+
 void TestKavoServer::portInUseIsClear()
 {
     Server first;
@@ -236,6 +272,14 @@ void TestKavoServer::badArguments_data()
     QTest::newRow("bind not an address")
         << QStringList { "--bind", "not-an-ip", "--port", "0" } << "is not an IPv4 or IPv6 address";
     QTest::newRow("unknown option") << QStringList { "--verbose" } << "unknown option";
+    QTest::newRow("idle time-out 0") << QStringList { "--idle-timeout", "0" }
+                                     << "--idle-timeout needs a number";
+    QTest::newRow("idle time-out not a number")
+        << QStringList { "--idle-timeout=2s" } << "--idle-timeout needs a number";
+    QTest::newRow("idle time-out too long")
+        << QStringList { "--idle-timeout", "100000" } << "--idle-timeout needs a number";
+    QTest::newRow("idle time-out missing")
+        << QStringList { "--idle-timeout" } << "--idle-timeout needs a number";
 }
 
 void TestKavoServer::badArguments()

@@ -30,6 +30,7 @@ struct Behaviour {
     std::function<void()> onDataBytes;
     int pauseAfterHookMs = 0;
     bool answerNotes = true; // the closing notes; "Name:" is always answered
+    bool closeBeforeGreeting = false; // turn the client away as a full server does
     std::string bindAddress = "127.0.0.1";
     int netnsFd = -1; // listen inside this network namespace
 };
@@ -110,6 +111,10 @@ private:
         }
         if (fd < 0)
             return;
+        if (b_.closeBeforeGreeting) {
+            ::close(fd);
+            return;
+        }
         sendText(fd, b_.rawGreeting ? b_.greeting : b_.greeting + "\r\n");
         std::string line;
         bool inData = false, hooked = false;

@@ -6,9 +6,19 @@
 #include "protocol/ChannelMessage.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 using fake::FakeMain;
 using fake::Options;
@@ -16,18 +26,20 @@ using fake::Transcript;
 
 namespace {
 
-Transcript runHelper(int port, std::int64_t packets, Options options = {})
+Transcript runHelper(int port, std::int64_t packets, Options options = {},
+    const QString& server = QStringLiteral("127.0.0.1"),
+    const QString& helper = QStringLiteral(KAVO_HELPER_PATH))
 {
     protocol::ServerTestParameters p;
     p.macAddress = QStringLiteral("0.0.0.0");
-    p.serverAddress = QStringLiteral("127.0.0.1");
+    p.serverAddress = server;
     p.port = QString::number(port);
     p.packetMemorySize = 1000000;
     p.chunkSize = 524288;
     p.packetSizeL = p.packetSizeH = 2500000;
     p.packets = packets;
     p.testWrite = p.testRead = true;
-    FakeMain main(QStringLiteral(KAVO_HELPER_PATH));
+    FakeMain main(helper);
     if (!main.listen()) {
         Transcript t;
         t.failure = QStringLiteral("cannot listen");
@@ -37,26 +49,153 @@ Transcript runHelper(int port, std::int64_t packets, Options options = {})
     return main.run(options);
 }
 
+// The real Kavo_Server on 127.0.0.1, on a port the system chooses; with `maxFds` > 0 it
+// runs with that limit on open descriptors.
+class KavoServer {
+public:
+    explicit KavoServer(QStringList args = {}, int maxFds = 0)
+    {
+        args = QStringList { "--bind", "127.0.0.1", "--port", "0" } + args;
+        if (maxFds > 0) {
+            args.prepend(QStringLiteral(KAVO_SERVER_PATH));
+            args = QStringList { "-c", QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(maxFds) }
+                + args;
+            process.start(QStringLiteral("/bin/sh"), args);
+        } else {
+            process.start(QStringLiteral(KAVO_SERVER_PATH), args);
+        }
+        const QString first = waitFor(QStringLiteral("listening on"), 5000);
+        const auto m = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(first);
+        port = m.hasMatch() ? m.captured(1).toInt() : 0;
+        const auto limit = QRegularExpression("up to (\\d+) clients").match(first);
+        maxClients = limit.hasMatch() ? limit.captured(1).toInt() : 0;
+    }
+    ~KavoServer()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    // The first line holding `text`, waiting up to `ms` for it.
+    QString waitFor(const QString& text, int ms)
+    {
+        return waitForCount(text, 1, ms) >= 1 ? lastMatch : QString();
+    }
+    // Waits up to `ms` until `count` lines hold `text`; returns how many do.
+    int waitForCount(const QString& text, int count, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            output += process.readAllStandardOutput();
+            int found = 0;
+            for (const QString& line : QString::fromUtf8(output).split('\n')) {
+                if (line.contains(text)) {
+                    if (++found == 1)
+                        lastMatch = line;
+                }
+            }
+            if (found >= count || clock.elapsed() > ms)
+                return found;
+            process.waitForReadyRead(50);
+        }
+    }
+
+    QProcess process;
+    QByteArray output;
+    QString lastMatch;
+    int port = 0;
+    int maxClients = 0;
+};
+
+// Plain clients that connect and then do as they are told (or nothing).
+class Clients {
+public:
+    ~Clients()
+    {
+        for (int fd : fds)
+            ::close(fd);
+    }
+    bool connect(int port, int count)
+    {
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(port));
+        for (int k = 0; k < count; ++k) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return false;
+            fds.push_back(fd);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+                return false;
+        }
+        return true;
+    }
+    // Reads the greeting on each: then the server has taken every one of them in.
+    bool greeted(int ms = 5000)
+    {
+        for (int fd : fds) {
+            pollfd p { fd, POLLIN, 0 };
+            char buf[256];
+            if (::poll(&p, 1, ms) != 1 || ::recv(fd, buf, sizeof buf, 0) <= 0)
+                return false;
+        }
+        return true;
+    }
+    bool sendAll(const char* text)
+    {
+        for (int fd : fds) {
+            if (::send(fd, text, std::strlen(text), MSG_NOSIGNAL) != ssize_t(std::strlen(text)))
+                return false;
+        }
+        return true;
+    }
+    // How many have been closed (or reset) by the server; drains what they received.
+    int closedByServer()
+    {
+        int closed = 0;
+        for (int fd : fds) {
+            std::vector<char> buf(1 << 20);
+            for (;;) {
+                const ssize_t r = ::recv(fd, buf.data(), buf.size(), MSG_DONTWAIT);
+                if (r > 0)
+                    continue;
+                if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                    ++closed;
+                break;
+            }
+        }
+        return closed;
+    }
+    std::vector<int> fds;
+};
+
+bool runs(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 } // namespace
 
 class TestHelperServer : public QObject {
     Q_OBJECT
 private slots:
     void againstKavoServer();
+    void nameResolvingToIPv6First();
+    void busyServerStillServes();
+    void fullServerIsAConnectionFailure();
     void lostConnectionReportsBeforeTheOnlyEnd();
     void closingIsBoundedWhenServerFallsSilent();
 };
 
 void TestHelperServer::againstKavoServer()
 {
-    QProcess server;
-    server.start(QStringLiteral(KAVO_SERVER_PATH), { "--bind", "127.0.0.1", "--port", "0" });
-    QVERIFY(server.waitForReadyRead(5000));
-    QByteArray out = server.readAllStandardOutput();
-    const auto m = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(out));
-    QVERIFY(m.hasMatch());
+    KavoServer server;
+    QVERIFY(server.port != 0);
 
-    const Transcript t = runHelper(m.captured(1).toInt(), 3);
+    const Transcript t = runHelper(server.port, 3);
     QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
     QCOMPARE(t.testEnded, 1);
     QVERIFY(t.errors.isEmpty());
@@ -71,16 +210,110 @@ void TestHelperServer::againstKavoServer()
     QCOMPARE(t.exitCode, 0);
 
     // The quit request answers the first "220"; the server still gets the whole closing.
-    QElapsedTimer clock;
-    clock.start();
-    while (!out.contains("test finished") && clock.elapsed() < 5000) {
-        server.waitForReadyRead(100);
-        out += server.readAllStandardOutput();
+    const QString line = server.waitFor("test finished", 5000);
+    QVERIFY2(line.contains("received 7,500,000 bytes in 9 blocks, sent 7,500,000 bytes in 9 blocks"),
+        qPrintable(line));
+    QVERIFY2(line.contains("| Write: 100.00 Mbps | Read: 200.00 Mbps"), qPrintable(line));
+}
+
+void TestHelperServer::nameResolvingToIPv6First()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root for a private mount namespace");
+    if (!runs(QStringLiteral("unshare"), { "-m", "true" }))
+        QSKIP("no private mount namespaces here");
+    // The helper runs with its own /etc/hosts, in which the server's name lists ::1 first.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString hosts = dir.filePath("hosts");
+    const QString wrapper = dir.filePath("helper-with-hosts");
+    {
+        QFile f(hosts);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("::1 pelvane-ipv6-first.test\n127.0.0.1 pelvane-ipv6-first.test\n");
+        QFile w(wrapper);
+        QVERIFY(w.open(QIODevice::WriteOnly));
+        // Each step execs, so the helper keeps the process id the fake main expects.
+        w.write("#!/bin/sh\nexec unshare -m sh -c 'mount --bind \"$0\" /etc/hosts && exec \"$1\"' '"
+            + QFile::encodeName(hosts) + "' '" KAVO_HELPER_PATH "'\n");
+        w.close();
+        QVERIFY(w.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
-    server.kill();
-    server.waitForFinished();
-    QVERIFY2(out.contains("received 7,500,000 bytes in 9 blocks, sent 7,500,000 bytes in 9 blocks"), out);
-    QVERIFY2(out.contains("| Write: 100.00 Mbps | Read: 200.00 Mbps"), out);
+    {
+        QProcess p;
+        p.start(QStringLiteral("unshare"),
+            { "-m", "sh", "-c", "mount --bind \"$0\" /etc/hosts && getent ahosts pelvane-ipv6-first.test",
+                hosts });
+        QVERIFY(p.waitForFinished(10000));
+        const QByteArray resolved = p.readAllStandardOutput();
+        QVERIFY2(resolved.startsWith("::1"), resolved.constData());
+    }
+    KavoServer server;
+    QVERIFY(server.port != 0);
+    const Transcript t = runHelper(server.port, 1, {}, QStringLiteral("pelvane-ipv6-first.test"), wrapper);
+    QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
+    QVERIFY2(t.errors.isEmpty(), qPrintable(t.statuses.join("; ")));
+    QVERIFY(t.statuses.contains("IP Address:127.0.0.1"));
+    QVERIFY(t.statuses.contains("Finished..."));
+    QCOMPARE(t.exitCode, 0);
+    QVERIFY(!server.waitFor("test finished", 5000).isEmpty());
+}
+
+void TestHelperServer::busyServerStillServes()
+{
+    KavoServer server({ "--idle-timeout", "3" });
+    QVERIFY(server.port != 0);
+    QVERIFY(server.maxClients >= 200);
+    QElapsedTimer sinceConnected;
+    Clients idle, stalled;
+    QVERIFY(idle.connect(server.port, 200));
+    sinceConnected.start();
+    // These ask for a large block and never read it.
+    QVERIFY(stalled.connect(server.port, 5));
+    QVERIFY(stalled.greeted());
+    QVERIFY(stalled.sendAll("<SEN4>500000000\r\n<OK>\r\n"));
+
+    const Transcript t = runHelper(server.port, 3);
+    QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
+    QVERIFY2(t.errors.isEmpty(), qPrintable(t.statuses.join("; ")));
+    QVERIFY(t.statuses.contains("Finished..."));
+    QCOMPARE(t.testEnded, 1);
+    QCOMPARE(t.exitCode, 0);
+    QVERIFY(!server.waitFor("test finished", 5000).isEmpty());
+
+    // Then the server lets go of every one of them, after the idle time-out.
+    QCOMPARE(server.waitForCount("client dropped: nothing received for 3 s", 200, 30000), 200);
+    QCOMPARE(server.waitForCount("client dropped: it read nothing for 3 s", 5, 30000), 5);
+    QVERIFY2(sinceConnected.elapsed() >= 2900, qPrintable(QString::number(sinceConnected.elapsed())));
+    QCOMPARE(idle.closedByServer(), 200);
+    QCOMPARE(stalled.closedByServer(), 5);
+}
+
+void TestHelperServer::fullServerIsAConnectionFailure()
+{
+    // With few descriptors the server serves fewer clients at once.
+    KavoServer server({ "--idle-timeout", "2" }, 40);
+    QVERIFY(server.port != 0);
+    QVERIFY2(server.maxClients > 0 && server.maxClients < 40, server.output.constData());
+    Clients idle;
+    QVERIFY(idle.connect(server.port, server.maxClients));
+    QVERIFY(idle.greeted());
+
+    Transcript t = runHelper(server.port, 1);
+    QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
+    QCOMPARE(t.errors, QList<qint64> { 1020 });
+    QVERIFY(t.statuses.contains("Server Error - Could not connect with server"));
+    QVERIFY(!t.statuses.contains("Server Error - Lost connection with server"));
+    QCOMPARE(t.testEnded, 1);
+    QVERIFY(!server.waitFor(QStringLiteral("refused: already %1 clients").arg(server.maxClients), 5000)
+                 .isEmpty());
+
+    // Once the idle clients are dropped there is room again.
+    QCOMPARE(
+        server.waitForCount("client dropped: nothing received", server.maxClients, 30000), server.maxClients);
+    t = runHelper(server.port, 1);
+    QVERIFY2(t.errors.isEmpty(), qPrintable(t.statuses.join("; ")));
+    QVERIFY(t.statuses.contains("Finished..."));
 }
 
 void TestHelperServer::lostConnectionReportsBeforeTheOnlyEnd()

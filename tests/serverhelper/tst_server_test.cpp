@@ -8,9 +8,15 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <functional>
 #include <mutex>
+#include <netdb.h>
+#include <optional>
+#include <sys/mount.h>
 
 using namespace std::chrono_literals;
 
@@ -103,6 +109,46 @@ bool run(QStringList args)
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Runs `work` on a thread of its own that sees `hosts` as /etc/hosts (a private mount
+// namespace), so a test decides what a name resolves to. Empty when that is possible,
+// else why not.
+QString withHostsFile(const QByteArray& hosts, const std::function<void()>& work)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(hosts) != hosts.size() || !file.flush())
+        return QStringLiteral("cannot write the hosts file");
+    const QByteArray path = QFile::encodeName(file.fileName());
+    QString why;
+    std::thread thread([&] {
+        if (::unshare(CLONE_NEWNS) != 0) {
+            why = QStringLiteral("no private mount namespace: %1").arg(std::strerror(errno));
+            return;
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(path.constData(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0) {
+            why = QStringLiteral("cannot mount the hosts file: %1").arg(std::strerror(errno));
+            return;
+        }
+        work();
+    });
+    thread.join();
+    return why;
+}
+
+// The family of the first address `name` resolves to, as the server test asks for it.
+int firstFamily(const char* name)
+{
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    if (getaddrinfo(name, "80", &hints, &res) != 0 || !res)
+        return AF_UNSPEC;
+    const int family = res->ai_family;
+    freeaddrinfo(res);
+    return family;
+}
+
 } // namespace
 
 class TestServerTest : public QObject {
@@ -114,6 +160,8 @@ private slots:
     void refusedServers();
     void connectFailures_data();
     void connectFailures();
+    void triesEveryAddress_data();
+    void triesEveryAddress();
     void lostConnection_data();
     void lostConnection();
     void cancelMidWrite();
@@ -219,6 +267,8 @@ void TestServerTest::connectFailures_data()
                                    << "Server Error - Could not connect with server";
     QTest::newRow("cancel while connecting") << "cancel"
                                              << "Cancelled while looking for server";
+    QTest::newRow("turned away before the greeting") << "turned away"
+                                                     << "Server Error - Could not connect with server";
 }
 
 void TestServerTest::connectFailures()
@@ -229,7 +279,13 @@ void TestServerTest::connectFailures()
     int listener = -1;
     std::vector<int> fillers;
     int port = closedPort();
-    if (kind != "closed") {
+    std::optional<scripted::Server> server;
+    if (kind == "turned away") {
+        scripted::Behaviour b;
+        b.closeBeforeGreeting = true;
+        server.emplace(b);
+        port = server->port();
+    } else if (kind != "closed") {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a {};
         a.sin_family = AF_INET;
@@ -270,11 +326,85 @@ void TestServerTest::connectFailures()
 
     QCOMPARE(rec.with("error:"), QStringList { "error:1020" });
     QVERIFY(rec.indexOf("status:" + status) >= 0);
+    QVERIFY(rec.indexOf("status:" + status) < rec.indexOf("error:1020"));
     QVERIFY(rec.indexOf("status:IP Address:127.0.0.1") >= 0);
+    QVERIFY(!rec.events.contains("status:Server Error - Lost connection with server"));
+    QVERIFY(rec.with("command:").isEmpty());
     if (kind == "silent")
         QVERIFY2(ms >= 400 && ms < 3000, qPrintable(QString::number(ms)));
     if (kind == "cancel")
         QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+}
+
+void TestServerTest::triesEveryAddress_data()
+{
+    QTest::addColumn<QString>("ipv6");
+    QTest::newRow("IPv6 refused") << "refused";
+    QTest::newRow("IPv6 never answers") << "silent";
+}
+
+void TestServerTest::triesEveryAddress()
+{
+    QFETCH(QString, ipv6);
+    if (geteuid() != 0)
+        QSKIP("needs root for a private mount namespace");
+    // The server listens on IPv4 only; the name resolves to ::1 first.
+    scripted::Server server;
+    const int port = server.port();
+    int listener = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 a6 {};
+    a6.sin6_family = AF_INET6;
+    a6.sin6_addr = in6addr_loopback;
+    a6.sin6_port = htons(quint16(port));
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&a6), sizeof a6) != 0) {
+        ::close(listener);
+        QSKIP("::1 is not available");
+    }
+    auto closeAll = qScopeGuard([&] { ::close(listener); });
+    std::vector<int> fillers;
+    if (ipv6 == "silent") {
+        // A full queue on [::1]:port: connects there are never answered.
+        ::listen(listener, 0);
+        for (int k = 0; k < 3; ++k) {
+            int f = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(f, reinterpret_cast<sockaddr*>(&a6), sizeof a6);
+            fillers.push_back(f);
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    auto closeFillers = qScopeGuard([&] {
+        for (int f : fillers)
+            ::close(f);
+    });
+
+    Recorder rec;
+    helper::TestResults results;
+    helper::TestParameters p = params(port, 100000, 1);
+    p.testLocation = QStringLiteral("pelvane-ipv6-first.test");
+    int family = AF_UNSPEC;
+    qint64 ms = -1;
+    qputenv(helper::servertest::kConnectTimeoutVariable, "4000");
+    const QString why
+        = withHostsFile("::1 pelvane-ipv6-first.test\n127.0.0.1 pelvane-ipv6-first.test\n", [&] {
+              family = firstFamily("pelvane-ipv6-first.test");
+              QElapsedTimer t;
+              t.start();
+              helper::runServerTest(p, results, rec);
+              ms = t.elapsed();
+          });
+    qunsetenv(helper::servertest::kConnectTimeoutVariable);
+    if (!why.isEmpty())
+        QSKIP(qPrintable(why));
+    QCOMPARE(family, AF_INET6);
+    QVERIFY2(rec.with("error:").isEmpty(), qPrintable(rec.events.join('\n')));
+    QVERIFY(rec.events.contains("status:IP Address:127.0.0.1"));
+    QVERIFY(rec.events.contains("status:Finished..."));
+    server.wait();
+    QCOMPARE(server.events.back(), std::string("<CLOS>"));
+    // An address that never answers gets its share of the time-out (half of 4 s here),
+    // not all of it.
+    if (ipv6 == "silent")
+        QVERIFY2(ms >= 1900 && ms < 3900, qPrintable(QString::number(ms)));
 }
 
 void TestServerTest::lostConnection_data()

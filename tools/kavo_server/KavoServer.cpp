@@ -2,19 +2,24 @@
 
 #include "KavoSession.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,70 +78,122 @@ const std::vector<char>& sendPattern()
     return pattern;
 }
 
-bool sendAll(int fd, const char* p, std::size_t n)
+// Waits until `fd` is ready for `events`; false when the client did nothing for the idle
+// time-out (or the wait failed).
+bool waitReady(int fd, short events, std::chrono::milliseconds idle)
 {
-    while (n > 0) {
-        ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
+    const auto until = std::chrono::steady_clock::now() + idle;
+    for (;;) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
             return false;
-        }
-        p += w;
-        n -= std::size_t(w);
+        pollfd p { fd, events, 0 };
+        const int n = ::poll(&p, 1, int(std::min<std::int64_t>(left.count(), INT32_MAX)));
+        if (n > 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
     }
-    return true;
 }
 
 class SocketSink : public KavoSession::Sink {
 public:
-    explicit SocketSink(int fd)
+    SocketSink(int fd, std::chrono::milliseconds idle)
         : mFd(fd)
+        , mIdle(idle)
     {
     }
-    bool sendText(std::string_view text) override { return sendAll(mFd, text.data(), text.size()); }
+    bool sendText(std::string_view text) override { return sendAll(text.data(), text.size()); }
     bool sendData(std::uint64_t count) override
     {
         const auto& pattern = sendPattern();
         while (count > 0) {
             std::size_t n = count < pattern.size() ? std::size_t(count) : pattern.size();
-            if (!sendAll(mFd, pattern.data(), n))
+            if (!sendAll(pattern.data(), n))
                 return false;
             count -= n;
         }
         return true;
     }
+    // The client took nothing of what was sent for the idle time-out.
+    bool stalled() const { return mStalled; }
 
 private:
+    // A client that stops reading must not hold its place for ever: the send gives up
+    // when nothing at all could be sent for the idle time-out.
+    bool sendAll(const char* p, std::size_t n)
+    {
+        while (n > 0) {
+            ssize_t w = ::send(mFd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    return false;
+                if (!waitReady(mFd, POLLOUT, mIdle)) {
+                    mStalled = true;
+                    return false;
+                }
+                continue;
+            }
+            p += w;
+            n -= std::size_t(w);
+        }
+        return true;
+    }
+
     int mFd;
+    std::chrono::milliseconds mIdle;
+    bool mStalled = false;
 };
 
-void serveClient(int fd, std::string peer)
+std::string secondsText(std::chrono::milliseconds ms)
 {
-    SocketSink sink(fd);
+    return std::to_string(ms.count() / 1000) + " s";
+}
+
+void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle)
+{
+    SocketSink sink(fd, idle);
     KavoSession session(sink);
     std::string greeting(kGreeting);
     greeting += "\r\n";
     bool open = sink.sendText(greeting);
-    std::vector<char> buf(256 * 1024);
+    // Data blocks pass through here and are dropped; a smaller buffer would cost calls, a
+    // larger one memory. Left uninitialised, it costs a client that sends little next to
+    // nothing.
+    const auto buf = std::make_unique_for_overwrite<char[]>(kReceiveBuffer);
     std::string ending;
     while (open) {
-        ssize_t r = ::recv(fd, buf.data(), buf.size(), 0);
-        if (r < 0 && errno == EINTR)
+        if (!waitReady(fd, POLLIN, idle)) {
+            ending = "client dropped: nothing received for " + secondsText(idle);
+            break;
+        }
+        ssize_t r = ::recv(fd, buf.get(), kReceiveBuffer, MSG_DONTWAIT);
+        if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (r <= 0) {
             ending = r == 0 ? "connection closed by client"
                             : std::string("connection lost: ") + std::strerror(errno);
             break;
         }
-        open = session.feed(buf.data(), std::size_t(r));
+        open = session.feed(buf.get(), std::size_t(r));
     }
     if (session.state() == KavoSession::State::Closed)
         ending = "test finished";
+    else if (sink.stalled())
+        ending = "client dropped: it read nothing for " + secondsText(idle);
     else if (session.state() == KavoSession::State::Failed)
         ending = "client dropped: " + session.failure();
     else if (ending.empty())
         ending = "client could not be reached";
+    if (sink.stalled()) {
+        // Reset rather than close: what is still queued for a client that does not read
+        // would otherwise linger in the system.
+        linger l { 1, 0 };
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    }
     ::close(fd);
 
     const auto& s = session.stats();
@@ -153,6 +210,29 @@ void serveClient(int fd, std::string peer)
     for (std::size_t i = 0; i < s.notes.size(); ++i)
         line += (i ? " | " : " ") + s.notes[i];
     printLine(line);
+}
+
+// Descriptors kept for the server itself: standard streams, the listening socket, the
+// spare one below and a few for the system's own use (time zone, name look-ups).
+constexpr rlim_t kReservedFds = 16;
+
+// Raises the soft limit on open descriptors as far as needed (and allowed) for `wanted`
+// clients; returns how many clients fit.
+int clientsWithinFdLimit(int wanted)
+{
+    rlimit lim {};
+    if (getrlimit(RLIMIT_NOFILE, &lim) != 0)
+        return wanted;
+    const rlim_t need = rlim_t(wanted) + kReservedFds;
+    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur < need) {
+        rlimit raised = lim;
+        raised.rlim_cur = lim.rlim_max == RLIM_INFINITY ? need : std::min(need, lim.rlim_max);
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            lim = raised;
+    }
+    if (lim.rlim_cur == RLIM_INFINITY || lim.rlim_cur >= need)
+        return wanted;
+    return lim.rlim_cur > kReservedFds ? int(lim.rlim_cur - kReservedFds) : 1;
 }
 
 } // namespace
@@ -174,6 +254,8 @@ KavoServer::~KavoServer()
 {
     if (mFd >= 0)
         ::close(mFd);
+    if (mSpareFd >= 0)
+        ::close(mSpareFd);
 }
 
 bool KavoServer::open(std::string& error)
@@ -214,7 +296,8 @@ bool KavoServer::open(std::string& error)
         return false;
     }
     freeaddrinfo(res);
-    if (::listen(fd, 64) != 0) {
+    // A burst of clients waits in the queue instead of being dropped by the system.
+    if (::listen(fd, 1024) != 0) {
         error = std::string("cannot listen: ") + std::strerror(errno);
         ::close(fd);
         return false;
@@ -226,6 +309,8 @@ bool KavoServer::open(std::string& error)
                                            : reinterpret_cast<sockaddr_in*>(&ss)->sin_port);
     mAddressText = addressText(ss);
     mFd = fd;
+    mMaxClients = clientsWithinFdLimit(mOptions.maxClients);
+    mSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     return true;
 }
 
@@ -234,9 +319,29 @@ std::string KavoServer::listeningText() const
     return mAddressText;
 }
 
+void KavoServer::refuse(int fd, const std::string& peer, const std::string& why)
+{
+    // Closed before the greeting: the client sees that it could not get in.
+    ::close(fd);
+    printLine(nowText() + "  " + peer + "  refused: " + why);
+}
+
+void* KavoServer::clientThread(void* arg)
+{
+    std::unique_ptr<ClientJob> job(static_cast<ClientJob*>(arg));
+    serveClient(job->fd, job->peer, job->server->mOptions.idleTimeout);
+    job->server->mClients--;
+    return nullptr;
+}
+
 void KavoServer::run()
 {
     sendPattern();
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    // A client's thread needs little stack; the default would reserve megabytes each.
+    pthread_attr_setstacksize(&attr, kClientStack);
     for (;;) {
         sockaddr_storage ss {};
         socklen_t len = sizeof ss;
@@ -244,36 +349,43 @@ void KavoServer::run()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
                 continue;
-            // Out of descriptors or memory: wait a moment instead of spinning.
+            if ((errno == EMFILE || errno == ENFILE) && mSpareFd >= 0) {
+                // Out of descriptors: give up the spare one to take the client off the
+                // queue and turn it away, rather than leave it waiting for a greeting.
+                ::close(mSpareFd);
+                fd = ::accept4(mFd, reinterpret_cast<sockaddr*>(&ss), &len, SOCK_CLOEXEC);
+                if (fd >= 0)
+                    refuse(fd, addressText(ss), "no descriptor left");
+                mSpareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                continue;
+            }
+            // Out of memory, or the spare is gone too: wait a moment instead of spinning.
             printLine(nowText() + "  cannot accept a client: " + std::strerror(errno));
             ::poll(nullptr, 0, 200);
             continue;
         }
         std::string peer = addressText(ss);
-        if (mClients.load() >= mOptions.maxClients) {
-            ::close(fd);
-            printLine(nowText() + "  " + peer + "  refused: already " + std::to_string(mOptions.maxClients)
-                + " clients");
+        if (mClients.load() >= mMaxClients) {
+            refuse(fd, peer, "already " + std::to_string(mMaxClients) + " clients");
             continue;
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        // A client that vanishes without closing frees its place within about two minutes.
+        // A client whose computer vanishes is dropped by the idle time-out; keep-alive
+        // also ends a connection the network has lost.
         int idle = 60, interval = 10, probes = 6;
         setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
         setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
         setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
         setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
         mClients++;
-        try {
-            std::thread([this, fd, peer] {
-                serveClient(fd, peer);
-                mClients--;
-            }).detach();
-        } catch (const std::exception& e) {
+        auto* job = new (std::nothrow) ClientJob { this, fd, peer };
+        pthread_t thread;
+        const int rc = job ? pthread_create(&thread, &attr, &KavoServer::clientThread, job) : ENOMEM;
+        if (rc != 0) {
+            delete job;
             mClients--;
-            ::close(fd);
-            printLine(nowText() + "  " + peer + "  refused: " + e.what());
+            refuse(fd, peer, std::string("cannot start a thread: ") + std::strerror(rc));
         }
     }
 }

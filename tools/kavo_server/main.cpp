@@ -15,22 +15,26 @@ namespace {
 void usage(FILE* out)
 {
     std::fprintf(out,
-        "Usage: Kavo_Server [--bind ADDRESS] [--port N]\n"
+        "Usage: Kavo_Server [--bind ADDRESS] [--port N] [--idle-timeout SECONDS]\n"
         "Answers Pelvane's server test.\n"
-        "  --bind ADDRESS  IPv4 or IPv6 address to listen on (default 0.0.0.0: every interface)\n"
-        "  --port N        TCP port (default 4456; 0 lets the system choose)\n"
-        "  --version       print the version and exit\n"
-        "  --help          show this text\n");
+        "  --bind ADDRESS          IPv4 or IPv6 address to listen on (default 0.0.0.0: every\n"
+        "                          interface)\n"
+        "  --port N                TCP port (default 4456; 0 lets the system choose)\n"
+        "  --idle-timeout SECONDS  drop a client that neither sends nor reads for this long\n"
+        "                          (default %d, at most %d)\n"
+        "  --version               print the version and exit\n"
+        "  --help                  show this text\n",
+        kavo::kDefaultIdleSeconds, kavo::kMaxIdleSeconds);
 }
 
-bool parsePort(const char* text, int& port)
+bool parseNumber(const char* text, long low, long high, int& out)
 {
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || v < 0 || v > 65535)
+    if (errno != 0 || end == text || *end != '\0' || v < low || v > high)
         return false;
-    port = int(v);
+    out = int(v);
     return true;
 }
 
@@ -60,10 +64,21 @@ int main(int argc, char** argv)
         }
         if (arg.rfind("--port", 0) == 0) {
             const char* v = value("--port");
-            if (!v || !parsePort(v, options.port)) {
+            if (!v || !parseNumber(v, 0, 65535, options.port)) {
                 std::fprintf(stderr, "Kavo_Server: --port needs a number from 0 to 65535\n");
                 return 2;
             }
+            continue;
+        }
+        if (arg.rfind("--idle-timeout", 0) == 0) {
+            const char* v = value("--idle-timeout");
+            int seconds = 0;
+            if (!v || !parseNumber(v, 1, kavo::kMaxIdleSeconds, seconds)) {
+                std::fprintf(stderr, "Kavo_Server: --idle-timeout needs a number of seconds from 1 to %d\n",
+                    kavo::kMaxIdleSeconds);
+                return 2;
+            }
+            options.idleTimeout = std::chrono::seconds(seconds);
             continue;
         }
         if (arg.rfind("--bind", 0) == 0) {
@@ -86,7 +101,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Kavo_Server: %s\n", error.c_str());
         return 1;
     }
-    kavo::printLine("Kavo_Server " + std::string(kavo::kVersion) + " listening on " + server.listeningText());
+    // The one line before the reports ends with the port: scripts read it from there.
+    const auto idle = std::chrono::duration_cast<std::chrono::seconds>(options.idleTimeout).count();
+    kavo::printLine("Kavo_Server " + std::string(kavo::kVersion) + " (up to "
+        + std::to_string(server.maxClients()) + " clients at once, idle time-out " + std::to_string(idle)
+        + " s) listening on " + server.listeningText());
     server.run();
     return 0;
 }
