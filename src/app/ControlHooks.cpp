@@ -114,7 +114,7 @@ public:
         QHeaderView* header = list->header();
         header->setSectionsClickable(true);
         header->setSortIndicatorShown(false);
-        connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        connectHandler(header, &QHeaderView::sectionClicked, this, "list heading", [this](int column) {
             QHeaderView* h = m_list->header();
             Qt::SortOrder order = Qt::AscendingOrder;
             if (h->isSortIndicatorShown() && h->sortIndicatorSection() == column)
@@ -125,7 +125,7 @@ public:
 
         if (m_hooks->constructContextualMenu) {
             list->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+            connectHandler(list, &QWidget::customContextMenuRequested, this, "list menu", [this](const QPoint& pos) {
                 QMenu menu(m_list);
                 if (!m_hooks->constructContextualMenu(menu, pos.x(), pos.y()) || menu.isEmpty())
                     return;

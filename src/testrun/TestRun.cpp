@@ -1,5 +1,6 @@
 #include "testrun/TestRun.h"
 
+#include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "widgets/Timer.h"
@@ -20,7 +21,7 @@ namespace {
     void endWhenMailIsOut(std::chrono::steady_clock::time_point deadline)
     {
         if (Globals::gEmailConnections > 0 && std::chrono::steady_clock::now() < deadline) {
-            QTimer::singleShot(100, qApp, [deadline] { endWhenMailIsOut(deadline); });
+            QTimer::singleShot(100, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
             return;
         }
         if (exitSeam)
@@ -59,7 +60,7 @@ void quit(int code)
     g_quitRequested = true;
     // Leave the current handler first; a results e-mail under way is let finish (bounded).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(emailWaitLimitMs);
-    QTimer::singleShot(0, qApp, [deadline] { endWhenMailIsOut(deadline); });
+    QTimer::singleShot(0, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
 }
 
 bool seriesRunning(const MainControls& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }

@@ -89,23 +89,32 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("min");
         QTest::addColumn<int>("max");
-        QTest::newRow("min above max") << QStringList { "min-30", "MAX-20" } << 20 << 20;
-        QTest::newRow("min 0 then max") << QStringList { "MIN-0", "MAX-30" } << 30 << 30;
-        QTest::newRow("max then higher min") << QStringList { "MAX-20", "MIN-30" } << 30 << 30;
-        QTest::newRow("fractions cut") << QStringList { "MIN-5.9", "MAX-63.9" } << 5 << 63;
-        QTest::newRow("later wins") << QStringList { "MIN-5", "MIN-9" } << 9 << 28;
+        QTest::addColumn<quint64>("low");
+        QTest::addColumn<quint64>("high");
+        QTest::newRow("min above max") << QStringList { "min-30", "MAX-20" } << 20 << 20 << quint64(200000)
+                                       << quint64(200000);
+        QTest::newRow("min 0 then max") << QStringList { "MIN-0", "MAX-30" } << 30 << 30 << quint64(3000000)
+                                        << quint64(3000000);
+        QTest::newRow("max then higher min")
+            << QStringList { "MAX-20", "MIN-30" } << 30 << 30 << quint64(3000000) << quint64(3000000);
+        QTest::newRow("fractions cut") << QStringList { "MIN-5.9", "MAX-63.9" } << 5 << 63 << quint64(5000)
+                                       << quint64(9000000000);
+        QTest::newRow("later wins") << QStringList { "MIN-5", "MIN-9" } << 9 << 28 << quint64(9000)
+                                    << quint64(1000000);
     }
     void packetSizeSliders()
     {
         QFETCH(QStringList, args);
         QFETCH(int, min);
         QFETCH(int, max);
+        QFETCH(quint64, low);
+        QFETCH(quint64, high);
         Window_Main* w = started(args);
         QCOMPARE(w->ScrollBar_Min->value(), min);
         QCOMPARE(w->ScrollBar_Max->value(), max);
         QVERIFY(w->CheckBox_VaryPacketSize->isChecked());
-        QCOMPARE(Globals::gPacketSizeL, Globals::GetLowPacketSize());
-        QCOMPARE(Globals::gPacketSizeH, Globals::GetHighPacketSize());
+        QCOMPARE(Globals::gPacketSizeL, low);
+        QCOMPARE(Globals::gPacketSizeH, high);
     }
 
     void sliderOutOfRangeChangesNothing()
@@ -231,7 +240,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->PushButton_Start->text(), QString("Start Test"), 30000);
         QCOMPARE(Globals::gStatus, QString("Finished..."));
         QCOMPARE(Globals::wPS.size(), 3);
-        QCOMPARE(Globals::wPS[1], Globals::GetLowPacketSize());
+        QCOMPARE(Globals::wPS[1], quint64(200000)); // MIN-20: 200 KB
         QCOMPARE(TestRun::exitCode(), 0);
     }
 

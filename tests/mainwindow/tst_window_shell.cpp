@@ -1,12 +1,16 @@
 // The main window's open and close sequences, its pages and its toolbar, on the real window.
 #include "app/Globals.h"
+#include "core/InterfaceSettingsRecord.h"
 #include "logview/LogViewController.h"
 #include "mainwindow/Window_Main.h"
+#include "testrun/HelperChannel.h"
+#include "testrun/TestRunController.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
+#include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +19,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -51,6 +57,7 @@ private slots:
     void init();
     void cleanup();
     void openSequence();
+    void freshRunDefaults();
     void settingsSavedUnlessSilent();
     void noNetworkMessageInEmptyNamespace();
     void noNetworkChild();
@@ -108,8 +115,9 @@ void TestWindowShell::openSequence()
     Window_Main* w = openWindow();
     QVERIFY(Globals::gAllOpen);
     QCOMPARE(w->MinHeight0, 379);
-    QCOMPARE(w->Label_Header->text(), QStringLiteral("Computer Name: ") + Globals::Vq_ComputerName());
-    QCOMPARE(w->Label_Version->text(), QStringLiteral("Version ") + Globals::Vq_Version(true));
+    QCOMPARE(w->Label_Header->text(),
+        QStringLiteral("Computer Name: ") + QString::fromLatin1(QSysInfo::machineHostName().toLatin1()));
+    QCOMPARE(w->Label_Version->text(), QStringLiteral("Version " PELVANE_VERSION));
     QVERIFY(!w->Timer_MultipleTests->isEnabled());
     QVERIFY(w->TimerMain->isRunning());
     QCOMPARE(w->PagePanel_Main->value(), 0);
@@ -137,6 +145,45 @@ void TestWindowShell::openSequence()
         at = next;
     }
     QCOMPARE(messages.last(), QStringLiteral("Open Event -Complete"));
+}
+
+// A first run (no settings file) shows the default test: ten 1 MB packets written and read to a
+// folder, shared settings, Mbps, 512 KB chunks, the recommended cache and re-creation choices, and
+// no helper until the first Start.
+void TestWindowShell::freshRunDefaults()
+{
+    QDir(Globals::prefsFolder).removeRecursively();
+    Globals::prefsFile.clear();
+    Globals::prefsFolder.clear();
+    // As the start-up sets them before it builds the window.
+    Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
+    Globals::gSharedSettings = true;
+    Window_Main* w = openWindow();
+    QCOMPARE(w->TextField_Packets->text(), QStringLiteral("10"));
+    QCOMPARE(w->TextField_Seconds->text(), QStringLiteral("2"));
+    QVERIFY(w->TextField_Seconds->isHidden());
+    QCOMPARE(w->ScrollBar_Min->value(), 28);
+    QCOMPARE(w->ScrollBar_Max->value(), 28);
+    QCOMPARE(w->Label_PacketSizeMin->text(), QStringLiteral("1 MB"));
+    QCOMPARE(w->Label_PacketSizeMax->text(), QStringLiteral("1 MB"));
+    QCOMPARE(Globals::gPacketSizeL, quint64(1000000));
+    QCOMPARE(Globals::gPacketSizeH, quint64(1000000));
+    QCOMPARE(Globals::gPackets, 10);
+    QVERIFY(!w->CheckBox_VaryPacketSize->isChecked());
+    QVERIFY(w->CheckBox_TestWrite->isChecked() && w->CheckBox_TestRead->isChecked());
+    QVERIFY(Globals::gTestWrite && Globals::gTestRead);
+    QVERIFY(!w->CheckBox_KavoServer->isChecked());
+    QCOMPARE(w->Label_FolderKavoServer->text(), QStringLiteral("Folder:"));
+    QCOMPARE(w->TextField_PortTCP->text(), QStringLiteral("4456"));
+    QVERIFY(w->CheckBox_SharedSettings->isChecked() && Globals::gSharedSettings);
+    QCOMPARE(w->Vq_Dropdown_CalculateAs->Caption(), QStringLiteral("Mbps (Default)"));
+    QCOMPARE(w->Label_ChunkSize->text(), QStringLiteral("512 KB"));
+    QCOMPARE(Globals::gChunkSize, quint64(512 * 1024));
+    QCOMPARE(w->Vq_Dropdown_Cache->Caption(), QStringLiteral("Default (Recommended)"));
+    QCOMPARE(w->Vq_Dropdown_PacketCreation->Caption(), QStringLiteral("Overwrite (Recommended)"));
+    QVERIFY(!w->testRun().shKavo_Helper);
+    QVERIFY(!w->testRun().Kavo_Helper_CommandChannel1);
+    QVERIFY(!w->testRun().testUnderWay());
 }
 
 namespace {

@@ -369,8 +369,11 @@ private slots:
         QCOMPARE(w->ScrollBar_Max->value(), maxAfter);
         QCOMPARE(field(Globals::SharedSettings, RF::MinPosition), QString::number(minAfter));
         QCOMPARE(field(Globals::SharedSettings, RF::MaxPosition), QString::number(maxAfter));
-        QCOMPARE(w->Label_PacketSizeMin->text(), core::packetSizeLabel(minAfter, false));
-        QCOMPARE(w->Label_PacketSizeMax->text(), core::packetSizeLabel(maxAfter, false));
+        // The scale's labels for the positions used above.
+        const QMap<int, QString> labels { { 0, "Auto" }, { 3, "3 KB" }, { 5, "5 KB" }, { 10, "10 KB" },
+            { 20, "200 KB" }, { 30, "3 MB" }, { 36, "9 MB" }, { 40, "40 MB" } };
+        QCOMPARE(w->Label_PacketSizeMin->text(), labels.value(minAfter, "?"));
+        QCOMPARE(w->Label_PacketSizeMax->text(), labels.value(maxAfter, "?"));
         const bool timeMode = minAfter == 0;
         QCOMPARE(w->TextField_Seconds->isHidden(), !timeMode);
         QCOMPARE(w->ScrollBar_Max->isHidden(), timeMode);
