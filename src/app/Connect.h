@@ -41,21 +41,21 @@ template <typename R, typename F> R guardedValue(const char* handler, R fallback
 }
 
 namespace detail {
-    template <typename Receiver, typename Handler, typename... Args>
-    void callHandler(Receiver* receiver, Handler& handler, Args&&... args)
-    {
-        if constexpr (std::is_member_function_pointer_v<Handler>) {
-            if constexpr (std::is_invocable_v<Handler&, Receiver*, Args...>)
-                std::invoke(handler, receiver, std::forward<Args>(args)...);
-            else
-                std::invoke(handler, receiver);
-        } else {
-            if constexpr (std::is_invocable_v<Handler&, Args...>)
-                std::invoke(handler, std::forward<Args>(args)...);
-            else
-                std::invoke(handler);
-        }
+template <typename Receiver, typename Handler, typename... Args>
+void callHandler(Receiver* receiver, Handler& handler, Args&&... args)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>) {
+        if constexpr (std::is_invocable_v<Handler&, Receiver*, Args...>)
+            std::invoke(handler, receiver, std::forward<Args>(args)...);
+        else
+            std::invoke(handler, receiver);
+    } else {
+        if constexpr (std::is_invocable_v<Handler&, Args...>)
+            std::invoke(handler, std::forward<Args>(args)...);
+        else
+            std::invoke(handler);
     }
+}
 } // namespace detail
 
 // Connects the sender's signal to the handler, guarded, in the receiver's context.
@@ -63,18 +63,20 @@ template <typename Sender, typename Signal, typename Receiver, typename Handler>
 QMetaObject::Connection connectHandler(
     const Sender* sender, Signal signal, Receiver* receiver, const char* name, Handler handler)
 {
-    return QObject::connect(sender, signal, receiver,
-        [receiver, name, handler = std::move(handler)](auto&&... args) mutable {
-            guarded(name, [&] { detail::callHandler(receiver, handler, std::forward<decltype(args)>(args)...); });
+    return QObject::connect(
+        sender, signal, receiver, [receiver, name, handler = std::move(handler)](auto&&... args) mutable {
+            guarded(
+                name, [&] { detail::callHandler(receiver, handler, std::forward<decltype(args)>(args)...); });
         });
 }
 
 // The same for a radio button's Action: raised when the button becomes the chosen one of its group.
 template <typename Button, typename Receiver, typename Handler>
-QMetaObject::Connection connectChosen(const Button* button, Receiver* receiver, const char* name, Handler handler)
+QMetaObject::Connection connectChosen(
+    const Button* button, Receiver* receiver, const char* name, Handler handler)
 {
-    return QObject::connect(button, &Button::toggled, receiver,
-        [receiver, name, handler = std::move(handler)](bool on) mutable {
+    return QObject::connect(
+        button, &Button::toggled, receiver, [receiver, name, handler = std::move(handler)](bool on) mutable {
             if (on)
                 guarded(name, [&] { detail::callHandler(receiver, handler); });
         });

@@ -18,10 +18,10 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
-#include <type_traits>
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
 namespace app {
@@ -125,14 +125,15 @@ public:
 
         if (m_hooks->constructContextualMenu) {
             list->setContextMenuPolicy(Qt::CustomContextMenu);
-            connectHandler(list, &QWidget::customContextMenuRequested, this, "list menu", [this](const QPoint& pos) {
-                QMenu menu(m_list);
-                if (!m_hooks->constructContextualMenu(menu, pos.x(), pos.y()) || menu.isEmpty())
-                    return;
-                QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(pos));
-                if (chosen && m_hooks->contextualMenuAction)
-                    m_hooks->contextualMenuAction(chosen);
-            });
+            connectHandler(
+                list, &QWidget::customContextMenuRequested, this, "list menu", [this](const QPoint& pos) {
+                    QMenu menu(m_list);
+                    if (!m_hooks->constructContextualMenu(menu, pos.x(), pos.y()) || menu.isEmpty())
+                        return;
+                    QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(pos));
+                    if (chosen && m_hooks->contextualMenuAction)
+                        m_hooks->contextualMenuAction(chosen);
+                });
         }
     }
 

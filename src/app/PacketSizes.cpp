@@ -1,7 +1,7 @@
 // Packet sizes and the e-mail threshold from the main window's sliders and binary display mode.
 #include "app/Globals.h"
-#include "core/PacketSizeScale.h"
 #include "app/MainControls.h"
+#include "core/PacketSizeScale.h"
 
 #include <QCheckBox>
 #include <QScrollBar>

@@ -35,16 +35,18 @@ void Controller::BevelButton_Email_Action()
 void Controller::CheckBox_EmailEnable_Action()
 {
     const bool on = w.CheckBox_EmailEnable->isChecked();
-    for (QWidget* choice : { static_cast<QWidget*>(w.RadioButton_EmailAlways),
-             static_cast<QWidget*>(w.RadioButton_EmailBelow), static_cast<QWidget*>(w.RadioButton_EmailManual) })
+    for (QWidget* choice :
+        { static_cast<QWidget*>(w.RadioButton_EmailAlways), static_cast<QWidget*>(w.RadioButton_EmailBelow),
+            static_cast<QWidget*>(w.RadioButton_EmailManual) })
         choice->setEnabled(on);
     if (!on || w.RadioButton_EmailBelow->isChecked()) {
         w.ScrollBar_EmailBelow->setEnabled(on);
         w.Label_EmailBelow->setEnabled(on);
     }
-    const QList<QWidget*> rest { w.TextField_EmailSMTPserver, w.TextField_EmailUserName, w.TextField_EmailPassword,
-        w.TextField_EmailFrom, w.TextField_EmailTo, w.TextField_EmailSubject, w.TextField_EmailPort,
-        w.Vq_Dropdown_EmailConnEncrypt, w.PushButton_SendTestEmail, w.BevelButton_Email };
+    const QList<QWidget*> rest { w.TextField_EmailSMTPserver, w.TextField_EmailUserName,
+        w.TextField_EmailPassword, w.TextField_EmailFrom, w.TextField_EmailTo, w.TextField_EmailSubject,
+        w.TextField_EmailPort, w.Vq_Dropdown_EmailConnEncrypt, w.PushButton_SendTestEmail,
+        w.BevelButton_Email };
     for (QWidget* control : rest)
         control->setEnabled(on);
 }

@@ -1,7 +1,7 @@
 // The results log page: the log list.
 #include "app/Globals.h"
-#include "core/ResultsLog.h"
 #include "app/MainControls.h"
+#include "core/ResultsLog.h"
 #include "logview/LogViewController.h"
 #include "settings/Prefs.h"
 

@@ -14,7 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 
-
 namespace layout {
 
 namespace {

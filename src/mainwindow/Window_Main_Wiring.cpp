@@ -2,8 +2,8 @@
 // areas' own signals to the areas that follow them. Every connection is guarded (app/Connect.h).
 #include "mainwindow/Window_Main.h"
 
-#include "app/ControlHooks.h"
 #include "app/Connect.h"
+#include "app/ControlHooks.h"
 #include "cmdline/CommandLineController.h"
 #include "email/EmailController.h"
 #include "logview/LogViewController.h"
@@ -38,14 +38,16 @@ template <typename Area> using AreaOf = std::remove_reference_t<decltype(*std::d
 } // namespace
 
 // A control's signal to the area's handler of that name.
-#define HANDLER(control, signal, area, handler)                                                               \
+#define HANDLER(control, signal, area, handler)                                                              \
     app::connectHandler(control, signal, area.get(), #handler, &AreaOf<decltype(area)>::handler)
 // A radio button that becomes the chosen one of its group, to the area's handler of that name.
-#define CHOSEN(control, area, handler) app::connectChosen(control, area.get(), #handler, &AreaOf<decltype(area)>::handler)
+#define CHOSEN(control, area, handler)                                                                       \
+    app::connectChosen(control, area.get(), #handler, &AreaOf<decltype(area)>::handler)
 // The area's handler of that name as a list box callback (guarded by the list).
 #define HOOK(area, handler) std::bind_front(&AreaOf<decltype(area)>::handler, area.get())
 // One of the window's own handlers.
-#define OWN(control, signal, handler) app::connectHandler(control, signal, this, #handler, &Window_Main::handler)
+#define OWN(control, signal, handler)                                                                        \
+    app::connectHandler(control, signal, this, #handler, &Window_Main::handler)
 
 void Window_Main::connectHandlers()
 {
@@ -53,7 +55,8 @@ void Window_Main::connectHandlers()
     OWN(PagePanel_Main, &widgets::PagePanel::changed, PagePanel_Main_Change);
     HANDLER(TimerMain, &widgets::Timer::action, commandLine_, TimerMain_Action);
     HANDLER(Timer_Shell_NetworkScan, &widgets::Timer::action, netScan_, Timer_Shell_NetworkScan_Action);
-    HANDLER(Timer_ProgressBar_NetworkScan, &widgets::Timer::action, netScan_, Timer_ProgressBar_NetworkScan_Action);
+    HANDLER(Timer_ProgressBar_NetworkScan, &widgets::Timer::action, netScan_,
+        Timer_ProgressBar_NetworkScan_Action);
     HANDLER(Timer_MultipleTests, &widgets::Timer::action, multipleTests_, Timer_MultipleTests_Action);
     OWN(TBCanvas1, &widgets::TBCanvas::paintMore, TBCanvas1_PaintMore);
     OWN(TBCanvas1, &widgets::TBCanvas::displayChanged, TBCanvas1_DisplayChanged);
@@ -100,8 +103,10 @@ void Window_Main::connectHandlers()
     HANDLER(PushButton_ShowPrinterChart, &QPushButton::clicked, results_, PushButton_ShowPrinterChart_Action);
 
     // Info window and results log pages.
-    HANDLER(PushButton_CopyAllDetailsToClipboard, &QPushButton::clicked, results_, PushButton_CopyAllDetailsToClipboard_Action);
-    HANDLER(PushButton_CopySelDetailsToClipboard, &QPushButton::clicked, results_, PushButton_CopySelDetailsToClipboard_Action);
+    HANDLER(PushButton_CopyAllDetailsToClipboard, &QPushButton::clicked, results_,
+        PushButton_CopyAllDetailsToClipboard_Action);
+    HANDLER(PushButton_CopySelDetailsToClipboard, &QPushButton::clicked, results_,
+        PushButton_CopySelDetailsToClipboard_Action);
     HANDLER(PushButton_ClearDetails, &QPushButton::clicked, results_, PushButton_ClearDetails_Action);
     HANDLER(PushButton_LoadLog, &QPushButton::clicked, logView_, PushButton_LoadLog_Action);
     HANDLER(PushButton_LogShowAll, &QPushButton::clicked, logView_, PushButton_LogShowAll_Action);
@@ -127,25 +132,31 @@ void Window_Main::connectHandlers()
     HANDLER(CheckBox_BinaryMode, &QCheckBox::toggled, settingsPages_, CheckBox_BinaryMode_Action);
     HANDLER(CheckBox_LogResults, &QCheckBox::toggled, settingsPages_, CheckBox_LogResults_Action);
     HANDLER(PushButton_LogFolder, &QPushButton::clicked, settingsPages_, PushButton_LogFolder_Action);
-    HANDLER(ScrollBar_mTestsDelay, &QScrollBar::valueChanged, settingsPages_, ScrollBar_mTestsDelay_ValueChanged);
+    HANDLER(
+        ScrollBar_mTestsDelay, &QScrollBar::valueChanged, settingsPages_, ScrollBar_mTestsDelay_ValueChanged);
     HANDLER(ScrollBar_mTestsQty, &QScrollBar::valueChanged, settingsPages_, ScrollBar_mTestsQty_ValueChanged);
     HANDLER(ScrollBar_ChunkSize, &QScrollBar::valueChanged, settingsPages_, ScrollBar_ChunkSize_ValueChanged);
     HANDLER(PushButton_Reset, &QPushButton::clicked, settingsPages_, PushButton_Reset_Action);
-    HANDLER(PushButton_CopyCommandLineArgs, &QPushButton::clicked, settingsPages_, PushButton_CopyCommandLineArgs_Action);
+    HANDLER(PushButton_CopyCommandLineArgs, &QPushButton::clicked, settingsPages_,
+        PushButton_CopyCommandLineArgs_Action);
     HANDLER(Vq_Dropdown_Silent, &Vq_Dropdown::Open, settingsPages_, Vq_Dropdown_Silent_Open);
     HANDLER(Vq_Dropdown_Silent, &Vq_Dropdown::Change, settingsPages_, Vq_Dropdown_Silent_Change);
     HANDLER(Vq_Dropdown_Cache, &Vq_Dropdown::Open, settingsPages_, Vq_Dropdown_Cache_Open);
     HANDLER(Vq_Dropdown_PacketCreation, &Vq_Dropdown::Open, settingsPages_, Vq_Dropdown_PacketCreation_Open);
-    HANDLER(Vq_Dropdown_PacketCreation, &Vq_Dropdown::Change, settingsPages_, Vq_Dropdown_PacketCreation_Change);
-    HANDLER(BevelButton_GeneralSettings, &QAbstractButton::clicked, settingsPages_, BevelButton_GeneralSettings_Action);
-    HANDLER(BevelButton_EmailSettings, &QAbstractButton::clicked, settingsPages_, BevelButton_EmailSettings_Action);
-    HANDLER(BevelButton_AdvancedSettings, &QAbstractButton::clicked, settingsPages_, BevelButton_AdvancedSettings_Action);
+    HANDLER(
+        Vq_Dropdown_PacketCreation, &Vq_Dropdown::Change, settingsPages_, Vq_Dropdown_PacketCreation_Change);
+    HANDLER(BevelButton_GeneralSettings, &QAbstractButton::clicked, settingsPages_,
+        BevelButton_GeneralSettings_Action);
+    HANDLER(BevelButton_EmailSettings, &QAbstractButton::clicked, settingsPages_,
+        BevelButton_EmailSettings_Action);
+    HANDLER(BevelButton_AdvancedSettings, &QAbstractButton::clicked, settingsPages_,
+        BevelButton_AdvancedSettings_Action);
 
     // Focus leaving a field.
     app::onFocusOut(ComboBox_FolderKavoServer, "ComboBox_FolderKavoServer_LostFocus",
         HOOK(settings_, ComboBox_FolderKavoServer_LostFocus));
-    app::onFocusOut(
-        TextField_LogFolder, "TextField_LogFolder_LostFocus", HOOK(settingsPages_, TextField_LogFolder_LostFocus));
+    app::onFocusOut(TextField_LogFolder, "TextField_LogFolder_LostFocus",
+        HOOK(settingsPages_, TextField_LogFolder_LostFocus));
 
     // List boxes.
     app::ListboxHooks details;
@@ -181,10 +192,10 @@ void Window_Main::connectHandlers()
         "PushButton_Clear_Action", &results::Controller::PushButton_Clear_Action);
     app::connectHandler(results_.get(), &results::Controller::unitChosen, settings_.get(), "recordUnit",
         &settings::Controller::recordUnit);
-    app::connectHandler(testRun_.get(), &TestRun::Controller::testStarting, multipleTests_.get(), "seriesStart",
-        &multipletests::Controller::seriesStart);
-    app::connectHandler(testRun_.get(), &TestRun::Controller::testEnded, multipleTests_.get(), "seriesAfterTest",
-        &multipletests::Controller::seriesAfterTest);
+    app::connectHandler(testRun_.get(), &TestRun::Controller::testStarting, multipleTests_.get(),
+        "seriesStart", &multipletests::Controller::seriesStart);
+    app::connectHandler(testRun_.get(), &TestRun::Controller::testEnded, multipleTests_.get(),
+        "seriesAfterTest", &multipletests::Controller::seriesAfterTest);
 }
 
 void Window_Main::runControlOpenHandlers()

@@ -9,9 +9,9 @@
 #include "platform/NetworkInterfaces.h"
 
 #include <QCoreApplication>
-#include <QMainWindow>
 #include <QDateTime>
 #include <QDir>
+#include <QMainWindow>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -91,7 +91,8 @@ void AddDetailsHeader()
             AddToDebugFile(text);
     };
     // A whole factor prints without a point, any other as a plain decimal number.
-    const QString scale = QString::fromStdString(core::formatPicture(w->mainWindow().devicePixelRatioF(), "0.##########"));
+    const QString scale
+        = QString::fromStdString(core::formatPicture(w->mainWindow().devicePixelRatioF(), "0.##########"));
 
     add(QStringLiteral("<B>Date: </B>") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), true);
     add(QStringLiteral("<B>Version: </B>") + Vq_Version(true), true);

@@ -1,8 +1,8 @@
 #include "results/ResultsRoutines.h"
 
 #include "app/Globals.h"
-#include "core/ResultStatistics.h"
 #include "app/MainControls.h"
+#include "core/ResultStatistics.h"
 #include "widgets/Rectangle.h"
 #include "widgets/Vq_Dropdown.h"
 

@@ -1,9 +1,9 @@
 #include "results/ResultsRoutines.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"
-#include "app/MainControls.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>

@@ -46,12 +46,16 @@ void Controller::BevelButton_Details_Action()
     PopulateDetailListbox();
 }
 
-void Controller::PushButton_ShowPrinterChart_Action() { w.PagePanel2->setValue(3); }
+void Controller::PushButton_ShowPrinterChart_Action()
+{
+    w.PagePanel2->setValue(3);
+}
 
 void Controller::PushButton_Clear_Action()
 {
-    for (QLabel* l : { w.Label_Read1, w.Label_Read2, w.Label_Read3, w.Label_Read4, w.Label_Read5, w.Label_ReadSpeed,
-             w.Label_Write1, w.Label_Write2, w.Label_Write3, w.Label_Write4, w.Label_Write5, w.Label_WriteSpeed })
+    for (QLabel* l : { w.Label_Read1, w.Label_Read2, w.Label_Read3, w.Label_Read4, w.Label_Read5,
+             w.Label_ReadSpeed, w.Label_Write1, w.Label_Write2, w.Label_Write3, w.Label_Write4,
+             w.Label_Write5, w.Label_WriteSpeed })
         l->clear();
     // The date of a cancelled or failed test stays on view.
     if (!gCancel && gError == 0)

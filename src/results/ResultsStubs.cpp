@@ -5,11 +5,20 @@
 namespace results {
 
 void Controller::Listbox_Details_Open() { }
-bool Controller::Listbox_Details_CellBackgroundPaint(QPainter&, const QRect&, int, int) { return false; }
-bool Controller::Listbox_Details_CompareRows(int, int, int, int&) { return false; }
+bool Controller::Listbox_Details_CellBackgroundPaint(QPainter&, const QRect&, int, int)
+{
+    return false;
+}
+bool Controller::Listbox_Details_CompareRows(int, int, int, int&)
+{
+    return false;
+}
 void Controller::ChartView1_Open() { }
 void Controller::ChartView_Printer_Open() { }
-bool Controller::Listbox_InfoWindow_CellTextPaint(QPainter&, const QRect&, int, int, int, int) { return false; }
+bool Controller::Listbox_InfoWindow_CellTextPaint(QPainter&, const QRect&, int, int, int, int)
+{
+    return false;
+}
 void Controller::PushButton_CopyAllDetailsToClipboard_Action() { }
 void Controller::PushButton_CopySelDetailsToClipboard_Action() { }
 void Controller::PushButton_ClearDetails_Action() { }

@@ -29,8 +29,14 @@ void Controller::RadioButton_Average_Action()
     Globals::DisplayReadResults();
 }
 
-void Controller::RadioButton_Maximum_Action() { RadioButton_Average_Action(); }
+void Controller::RadioButton_Maximum_Action()
+{
+    RadioButton_Average_Action();
+}
 
-void Controller::RadioButton_Minimum_Action() { RadioButton_Average_Action(); }
+void Controller::RadioButton_Minimum_Action()
+{
+    RadioButton_Average_Action();
+}
 
 } // namespace results

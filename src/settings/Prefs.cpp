@@ -2,10 +2,10 @@
 #include "settings/Prefs.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsValues.h"
-#include "app/MainControls.h"
 #include "settings/PrefsSections.h"
 
 #include <QDir>

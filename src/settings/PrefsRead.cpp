@@ -3,11 +3,11 @@
 #include "settings/PrefsSections.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsValues.h"
 #include "core/TextBool.h"
-#include "app/MainControls.h"
 #include "settings/Prefs.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"

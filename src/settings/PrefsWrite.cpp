@@ -3,9 +3,9 @@
 #include "settings/PrefsSections.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsValues.h"
-#include "app/MainControls.h"
 #include "settings/Prefs.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
@@ -93,7 +93,8 @@ void writeGeneral(core::SettingsWriter& out, MainControls& w)
     out.key("MultipleTestsQty", qint64(w.ScrollBar_mTestsQty->value()));
     out.key("MultipleTestsDelay", qint64(w.ScrollBar_mTestsDelay->value()));
     out.key("ToolbarStyle", qint64(w.TBCanvas1->displayType()));
-    out.key("WindowSize", QString::number(w.mainWindow().width()) + u',' + QString::number(w.contentHeight()));
+    out.key(
+        "WindowSize", QString::number(w.mainWindow().width()) + u',' + QString::number(w.contentHeight()));
     out.key("ChunkSize", qint64(Globals::gChunkSize / 1024));
     out.key("PacketCreate", qint64(w.Vq_Dropdown_PacketCreation->Selected()));
     if (w.RadioButton_DefaultDisplayResults->isChecked())

@@ -2,8 +2,8 @@
 #include "settings/TestSettingsPanel.h"
 
 #include "app/Globals.h"
-#include "core/InterfaceSettingsRecord.h"
 #include "app/MainControls.h"
+#include "core/InterfaceSettingsRecord.h"
 #include "settings/SettingsController.h"
 #include "widgets/Vq_Dropdown.h"
 

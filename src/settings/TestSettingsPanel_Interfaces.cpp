@@ -1,12 +1,12 @@
 // The interface selector: one Vq_Dropdown_MAC row per network interface, each carrying its
 // settings record as the row's Tag, and the loader that puts a record into the setup page.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/NumberText.h"
 #include "core/TextBool.h"
-#include "app/MainControls.h"
-#include "settings/SettingsController.h"
 #include "platform/NetworkInterfaces.h"
+#include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -150,8 +150,8 @@ void Controller::Vq_Dropdown_MAC_Change()
     w.TextField_Packets->setText(QString::number(Globals::gPackets));
     w.TextField_Seconds->setText(QString::number(Globals::gSeconds));
 
-    QStringList list
-        = F(w.CheckBox_KavoServer->isChecked() ? RF::RecentServers : RF::RecentFolders).split(QLatin1Char('|'));
+    QStringList list = F(w.CheckBox_KavoServer->isChecked() ? RF::RecentServers : RF::RecentFolders)
+                           .split(QLatin1Char('|'));
     const qint64 index = number(list.takeLast());
     list.removeAll(QString());
     w.ComboBox_FolderKavoServer->clear();

@@ -1,11 +1,11 @@
 // Folder or server mode, the browse button, and the recent folders and servers kept in
 // the last two fields of the current settings record.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/TextBool.h"
-#include "app/MainControls.h"
-#include "settings/SettingsController.h"
 #include "platform/NetworkInterfaces.h"
+#include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/Rectangle.h"
 

@@ -1,10 +1,10 @@
 // Test option handlers of the setup page: address family, transport, ports, write and
 // read choice, packets and seconds. Each keeps its option in the current settings record.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/NumberText.h"
 #include "core/TextBool.h"
-#include "app/MainControls.h"
 #include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 

@@ -1,10 +1,10 @@
 // Packet-size sliders: the minimum and maximum positions on the 0..63 scale, their labels,
 // the coupling through "Vary Packet Sizes", and the time mode at minimum position 0.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/PacketSizeLabel.h"
 #include "core/TextBool.h"
-#include "app/MainControls.h"
 #include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/Rectangle.h"

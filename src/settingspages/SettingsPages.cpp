@@ -1,8 +1,8 @@
 // The general and advanced settings sub-pages: the handlers that setting their controls raises.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/SpeedUnit.h"
-#include "app/MainControls.h"
 #include "settingspages/SettingsPagesController.h"
 #include "widgets/Vq_Dropdown.h"
 

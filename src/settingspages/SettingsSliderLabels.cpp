@@ -1,7 +1,7 @@
 // The settings pages' sliders and the labels that show their values.
 #include "app/Globals.h"
-#include "core/NumberText.h"
 #include "app/MainControls.h"
+#include "core/NumberText.h"
 #include "settingspages/SettingsPagesController.h"
 
 #include <QCheckBox>

@@ -48,10 +48,10 @@ void HelperChannel::onNewConnection()
         socket_->setParent(this);
         server_->close(); // one peer per test
         connect(socket_, &QLocalSocket::readyRead, this, &HelperChannel::dataAvailable);
-        app::connectHandler(
-            socket_, &QLocalSocket::disconnected, this, "helper channel closed", &HelperChannel::onDisconnected);
-        app::connectHandler(
-            socket_, &QLocalSocket::errorOccurred, this, "helper channel failed", &HelperChannel::onDisconnected);
+        app::connectHandler(socket_, &QLocalSocket::disconnected, this, "helper channel closed",
+            &HelperChannel::onDisconnected);
+        app::connectHandler(socket_, &QLocalSocket::errorOccurred, this, "helper channel failed",
+            &HelperChannel::onDisconnected);
         if (!pending_.isEmpty()) {
             socket_->write(pending_);
             socket_->flush();

@@ -250,10 +250,11 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     helper->setArguments({});
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper->setStandardOutputFile(QProcess::nullDevice());
-    app::connectHandler(helper, &QProcess::errorOccurred, this, "helper error", [this, id](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart && session_.id == id)
-            failTest(QString::fromLatin1(kHelperNotStarted));
-    });
+    app::connectHandler(
+        helper, &QProcess::errorOccurred, this, "helper error", [this, id](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart && session_.id == id)
+                failTest(QString::fromLatin1(kHelperNotStarted));
+        });
     app::connectHandler(helper, &QProcess::finished, this, "helper finished", [this, id] { helperGone(id); });
     app::connectHandler(&s.connectTimer, &QTimer::timeout, this, "helper connect time-out", [this, id] {
         Session& s = session_;

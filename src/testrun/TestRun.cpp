@@ -21,7 +21,8 @@ namespace {
     void endWhenMailIsOut(std::chrono::steady_clock::time_point deadline)
     {
         if (Globals::gEmailConnections > 0 && std::chrono::steady_clock::now() < deadline) {
-            QTimer::singleShot(100, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
+            QTimer::singleShot(
+                100, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
             return;
         }
         if (exitSeam)
@@ -63,7 +64,10 @@ void quit(int code)
     QTimer::singleShot(0, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
 }
 
-bool seriesRunning(const MainControls& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
+bool seriesRunning(const MainControls& w)
+{
+    return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning();
+}
 
 Session::Session(QObject* parent)
     : QObject(parent)

@@ -317,6 +317,9 @@ void Controller::PushButton_Start_Action()
     }
 }
 
-void Controller::PushButton_Start0_Action() { PushButton_Start_Action(); }
+void Controller::PushButton_Start0_Action()
+{
+    PushButton_Start_Action();
+}
 
 } // namespace TestRun

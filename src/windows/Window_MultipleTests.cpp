@@ -52,15 +52,16 @@ Window_MultipleTests::Window_MultipleTests(QWidget* parent, Series& series)
     Timer1->setPeriod(500);
     Timer1->setMode(widgets::Timer::ModeMultiple);
     Timer1->setEnabled(true);
-    app::connectHandler(Timer1, &widgets::Timer::action, this, "Timer1_Action", &Window_MultipleTests::Timer1_Action);
+    app::connectHandler(
+        Timer1, &widgets::Timer::action, this, "Timer1_Action", &Window_MultipleTests::Timer1_Action);
     Label2 = makeLabel(this, "Label2", { 20, 40, 216, 20 }, QStringLiteral("Begin New test in   Seconds"));
     BevelButton1 = new widgets::BevelButton(this);
     BevelButton1->setObjectName(QStringLiteral("BevelButton1"));
     BevelButton1->setGeometry(248, 20, 100, 40);
     BevelButton1->setText(QStringLiteral("Stop Tests"));
     BevelButton1->setFocusPolicy(Qt::StrongFocus);
-    app::connectHandler(
-        BevelButton1, &widgets::BevelButton::clicked, this, "BevelButton1_Action", &Window_MultipleTests::BevelButton1_Action);
+    app::connectHandler(BevelButton1, &widgets::BevelButton::clicked, this, "BevelButton1_Action",
+        &Window_MultipleTests::BevelButton1_Action);
     setTabOrder(Label1, Label2);
     setTabOrder(Label2, BevelButton1);
 
@@ -112,8 +113,8 @@ void Window_MultipleTests::Timer1_Action()
         const QScrollBar* qty = w->ScrollBar_mTestsQty;
         const QString count
             = qty->value() == qty->maximum() ? QStringLiteral("Indefinate") : QString::number(qty->value());
-        QString line1
-            = QStringLiteral("Test ") + QString::number(series_.testNumber()) + QStringLiteral(" of ") + count;
+        QString line1 = QStringLiteral("Test ") + QString::number(series_.testNumber())
+            + QStringLiteral(" of ") + count;
         if (Label2->text().left(4).compare(QLatin1String("Test"), Qt::CaseInsensitive) != 0) {
             if (w->Timer_MultipleTests->period() != 2500) {
                 line1 += QStringLiteral(" - Finished");

@@ -61,9 +61,8 @@ private slots:
         app::connectHandler(&sender, &Sender::changed, &area, "Area_Fails", &Area::Fails);
         app::connectHandler(&sender, &Sender::changed, &area, "Area_Plain", &Area::Plain);
         int lambdaSeen = 0;
-        app::connectHandler(&sender, &Sender::changed, &area, "lambda", [&](int v, const QString& t) {
-            lambdaSeen = v + t.size();
-        });
+        app::connectHandler(&sender, &Sender::changed, &area, "lambda",
+            [&](int v, const QString& t) { lambdaSeen = v + t.size(); });
 
         QTest::ignoreMessage(QtWarningMsg, "Handler Area_Fails failed: disk full");
         emit sender.changed(7, QStringLiteral("abc"));
@@ -121,7 +120,8 @@ private slots:
         hooks.compareRows = [](int, int, int, int&) -> bool { throw std::runtime_error("bad row"); };
         app::installListboxHooks(list, hooks);
         // The failing comparison counts as not handled: the list falls back to its text order.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Handler Listbox_Test_CompareRows failed: bad row$"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("^Handler Listbox_Test_CompareRows failed: bad row$"));
         app::sortListbox(list, 0, Qt::AscendingOrder);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("a"));
         QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("c"));

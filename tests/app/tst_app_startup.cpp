@@ -73,7 +73,8 @@ private slots:
         p.setProcessEnvironment(env);
         p.start(PELVANE_BINARY, { "/SILENTLY" });
         QVERIFY(p.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(debugLog().contains("\tCommand line option skipped - unknown key: SILENTLY\n"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            debugLog().contains("\tCommand line option skipped - unknown key: SILENTLY\n"), 20000);
         QVERIFY(debugLog().contains("\tOpen Event -Complete\n"));
         QVERIFY(!p.waitForFinished(1500));
         QCOMPARE(p.state(), QProcess::Running);

@@ -91,14 +91,14 @@ private slots:
         QTest::addColumn<int>("max");
         QTest::addColumn<quint64>("low");
         QTest::addColumn<quint64>("high");
-        QTest::newRow("min above max") << QStringList { "min-30", "MAX-20" } << 20 << 20 << quint64(200000)
-                                       << quint64(200000);
-        QTest::newRow("min 0 then max") << QStringList { "MIN-0", "MAX-30" } << 30 << 30 << quint64(3000000)
-                                        << quint64(3000000);
+        QTest::newRow("min above max")
+            << QStringList { "min-30", "MAX-20" } << 20 << 20 << quint64(200000) << quint64(200000);
+        QTest::newRow("min 0 then max")
+            << QStringList { "MIN-0", "MAX-30" } << 30 << 30 << quint64(3000000) << quint64(3000000);
         QTest::newRow("max then higher min")
             << QStringList { "MAX-20", "MIN-30" } << 30 << 30 << quint64(3000000) << quint64(3000000);
-        QTest::newRow("fractions cut") << QStringList { "MIN-5.9", "MAX-63.9" } << 5 << 63 << quint64(5000)
-                                       << quint64(9000000000);
+        QTest::newRow("fractions cut")
+            << QStringList { "MIN-5.9", "MAX-63.9" } << 5 << 63 << quint64(5000) << quint64(9000000000);
         QTest::newRow("later wins") << QStringList { "MIN-5", "MIN-9" } << 9 << 28 << quint64(9000)
                                     << quint64(1000000);
     }
@@ -141,7 +141,8 @@ private slots:
         Window_Main* w = openWindow();
         w->CheckBox_KavoServer->setChecked(true); // the stored settings said: server test
         const QString folder = m_prefs.filePath("target-1");
-        w->commandLine().runStartupAction({ "FOLDER-" + folder, "TESTW-False", "PACKETS-2.5", "NOTE-true" }, false, false);
+        w->commandLine().runStartupAction(
+            { "FOLDER-" + folder, "TESTW-False", "PACKETS-2.5", "NOTE-true" }, false, false);
         QVERIFY(!w->CheckBox_KavoServer->isChecked());
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), folder);
         QCOMPARE(w->Label_FolderKavoServer->text(), QString("Folder:"));
@@ -152,7 +153,8 @@ private slots:
         QCOMPARE(w->TextField_LogNotes->text(), QString("TRUE"));
 
         // Out of range: nothing changes. A bare NOTE empties the note.
-        w->commandLine().runStartupAction({ "PACKETS-1001", "SECONDS-3600", "PACKETS-0", "NOTE" }, false, false);
+        w->commandLine().runStartupAction(
+            { "PACKETS-1001", "SECONDS-3600", "PACKETS-0", "NOTE" }, false, false);
         QCOMPARE(w->TextField_Packets->text(), QString("2.5"));
         QCOMPARE(w->TextField_Seconds->text(), QString::number(Globals::gSeconds));
         QVERIFY(w->TextField_LogNotes->text().isEmpty());
@@ -170,7 +172,8 @@ private slots:
         QVERIFY(!w->CheckBox_TestRead->isChecked());
         QVERIFY(!Globals::gTestWrite);
         QVERIFY(!Globals::gTestRead);
-        w->commandLine().runStartupAction({ "TCPPORT-5001", "UDPPORT-9", "FOLDER-/srv/x", "SERVER-::1" }, false, false);
+        w->commandLine().runStartupAction(
+            { "TCPPORT-5001", "UDPPORT-9", "FOLDER-/srv/x", "SERVER-::1" }, false, false);
         QCOMPARE(w->TextField_PortTCP->text(), QString("5001"));
         QVERIFY(w->CheckBox_KavoServer->isChecked());
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QString("::1"));

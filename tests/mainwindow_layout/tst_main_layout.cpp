@@ -2,8 +2,8 @@
 // kind, page, geometry, caption, help tag, range, value, visibility, enabled state, anchoring,
 // font; geometry after a resize; keyboard order; the default buttons; the settings sliders'
 // labels; the printer chart's picture.
-#include "app/Globals.h"
 #include "app/ControlHooks.h"
+#include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/AnchorLayout.h"

@@ -266,7 +266,8 @@ private slots:
                     .hasMatch());
         QCOMPARE(r[1], QStringLiteral("<B>Version: </B>" PELVANE_VERSION));
         QVERIFY(r[2].startsWith("<B>Operating System: </B>"));
-        QCOMPARE(r[3], "<B>Computer Name: </B>" + QString::fromLatin1(QSysInfo::machineHostName().toLatin1()));
+        QCOMPARE(
+            r[3], "<B>Computer Name: </B>" + QString::fromLatin1(QSysInfo::machineHostName().toLatin1()));
         QCOMPARE(r[4], "<B>Window ScaleFactor: </B>1");
         QVERIFY(QRegularExpression("^<B>Network Cards: </B>\\d+$").match(r[5]).hasMatch());
         QVERIFY2(QRegularExpression("^<B>HP Timers: </B>0 = \\d*\\.\\d\\d     1 = \\d*\\.\\d\\d     10 = "

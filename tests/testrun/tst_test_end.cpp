@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(gStatus, status);
         QCOMPARE(w->Label_Date->text(), date);
         QVERIFY(!date.isEmpty());
-        QCOMPARE(fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
+        QCOMPARE(
+            fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
         QVERIFY(!w->PushButton_Save->isEnabled());
         QVERIFY(w->Label_WriteSpeed->text().isEmpty() && w->Label_Write5->text().isEmpty());
         QCOMPARE(gCancel, false);

@@ -79,9 +79,8 @@ private slots:
         QTRY_VERIFY(QDir(folder).entryList(QDir::Files).isEmpty()); // test file deleted
         QVERIFY(messages.isEmpty());
         // The helper quits after "999".
-        QTRY_VERIFY_WITH_TIMEOUT(!w->testRun().shKavo_Helper
-                || w->testRun().shKavo_Helper->state() == QProcess::NotRunning,
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !w->testRun().shKavo_Helper || w->testRun().shKavo_Helper->state() == QProcess::NotRunning, 5000);
     }
 
     void serverTestAgainstKavoServer()
