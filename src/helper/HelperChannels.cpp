@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -77,6 +76,7 @@ void HelperChannels::acknowledged()
 {
     std::lock_guard lock(mutex_);
     busy_ = false;
+    ackLost_ = false;
     changed_.notify_all();
 }
 
@@ -92,8 +92,6 @@ void HelperChannels::resultsTexts(const QString& writeText, const QString& readT
 void HelperChannels::cancel()
 {
     std::lock_guard lock(mutex_);
-    if (!cancel_)
-        cancelAt_ = Clock::now();
     cancel_ = true;
     changed_.notify_all();
 }
@@ -125,8 +123,12 @@ void HelperChannels::runStopCleanup()
 bool HelperChannels::waitDisplayFree(std::unique_lock<std::mutex>& lock)
 {
     changed_.wait(lock, [this] { return !busy_ || quitting_ || cancel_; });
-    if (busy_ && !quitting_)
-        changed_.wait_until(lock, cancelAt_ + kAckGraceAfterCancel, [this] { return !busy_ || quitting_; });
+    if (busy_ && !quitting_ && !ackLost_) {
+        // Cancelled: the grace runs from now, the later of the cancel and the wait's start.
+        const auto deadline = Clock::now() + kAckGraceAfterCancel;
+        if (!changed_.wait_until(lock, deadline, [this] { return !busy_ || quitting_; }))
+            ackLost_ = true; // later messages do not wait for it again
+    }
     return !busy_ && !quitting_;
 }
 
@@ -194,13 +196,12 @@ void HelperChannels::finish()
 bool HelperChannels::waitResultsTexts(QString* writeText, QString* readText)
 {
     std::unique_lock lock(mutex_);
-    const auto start = Clock::now();
     const auto arrived = [this] { return haveTexts_ || quitting_; };
     changed_.wait(lock, [&] { return arrived() || cancel_; });
     // A cancelled test needs no texts; it waits a little for the answer to "200" only so
     // that what it sends next does not run into it.
     if (!arrived())
-        changed_.wait_until(lock, std::max(start, cancelAt_) + kResultsGraceAfterCancel, arrived);
+        changed_.wait_until(lock, Clock::now() + kResultsGraceAfterCancel, arrived);
     if (!haveTexts_)
         return false;
     *writeText = writeText_;

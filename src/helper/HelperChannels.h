@@ -17,9 +17,9 @@ namespace helper {
 class HelperChannels final : public TestReporter {
 public:
     using Clock = std::chrono::steady_clock;
-    // After a cancel, the "901" of the message in flight is awaited this long at most. Pelvane
-    // acknowledges before any other work, so one that has not come by then is not coming,
-    // and the test must still end.
+    // Once the test is cancelled, the "901" of the message in flight is awaited this long at
+    // most. Pelvane acknowledges before any other work, so one that has not come by then is
+    // not coming, and the test must still end.
     static constexpr auto kAckGraceAfterCancel = std::chrono::milliseconds(250);
     // After a cancel, the answer to "200" is awaited this long at most; Pelvane sends it once
     // it has finished its side, which may take a moment.
@@ -77,7 +77,7 @@ private:
     bool ended_ = false; // "200" sent
     bool haveTexts_ = false;
     QString writeText_, readText_;
-    Clock::time_point cancelAt_ {};
+    bool ackLost_ = false; // after a cancel, the "901" in flight did not come within the grace
     std::atomic<bool> cancel_ { false };
     std::mutex cleanupMutex_;
     std::function<void()> stopCleanup_;
