@@ -2,14 +2,15 @@
 # Folder test of Kavo_Helper1 on a real network share, beside fio and iperf3 on the same link,
 # in one run. sshd runs in one network namespace; sshfs mounts its folder from another; the
 # two are joined through a third namespace that holds the wire: two veth pairs, each shaped
-# with tbf on the way out, and a fixed delay each way (bench/delay_wire.py). The share is mounted twice, as sshfs mounts it by default (page
-# cache) and with -o direct_io (no page cache: every read call goes over the wire). On each
-# mount the helper's test (driven by kavo_fake_main, the cache off both ways, so every write
-# ends with fdatasync and the cache is dropped before every read) and fio with the same call
-# sizes (writes of CHUNK bytes, whole-block reads of BLOCK bytes) take turns, ROUNDS times.
-# Prints the speeds and their ratios to fio and to the link. Needs root; installs what it
-# lacks (openssh-server, sshfs, fio, iperf3) without starting any service; leaves no
-# namespace, mount or process behind.
+# with tbf on the way out, and a fixed delay each way (bench/delay_wire.py). The share is
+# mounted twice, as sshfs mounts it by default (page cache) and with -o direct_io (no page
+# cache: every read call goes over the wire). On each mount the helper's test (driven by
+# kavo_fake_main, the cache off both ways, so every write ends with fdatasync and the cache
+# is dropped before every read) and fio with the same call sizes (writes of CHUNK bytes,
+# whole-block reads of BLOCK bytes) take turns, ROUNDS times. The server's folder lives in
+# /dev/shm, so the link is the only narrow part. Prints the speeds and their ratios to fio
+# and to the link. Needs root; installs what it lacks (openssh-server, sshfs, fio, iperf3)
+# without starting any service; leaves no namespace, mount or process behind.
 #   [ROUNDS=3] [RATE=100mbit] [DELAY_MS=5] bench/folder_share.sh [PACKETS] [PACKET_BYTES] [BLOCK_BYTES] [CHUNK_BYTES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
