@@ -149,6 +149,8 @@ void HelperApp::startTest()
 void HelperApp::quit()
 {
     channels_.quitting();
+    // A test still running leaves nothing behind: its file goes when deletion is on.
+    channels_.runStopCleanup();
     bool done = true;
     if (testThread_.joinable()) {
         std::unique_lock lock(doneMutex_);
