@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "core/SecretMask.h"
 #include "protocol/SocketFolder.h"
+#include "testrun/TestStop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,6 +109,12 @@ Session::Session(QObject* parent)
     quietTimer.setSingleShot(true);
     stopTimer.setSingleShot(true);
     quitTimer.setSingleShot(true);
+    // The program may end in the middle of a test (its window closed): nothing of it stays behind.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (running && !completed)
+            stopHelper(*this);
+        releaseChannelFolder();
+    });
 }
 
 void Session::releaseChannelFolder()
