@@ -66,6 +66,8 @@ private slots:
         w = new Window_Main;
         w->Open();
         QVERIFY(!prefsFolder.isEmpty());
+        // The start-up action has run (with no options) before any test sets the silent flag.
+        QTRY_VERIFY(!w->TimerMain->isEnabled());
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
     }
 
@@ -299,7 +301,8 @@ private slots:
             QVERIFY(debugLog().contains("unknown message on the display channel: 950junk"));
         if (silent)
             QTRY_COMPARE(exits, QList<int>({ 1 }));
-        QFile::remove(testFile);
+        if (!testFile.isEmpty())
+            QFile::remove(testFile);
     }
 
     void silentRunWithAListCutInsideItsLastNumber()
