@@ -111,9 +111,12 @@ namespace {
         } else {
             storeResults(m);
         }
-        // After its error code or its last status the helper's next word is "200".
-        if (m.code == code::Error || (m.code == code::Status && text == QLatin1String("Finished...")))
+        // After its last status the helper's next word is "200"; after its error code it may first
+        // remove its test file.
+        if (m.code == code::Status && text == QLatin1String("Finished..."))
             watchHelper(Session::Watch::LastMessage);
+        else if (m.code == code::Error)
+            watchHelper(Session::Watch::LastMessage, helperEndAfterErrorMs);
     }
 
     // Takes every complete message out of a channel's framer; an incomplete rest gets a quiet spell.
@@ -374,7 +377,11 @@ void failTest(Window_Main& w, const QString& status, const QString& cancelStatus
     s.stopTimer.stop();
     s.watch = Session::Watch::None;
     stopHelper(s);
-    if (!gCancel) {
+    if (!gCancel && gError > 0) {
+        // The helper's own error stays the test's result: it says what went wrong first.
+        AddToDebugFile(QStringLiteral("Test ended: ") + status + QStringLiteral(" (after its error: ") + gStatus
+            + QLatin1Char(')'));
+    } else if (!gCancel) {
         AddToDebugFile(QStringLiteral("Test ended: ") + status);
         DisplayStatus(status);
         gError = kHelperLostCode;

@@ -21,9 +21,9 @@ void completeTest(Window_Main& w);
 // status, or shows cancelStatus when one is given.
 void failTest(Window_Main& w, const QString& status, const QString& cancelStatus = QString());
 
-// Gives the helper helperStopMs to end its test for the reason given; a cancel's deadline is
+// Gives the helper milliseconds to end its test for the reason given; a cancel's deadline is
 // not replaced by a later reason.
-void watchHelper(Session::Watch why);
+void watchHelper(Session::Watch why, int milliseconds = helperStopMs);
 
 // The cancel of the running test, as the Cancel button does it.
 void cancelRunningTest(Window_Main& w);

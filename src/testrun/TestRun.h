@@ -39,6 +39,8 @@ inline int lostHelperGraceMs = 500;
 // How long the helper has to end its test ("200") after a cancel, after its last message (the
 // error code or "Finished..."), or after a message we could not read; then it is stopped.
 inline int helperStopMs = 5000;
+// After its error code the helper may still remove its test file (slow on a share) before "200".
+inline int helperEndAfterErrorMs = 30000;
 // How long the helper has to quit once its test has ended (a server test closes its server
 // conversation first); then it is stopped.
 inline int helperQuitMs = 10000;

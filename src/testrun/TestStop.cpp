@@ -54,7 +54,7 @@ void stopHelper(Session& s)
     removeLeftTestFile(s);
 }
 
-void watchHelper(Session::Watch why)
+void watchHelper(Session::Watch why, int milliseconds)
 {
     Session& s = Session::current();
     if (!s.running || s.completed)
@@ -62,7 +62,7 @@ void watchHelper(Session::Watch why)
     if (s.watch == Session::Watch::Cancel && why != Session::Watch::Cancel)
         return;
     s.watch = why;
-    s.stopTimer.start(helperStopMs);
+    s.stopTimer.start(milliseconds);
 }
 
 void stopOnSignal(int signum)

@@ -81,6 +81,7 @@ private slots:
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
         TestRun::connectTimeoutMs = 15000;
         TestRun::helperStopMs = 5000;
+        TestRun::helperEndAfterErrorMs = 30000;
     }
 
     void cleanup()
@@ -253,6 +254,8 @@ private slots:
         QTest::newRow("ignores the cancel") << "stall" << true << false << true << stopped << false;
         QTest::newRow("ignores the cancel, file kept") << "stall" << true << false << false << stopped << true;
         QTest::newRow("unknown display code") << "garbage" << false << false << true << unreadable << false;
+        QTest::newRow("error code, then no 200, silent")
+            << "fail_no200" << false << true << true << "Error - The test file could not be written" << false;
         QTest::newRow("dies mid-test") << "die" << false << false << true << ended << false;
         QTest::newRow("dies mid-test, file kept") << "die" << false << false << false << ended << true;
     }
@@ -267,6 +270,7 @@ private slots:
         const QString log = work.filePath(mode + QTest::currentDataTag() + ".log");
         TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), mode, log));
         TestRun::helperStopMs = 1500;
+        TestRun::helperEndAfterErrorMs = 1500;
         const QString folder = work.filePath(QStringLiteral("stuck-%1").arg(QTest::currentDataTag()));
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 3);
@@ -293,7 +297,7 @@ private slots:
             QVERIFY2(clock.elapsed() < 15000, "the cancel took too long");
         // The fake made the file (as the real helper does) unless it got no further than its results.
         const QString testFile = fixture::readLines(log).filter(QRegularExpression("^file ")).value(0).mid(5);
-        QCOMPARE(testFile.isEmpty(), mode == "no200");
+        QCOMPARE(testFile.isEmpty(), mode == "no200" || mode == "fail_no200");
         QVERIFY(testFile.isEmpty() || testFile.startsWith(folder + "/Kavo_"));
         QCOMPARE(QFileInfo::exists(testFile), fileLeft);
         QVERIFY(!QFileInfo::exists(TestRun::Session::current().channelFolder));
