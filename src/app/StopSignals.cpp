@@ -12,15 +12,15 @@
 namespace app {
 
 namespace {
-    int g_writeEnd = -1;
+int g_writeEnd = -1;
 
-    void onSignal(int signum)
-    {
-        const int saved = errno;
-        const unsigned char byte = static_cast<unsigned char>(signum);
-        [[maybe_unused]] const ssize_t n = ::write(g_writeEnd, &byte, 1);
-        errno = saved;
-    }
+void onSignal(int signum)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signum);
+    [[maybe_unused]] const ssize_t n = ::write(g_writeEnd, &byte, 1);
+    errno = saved;
+}
 }
 
 bool installStopSignals(QObject* context, std::function<void(int)> handler)

@@ -5,13 +5,16 @@
 namespace protocol {
 
 namespace {
-    bool isListCode(const QByteArray& code)
-    {
-        return code == code::WriteSizes || code == code::WriteTimes || code == code::ReadSizes
-            || code == code::ReadTimes;
-    }
+bool isListCode(const QByteArray& code)
+{
+    return code == code::WriteSizes || code == code::WriteTimes || code == code::ReadSizes
+        || code == code::ReadTimes;
+}
 
-    bool isNumberByte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool isNumberByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.';
+}
 }
 
 bool MessageFramer::isDisplayCode(const QByteArray& code)
@@ -63,7 +66,8 @@ qsizetype MessageFramer::tailLength() const
     int commas = 0;
     for (qsizetype i = 0; i < buffer_.size(); ++i) {
         // The rest of the list ends where the helper's next message begins.
-        if (i > 0 && commas == lastListMissing_ && buffer_.size() - i >= 3 && isDisplayCode(buffer_.mid(i, 3)))
+        if (i > 0 && commas == lastListMissing_ && buffer_.size() - i >= 3
+            && isDisplayCode(buffer_.mid(i, 3)))
             return i;
         const char c = buffer_[i];
         if (c == ',') {

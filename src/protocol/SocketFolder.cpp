@@ -19,7 +19,10 @@ static void setError(QString* error, const QString& text)
         *error = text;
 }
 
-static QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+static QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 bool isPrivateFolder(const QString& path, QString* error)
 {
@@ -71,7 +74,8 @@ bool helperChannelFolder(QString* folder, QString* error)
     const QString given = qEnvironmentVariable(kChannelFolderVariable);
     if (given.isEmpty() || !QDir::isAbsolutePath(given)) {
         setError(error,
-            QStringLiteral("%1 is not an absolute path: \"%2\"").arg(QLatin1String(kChannelFolderVariable), given));
+            QStringLiteral("%1 is not an absolute path: \"%2\"")
+                .arg(QLatin1String(kChannelFolderVariable), given));
         return false;
     }
     if (!isPrivateFolder(given, error))
@@ -101,7 +105,8 @@ bool createTestChannelFolder(QString* folder, QString* error)
     for (Channel c : kChannelOrder) {
         if (size_t(QFile::encodeName(channelPath(made, c)).size()) >= sizeof(sockaddr_un::sun_path)) {
             ::rmdir(native.constData());
-            setError(error, QStringLiteral("the socket folder path %1 is too long for local sockets").arg(base));
+            setError(
+                error, QStringLiteral("the socket folder path %1 is too long for local sockets").arg(base));
             return false;
         }
     }
@@ -123,7 +128,8 @@ bool removeTestChannelFolder(const QString& folder, QString* error)
         struct stat st { };
         if (::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && ::unlink(path.constData()) != 0
             && errno != ENOENT) {
-            setError(error, QStringLiteral("cannot remove %1: %2").arg(QFile::decodeName(path), systemError()));
+            setError(
+                error, QStringLiteral("cannot remove %1: %2").arg(QFile::decodeName(path), systemError()));
             ok = false;
         }
     }

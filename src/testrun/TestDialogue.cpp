@@ -88,7 +88,8 @@ namespace {
         }
         if (!protocol::MessageFramer::isDisplayCode(m.code)) {
             // Not answered, as the protocol has it; a helper left waiting for its "901" is stopped.
-            AddToDebugFile(QStringLiteral("Test helper - unknown message on the display channel: ") + shownMessage(m));
+            AddToDebugFile(
+                QStringLiteral("Test helper - unknown message on the display channel: ") + shownMessage(m));
             watchHelper(Session::Watch::Unreadable);
             return;
         }
@@ -379,8 +380,8 @@ void failTest(Window_Main& w, const QString& status, const QString& cancelStatus
     stopHelper(s);
     if (!gCancel && gError > 0) {
         // The helper's own error stays the test's result: it says what went wrong first.
-        AddToDebugFile(QStringLiteral("Test ended: ") + status + QStringLiteral(" (after its error: ") + gStatus
-            + QLatin1Char(')'));
+        AddToDebugFile(QStringLiteral("Test ended: ") + status + QStringLiteral(" (after its error: ")
+            + gStatus + QLatin1Char(')'));
     } else if (!gCancel) {
         AddToDebugFile(QStringLiteral("Test ended: ") + status);
         DisplayStatus(status);
@@ -429,7 +430,8 @@ void completeTest(Window_Main& w)
     if (gCancel)
         noteOutcome(1, QStringLiteral("The test of \"%1\" was cancelled").arg(where));
     else if (gError > 0)
-        noteOutcome(1, QStringLiteral("The test of \"%1\" failed (error %2): %3").arg(where).arg(gError).arg(gStatus));
+        noteOutcome(1,
+            QStringLiteral("The test of \"%1\" failed (error %2): %3").arg(where).arg(gError).arg(gStatus));
     else if (!finished)
         noteOutcome(1, QStringLiteral("The test of \"%1\" did not finish: %2").arg(where, gStatus));
     if (reportRows)

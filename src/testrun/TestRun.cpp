@@ -28,7 +28,8 @@ namespace {
     {
         if (exitCode() == 0)
             return;
-        const QString reason = g_exitReason.isEmpty() ? QStringLiteral("no reason was recorded") : g_exitReason;
+        const QString reason
+            = g_exitReason.isEmpty() ? QStringLiteral("no reason was recorded") : g_exitReason;
         const QString line = QStringLiteral("Pelvane ends with exit code %1: %2").arg(exitCode()).arg(reason);
         Globals::AddToDebugFile(line);
         const QByteArray bytes = core::maskCommandLine(line).toUtf8() + '\n';
@@ -62,7 +63,10 @@ void setHelperFolder(const QString& folder) { g_helperFolder = folder; }
 QString helperPath() { return QDir(helperFolder()).filePath(QStringLiteral("Kavo_Helper1")); }
 
 int exitCode() { return g_exitCode; }
-QString exitReason() { return g_exitReason; }
+QString exitReason()
+{
+    return g_exitReason;
+}
 void noteOutcome(int code, const QString& reason)
 {
     if (code > g_exitCode || (code == g_exitCode && g_exitReason.isEmpty()))

@@ -28,7 +28,8 @@ inline const char* const kHelperEnded = "Error - The test helper ended before th
 inline const char* const kHelperNoEnd = "Error - The test helper did not end the test and was stopped";
 inline const char* const kHelperUnreadable
     = "Error - The test helper sent a message that could not be read and was stopped";
-inline const char* const kCancelledHelperStopped = "Cancelled... The test helper did not stop by itself and was ended";
+inline const char* const kCancelledHelperStopped
+    = "Cancelled... The test helper did not stop by itself and was ended";
 // Error code recorded for those cases; the helper's own codes are 1, 2 and above 1000.
 inline constexpr qint64 kHelperLostCode = 3;
 

@@ -190,7 +190,8 @@ void startTest(Window_Main& w)
         return;
     }
     if (gSilent && location.isEmpty()) {
-        TestRun::quit(2, QStringLiteral("No test location was given (use /FOLDER-<folder> or /SERVER-<address>)"));
+        TestRun::quit(
+            2, QStringLiteral("No test location was given (use /FOLDER-<folder> or /SERVER-<address>)"));
         return;
     }
     if (location.isEmpty()) {

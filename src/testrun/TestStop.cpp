@@ -19,24 +19,27 @@ namespace TestRun {
 
 namespace {
 
-    // The test file named at Start, when the helper can no longer remove it itself. The name was
-    // free at Start and only our helper creates it, so whatever regular file is there is its.
-    void removeLeftTestFile(const Session& s)
-    {
-        if (s.serverTest || !s.deleteFile || s.completed || s.testFile.isEmpty())
-            return;
-        const QFileInfo info(s.testFile);
-        if (info.isSymLink() || !info.isFile())
-            return;
-        QFile file(s.testFile);
-        if (file.remove())
-            AddToDebugFile(QStringLiteral("Removed the test file the test helper left: ") + s.testFile);
-        else
-            AddToDebugFile(QStringLiteral("Could not remove the test file the test helper left: %1 (%2)")
-                               .arg(s.testFile, file.errorString()));
-    }
+// The test file named at Start, when the helper can no longer remove it itself. The name was
+// free at Start and only our helper creates it, so whatever regular file is there is its.
+void removeLeftTestFile(const Session& s)
+{
+    if (s.serverTest || !s.deleteFile || s.completed || s.testFile.isEmpty())
+        return;
+    const QFileInfo info(s.testFile);
+    if (info.isSymLink() || !info.isFile())
+        return;
+    QFile file(s.testFile);
+    if (file.remove())
+        AddToDebugFile(QStringLiteral("Removed the test file the test helper left: ") + s.testFile);
+    else
+        AddToDebugFile(QStringLiteral("Could not remove the test file the test helper left: %1 (%2)")
+                           .arg(s.testFile, file.errorString()));
+}
 
-    QString signalName(int signum) { return signum == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM"); }
+QString signalName(int signum)
+{
+    return signum == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM");
+}
 
 } // namespace
 

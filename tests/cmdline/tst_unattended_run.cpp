@@ -166,12 +166,10 @@ private slots:
                                         << "failed (error 1): Error accessing the test folder";
         QTest::newRow("no location") << QStringList { "/silent-true", "/FOLDER-" } << 2
                                      << "No test location was given";
-        QTest::newRow("packets below one")
-            << QStringList { "/SILENT", "/FOLDER-" + m_root.path(), "/PACKETS-0.5" } << 2
-            << "Number of packets must be between 1 and 1000";
-        QTest::newRow("location with a bar")
-            << QStringList { "/SILENT", "/FOLDER-" + m_root.path() + "/a|b", "/PACKETS-2" } << 2
-            << "may not contain \"|\"";
+        QTest::newRow("packets below one") << QStringList { "/SILENT", "/FOLDER-" + m_root.path(),
+            "/PACKETS-0.5" } << 2 << "Number of packets must be between 1 and 1000";
+        QTest::newRow("location with a bar") << QStringList { "/SILENT", "/FOLDER-" + m_root.path() + "/a|b",
+            "/PACKETS-2" } << 2 << "may not contain \"|\"";
     }
     void silentRunThatCannotTestEndsWithAnError()
     {
@@ -221,7 +219,8 @@ private slots:
         }
         const QString log = QString::fromUtf8(readFile(logs + "/Kavox_Log.csv"));
         for (int i = 0; i < kRuns; ++i) {
-            const QStringList rows = log.split('\n').filter(QStringLiteral("\"Finished...\",\"run %1\"").arg(i));
+            const QStringList rows
+                = log.split('\n').filter(QStringLiteral("\"Finished...\",\"run %1\"").arg(i));
             QVERIFY2(rows.size() == 1, qPrintable(log));
             QVERIFY(rows[0].contains(QStringLiteral("/target%1\"").arg(i)));
         }
@@ -234,9 +233,12 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("SIGTERM to Pelvane") << "SIGTERM" << "Stopped by SIGTERM during a test";
-        QTest::newRow("SIGINT to Pelvane") << "SIGINT" << "Stopped by SIGINT during a test";
-        QTest::newRow("helper killed") << "kill helper" << "The test helper ended before the test finished";
+        QTest::newRow("SIGTERM to Pelvane") << "SIGTERM"
+                                            << "Stopped by SIGTERM during a test";
+        QTest::newRow("SIGINT to Pelvane") << "SIGINT"
+                                           << "Stopped by SIGINT during a test";
+        QTest::newRow("helper killed") << "kill helper"
+                                       << "The test helper ended before the test finished";
     }
     void stoppedMidTest()
     {

@@ -45,7 +45,7 @@ struct Listener {
 
 int modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
@@ -54,7 +54,9 @@ struct ScopedEnv {
     QByteArray name, old;
     bool wasSet;
     ScopedEnv(const char* n, const QByteArray* value)
-        : name(n), old(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n))
+        : name(n)
+        , old(qgetenv(n))
+        , wasSet(qEnvironmentVariableIsSet(n))
     {
         if (value)
             qputenv(n, *value);

@@ -72,26 +72,22 @@ private slots:
     {
         QTest::addColumn<QStringList>("reads");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("rest alone, then the next message")
-            << QStringList { "9200,0.25,0.2", "5", "900Finished..." }
-            << QStringList { "920/0,0.25,0.2", "+920/0,0.25,0.25", "900/Finished..." };
-        QTest::newRow("rest and the next message in one read")
-            << QStringList { "9200,0.25,0.2", "5900Finished..." }
-            << QStringList { "920/0,0.25,0.2", "+920/0,0.25,0.25", "900/Finished..." };
+        QTest::newRow("rest alone, then the next message") << QStringList { "9200,0.25,0.2", "5",
+            "900Finished..." } << QStringList { "920/0,0.25,0.2", "+920/0,0.25,0.25", "900/Finished..." };
+        QTest::newRow("rest and the next message in one read") << QStringList { "9200,0.25,0.2",
+            "5900Finished..." } << QStringList { "920/0,0.25,0.2", "+920/0,0.25,0.25", "900/Finished..." };
         QTest::newRow("rest followed by a list")
             << QStringList { "9100,0,1000000,100000", "0920", "0,0.5,0.5" }
             << QStringList { "910/0,0,1000000,100000", "+910/0,0,1000000,1000000", "920/0,0.5,0.5" };
         QTest::newRow("cut after the last comma, rest starts like a greeting")
             << QStringList { "9100,0,1000000,", "1000000920", "0,0.5,0.5" }
             << QStringList { "910/0,0,1000000,", "+910/0,0,1000000,1000000", "920/0,0.5,0.5" };
-        QTest::newRow("rest after a quiet spell")
-            << QStringList { "9200,0.25,0.2", "5", "|", "9971" }
-            << QStringList { "920/0,0.25,0.2", "+920/0,0.25,0.25", "997/1" };
-        QTest::newRow("list flushed short, its missing fields follow")
-            << QStringList { "9200,0.2", "|", "5,0.25900Finished..." }
-            << QStringList { "920/0,0.2", "+920/0,0.25,0.25", "900/Finished..." };
-        QTest::newRow("unknown code after a status") << QStringList { "900Writing", "950junk" }
-                                                     << QStringList { "900/Writing", "950/junk" };
+        QTest::newRow("rest after a quiet spell") << QStringList { "9200,0.25,0.2", "5", "|",
+            "9971" } << QStringList { "920/0,0.25,0.2", "+920/0,0.25,0.25", "997/1" };
+        QTest::newRow("list flushed short, its missing fields follow") << QStringList { "9200,0.2", "|",
+            "5,0.25900Finished..." } << QStringList { "920/0,0.2", "+920/0,0.25,0.25", "900/Finished..." };
+        QTest::newRow("unknown code after a status")
+            << QStringList { "900Writing", "950junk" } << QStringList { "900/Writing", "950/junk" };
         QTest::newRow("text after a list is no continuation")
             << QStringList { "9200,0.25,0.25", "x5900" } << QStringList { "920/0,0.25,0.25", "x59/00" };
     }

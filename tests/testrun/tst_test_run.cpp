@@ -30,7 +30,7 @@ using namespace Globals;
 namespace {
 int modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
@@ -252,7 +252,8 @@ private slots:
         QTest::newRow("never sends 200, silent") << "no200" << false << true << true << noEnd << false;
         QTest::newRow("never sends 200, cancelled") << "no200" << true << false << true << stopped << false;
         QTest::newRow("ignores the cancel") << "stall" << true << false << true << stopped << false;
-        QTest::newRow("ignores the cancel, file kept") << "stall" << true << false << false << stopped << true;
+        QTest::newRow("ignores the cancel, file kept")
+            << "stall" << true << false << false << stopped << true;
         QTest::newRow("unknown display code") << "garbage" << false << false << true << unreadable << false;
         QTest::newRow("error code, then no 200, silent")
             << "fail_no200" << false << true << true << "Error - The test file could not be written" << false;
@@ -350,7 +351,9 @@ private slots:
         QProcess helper;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PELVANE_CHANNEL_DIR",
-            variable == "relative" ? QStringLiteral("channels") : variable == "empty" ? QString() : folder);
+            variable == "relative"    ? QStringLiteral("channels")
+                : variable == "empty" ? QString()
+                                      : folder);
         helper.setProcessEnvironment(env);
         helper.setWorkingDirectory(dir.path());
         helper.start(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers/Kavo_Helper1"), {});
