@@ -63,10 +63,6 @@ void setHelperFolder(const QString& folder) { g_helperFolder = folder; }
 QString helperPath() { return QDir(helperFolder()).filePath(QStringLiteral("Kavo_Helper1")); }
 
 int exitCode() { return g_exitCode; }
-QString exitReason()
-{
-    return g_exitReason;
-}
 void noteOutcome(int code, const QString& reason)
 {
     if (code > g_exitCode || (code == g_exitCode && g_exitReason.isEmpty()))

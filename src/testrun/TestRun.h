@@ -58,7 +58,6 @@ inline const char* const kSupportAddress = "support@brenmoor.com";
 // helper, 2 bad input or a missing helper); the worst outcome of the run wins, and with it the
 // first reason given for it.
 int exitCode();
-QString exitReason();
 void noteOutcome(int code, const QString& reason = QString());
 void resetOutcome();
 // The monotonic microsecond counter that times a whole test.
@@ -115,7 +114,9 @@ public:
     QTimer quietTimer; // hands out a list that never completed
     QPointer<QProcess> helper;
 
-    // What the helper is given helperStopMs for; the timer ends the test when it runs out.
+    // Why the helper is being given a deadline to end its test: after its last message (its last
+    // status or its error code), after a message we could not read, after a cancel. The stop
+    // timer ends the test when the deadline passes.
     enum class Watch { None, LastMessage, Unreadable, Cancel };
     Watch watch = Watch::None;
     QTimer stopTimer;
