@@ -85,13 +85,13 @@ void prepareControls(Window_Main& w)
 
 void pushStart(Window_Main& w, bool silent)
 {
+    if (TestRun::quitRequested())
+        return; // stopped before the test could start
     const quint64 before = TestRun::Session::current().id;
     w.PushButton_Start->click();
     // A silent run that did not get a test going would wait for ever; it ends as bad input instead.
-    if (silent && TestRun::Session::current().id == before && !TestRun::seriesRunning(w)) {
-        Globals::AddToDebugFile(QStringLiteral("Silent run - the test did not start"));
-        TestRun::quit(2);
-    }
+    if (silent && TestRun::Session::current().id == before && !TestRun::seriesRunning(w))
+        TestRun::quit(2, QStringLiteral("The test did not start"));
 }
 
 } // namespace
@@ -184,9 +184,9 @@ void Window_Main::TimerMain_Action()
     try {
         cmdline::runStartupAction(*this, App::CommandArgs, Globals::gSilent, App::AutoStart);
     } catch (const std::exception& e) {
-        Globals::AddToDebugFile(
-            QStringLiteral("Start-up action failed: ") + QString::fromLocal8Bit(e.what()));
+        const QString why = QStringLiteral("Start-up action failed: ") + QString::fromLocal8Bit(e.what());
+        Globals::AddToDebugFile(why);
         if (Globals::gSilent)
-            TestRun::quit(2);
+            TestRun::quit(2, why);
     }
 }

@@ -36,7 +36,7 @@ HelperApp::~HelperApp()
 int HelperApp::run()
 {
     QString folder;
-    if (!protocol::socketFolder(&folder) || !channels_.connectAll(folder)) {
+    if (!protocol::helperChannelFolder(&folder) || !channels_.connectAll(folder)) {
         channels_.closeAll();
         return 0;
     }

@@ -8,15 +8,16 @@
 #include "results/ResultsRoutines.h"
 #include "testrun/HelperChannel.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestStop.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-
 
 using namespace Globals;
 using protocol::Channel;
@@ -40,16 +41,62 @@ namespace {
             array[qsizetype(k)] = T(values[k]);
     }
 
-    void handleDisplay(Window_Main& w, HelperChannel* ch, const protocol::Message& m)
+    // A list message into its array (the arrays were sized at Start).
+    void storeResults(const protocol::Message& m)
     {
+        if (m.code == code::WriteSizes || m.code == code::ReadSizes) {
+            std::vector<std::uint64_t> sizes;
+            protocol::readSizes(m.payload, &gPing, &sizes);
+            storeList(m.code == code::WriteSizes ? wPS : rPS, sizes);
+        } else if (m.code == code::WriteTimes) {
+            std::vector<double> times;
+            protocol::readTimes(m.payload, &times);
+            storeList(wTPP, times);
+            DisplayWriteResults();
+        } else if (m.code == code::ReadTimes) {
+            std::vector<double> times;
+            protocol::readTimes(m.payload, &times);
+            storeList(rTPP, times);
+            DisplayReadResults();
+        }
+    }
+
+    // A message as the debug log may show it: the start of it, control characters as "?".
+    QString shownMessage(const protocol::Message& m)
+    {
+        QString text = QString::fromUtf8((m.code + m.payload).left(80));
+        for (QChar& c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                c = QLatin1Char('?');
+        }
+        return text;
+    }
+
+    void handleDisplay(Window_Main& w, HelperChannel* ch, const protocol::MessageFramer::Framed& m)
+    {
+        Q_UNUSED(w);
+        Session& s = Session::current();
+        if (m.continuation) {
+            // The rest of a list that a read had cut: acknowledged already, only its values change.
+            storeResults(m);
+            return;
+        }
         if (m.code == code::Hello) {
             ch->write(protocol::message(code::FolderParameters));
             ch->flush();
             return;
         }
-        static const QByteArray known[] = { "900", "905", "910", "920", "930", "940", "997" };
-        if (std::find(std::begin(known), std::end(known), m.code) == std::end(known))
+        if (!protocol::MessageFramer::isDisplayCode(m.code)) {
+            // Not answered, as the protocol has it; a helper left waiting for its "901" is stopped.
+            AddToDebugFile(
+                QStringLiteral("Test helper - unknown message on the display channel: ") + shownMessage(m));
+            watchHelper(Session::Watch::Unreadable);
             return;
+        }
+        if (s.watch == Session::Watch::Unreadable || s.watch == Session::Watch::LastMessage) {
+            s.watch = Session::Watch::None; // the helper is still talking
+            s.stopTimer.stop();
+        }
         ch->write(protocol::message(code::Ack));
         ch->flush();
         const QString text = QString::fromUtf8(m.payload);
@@ -60,25 +107,21 @@ namespace {
                 DisplayStatus(text);
         } else if (m.code == code::Debug) {
             qDebug().noquote() << "Kavo_Helper1:" << text;
-        } else if (m.code == code::WriteSizes || m.code == code::ReadSizes) {
-            std::vector<std::uint64_t> sizes;
-            protocol::readSizes(m.payload, &gPing, &sizes);
-            storeList(m.code == code::WriteSizes ? wPS : rPS, sizes);
-        } else if (m.code == code::WriteTimes || m.code == code::ReadTimes) {
-            std::vector<double> times;
-            protocol::readTimes(m.payload, &times);
-            if (m.code == code::WriteTimes) {
-                storeList(wTPP, times);
-                DisplayWriteResults();
-            } else {
-                storeList(rTPP, times);
-                DisplayReadResults();
-            }
         } else if (m.code == code::Error) {
             gError = protocol::readInteger(m.payload);
+        } else {
+            storeResults(m);
         }
-        Q_UNUSED(w);
+        // After its last status the helper's next word is "200"; after its error code it may first
+        // remove its test file.
+        if (m.code == code::Status && text == QLatin1String("Finished..."))
+            watchHelper(Session::Watch::LastMessage);
+        else if (m.code == code::Error)
+            watchHelper(Session::Watch::LastMessage, helperEndAfterErrorMs);
     }
+
+    // Takes every complete message out of a channel's framer; an incomplete rest gets a quiet spell.
+    void drain(Window_Main& w, HelperChannel* ch, protocol::MessageFramer& framer, bool command, quint64 id);
 
     void handleCommand(Window_Main& w, HelperChannel* ch, const protocol::Message& m)
     {
@@ -93,7 +136,18 @@ namespace {
             ch->write(protocol::message(code::Start));
             ch->flush();
         } else if (m.code == code::TestEnded) {
-            if (!s.completed) // one end per test, whatever arrives later
+            if (s.completed) // one end per test, whatever arrives later
+                return;
+            // Whatever the display channel still holds belongs to this test.
+            if (HelperChannel* display = w.Kavo_Helper_DisplayChannel1) {
+                const quint64 id = s.id;
+                drain(w, display, *s.displayIn, false, id);
+                if (s.id != id)
+                    return;
+                if (auto rest = s.displayIn->flushPending())
+                    handleDisplay(w, display, *rest);
+            }
+            if (!s.completed)
                 completeTest(w);
         } else if (m.code == code::ResultsReceived) {
             ch->write(protocol::message(code::Quit));
@@ -101,13 +155,12 @@ namespace {
         }
     }
 
-    // Takes every complete message out of a channel's framer; an incomplete rest gets a quiet spell.
     void drain(Window_Main& w, HelperChannel* ch, protocol::MessageFramer& framer, bool command, quint64 id)
     {
         Session& s = Session::current();
         framer.append(ch->readAll());
         while (s.id == id) {
-            std::optional<protocol::Message> m = framer.next();
+            std::optional<protocol::MessageFramer::Framed> m = framer.next();
             if (!m)
                 break;
             if (command)
@@ -139,6 +192,26 @@ namespace {
         return ch;
     }
 
+    void onStopTimer(Window_Main& w, quint64 id)
+    {
+        Session& s = Session::current();
+        if (s.id != id || s.completed)
+            return;
+        switch (s.watch) {
+        case Session::Watch::Cancel:
+            failTest(w, QString::fromLatin1(kHelperNoEnd), QString::fromLatin1(kCancelledHelperStopped));
+            break;
+        case Session::Watch::LastMessage:
+            failTest(w, QString::fromLatin1(kHelperNoEnd));
+            break;
+        case Session::Watch::Unreadable:
+            failTest(w, QString::fromLatin1(kHelperUnreadable));
+            break;
+        case Session::Watch::None:
+            break;
+        }
+    }
+
     void dropPrevious(Window_Main& w)
     {
         HelperChannel* old[] = { w.Kavo_Helper_CommandChannel1, w.Kavo_Helper_DisplayChannel1,
@@ -161,6 +234,7 @@ namespace {
             s.helper = nullptr;
         }
         shKavo_Helper = nullptr;
+        s.releaseChannelFolder();
     }
 
 } // namespace
@@ -183,15 +257,32 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     s.displayIn->setPackets(s.packets);
     s.wProgress = {};
     s.rProgress = {};
-    s.connectTimer.disconnect();
-    s.quietTimer.disconnect();
+    s.testFile = serverTest ? QString() : gTestLocation;
+    s.deleteFile = gDeleteFile;
+    s.quitAfterTest = false;
+    s.cancelStatus.clear();
+    s.watch = Session::Watch::None;
+    for (QTimer* t : { &s.connectTimer, &s.quietTimer, &s.stopTimer, &s.quitTimer }) {
+        t->stop();
+        t->disconnect();
+    }
+    QObject::connect(&s.stopTimer, &QTimer::timeout, &w, [&w, id] { onStopTimer(w, id); });
+    QObject::connect(&s.quitTimer, &QTimer::timeout, &w, [id] {
+        Session& s = Session::current();
+        if (s.id != id || !s.helper || s.helper->state() == QProcess::NotRunning)
+            return;
+        AddToDebugFile(QStringLiteral("The test helper did not quit after its test and was stopped"));
+        s.helper->kill();
+    });
 
+    // A folder of its own for this test's sockets: another run of the program never meets them.
     QString folder, error;
-    if (!protocol::socketFolder(&folder, &error)) {
+    if (!protocol::createTestChannelFolder(&folder, &error)) {
         AddToDebugFile(QStringLiteral("Start Test - socket folder: ") + error);
         failTest(w, QStringLiteral("Error - No private folder for the test helper's channels"));
         return;
     }
+    s.channelFolder = folder;
     auto* command = makeChannel<Kavo_Helper_CommandChannel>(w, folder, Channel::Command, &error);
     auto* display = command ? makeChannel<Kavo_Helper_DisplayChannel>(w, folder, Channel::Display, &error) : nullptr;
     auto* wProgress
@@ -222,6 +313,8 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
             return;
         if (auto m = s.displayIn->flushPending())
             handleDisplay(w, display, *m);
+        if (s.id != id)
+            return;
         if (auto m = s.commandIn->flushPending())
             handleCommand(w, command, *m);
     });
@@ -240,7 +333,7 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     const QString path = helperPath();
     if (!QFileInfo(path).isFile()) {
         Vq_MsgBox(missingHelperMessage(path));
-        noteOutcome(2);
+        noteOutcome(2, QStringLiteral("The test helper is missing: ") + path);
         failTest(w, QString::fromLatin1(kHelperNotStarted));
         return;
     }
@@ -253,6 +346,9 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     });
     helper->setProgram(path);
     helper->setArguments({});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(protocol::kChannelFolderVariable), folder);
+    helper->setProcessEnvironment(environment);
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper->setStandardOutputFile(QProcess::nullDevice());
     QObject::connect(helper, &QProcess::errorOccurred, &w, [&w, id](QProcess::ProcessError e) {
@@ -273,18 +369,26 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     s.connectTimer.start(connectTimeoutMs);
 }
 
-void failTest(Window_Main& w, const QString& status)
+void failTest(Window_Main& w, const QString& status, const QString& cancelStatus)
 {
     Session& s = Session::current();
     if (s.completed)
         return;
     s.connectTimer.stop();
-    if (s.helper && s.helper->state() != QProcess::NotRunning)
-        s.helper->kill();
-    AddToDebugFile(QStringLiteral("Test ended: ") + status);
-    if (!gCancel) {
+    s.stopTimer.stop();
+    s.watch = Session::Watch::None;
+    stopHelper(s);
+    if (!gCancel && gError > 0) {
+        // The helper's own error stays the test's result: it says what went wrong first.
+        AddToDebugFile(QStringLiteral("Test ended: ") + status + QStringLiteral(" (after its error: ")
+            + gStatus + QLatin1Char(')'));
+    } else if (!gCancel) {
+        AddToDebugFile(QStringLiteral("Test ended: ") + status);
         DisplayStatus(status);
         gError = kHelperLostCode;
+    } else {
+        AddToDebugFile(QStringLiteral("Test ended: ") + (cancelStatus.isEmpty() ? status : cancelStatus));
+        s.cancelStatus = cancelStatus;
     }
     completeTest(w);
     if (gSilent && !seriesRunning(w))
@@ -297,11 +401,16 @@ void completeTest(Window_Main& w)
     s.completed = true;
     s.running = false;
     s.connectTimer.stop();
+    s.stopTimer.stop();
+    s.watch = Session::Watch::None;
+    // Every channel is connected or given up by now: the sockets' folder has done its work.
+    s.releaseChannelFolder();
 
     showIdleState(w);
     if (gCancel) {
         w.PushButton_Clear_Action();
-        DisplayStatus(QStringLiteral("Cancelled..."));
+        DisplayStatus(s.cancelStatus.isEmpty() ? QStringLiteral("Cancelled...") : s.cancelStatus);
+        s.cancelStatus.clear();
         gCancel = true;
     }
     if (gError > 0) {
@@ -317,7 +426,14 @@ void completeTest(Window_Main& w)
     gTimer = (microseconds() - gTimer) / 1000000.0;
 
     const bool finished = gStatus.compare(QLatin1String("Finished..."), Qt::CaseInsensitive) == 0;
-    noteOutcome(finished && !gCancel && gError <= 0 ? 0 : 1);
+    const QString where = w.ComboBox_FolderKavoServer->currentText();
+    if (gCancel)
+        noteOutcome(1, QStringLiteral("The test of \"%1\" was cancelled").arg(where));
+    else if (gError > 0)
+        noteOutcome(1,
+            QStringLiteral("The test of \"%1\" failed (error %2): %3").arg(where).arg(gError).arg(gStatus));
+    else if (!finished)
+        noteOutcome(1, QStringLiteral("The test of \"%1\" did not finish: %2").arg(where, gStatus));
     if (reportRows)
         reportRows(w);
     if (finished || gError > 0 || gCancel) {
@@ -335,6 +451,10 @@ void completeTest(Window_Main& w)
         ch->write(protocol::message(code::ResultsTexts, texts.toUtf8()));
         ch->flush();
     }
+    if (s.helper && s.helper->state() != QProcess::NotRunning)
+        s.quitTimer.start(helperQuitMs);
+    if (s.quitAfterTest)
+        quit(exitCode());
 }
 
 } // namespace TestRun

@@ -56,7 +56,7 @@ bool refuse(Window_Main&, const QString& message, QWidget* focus = nullptr)
 {
     Vq_MsgBox(message);
     if (gSilent) {
-        TestRun::quit(2);
+        TestRun::quit(2, message);
         return false;
     }
     if (focus)
@@ -179,6 +179,9 @@ void showTestingState(Window_Main& w)
 
 void startTest(Window_Main& w)
 {
+    // A run that is ending (a stop signal, the end of a silent run) starts nothing more.
+    if (TestRun::quitRequested())
+        return;
     QString location = w.ComboBox_FolderKavoServer->currentText();
     const QString head = location.left(5).toUpper();
     if (head.startsWith(QLatin1String("SMB:")) || head.startsWith(QLatin1String("AFP:"))
@@ -187,8 +190,8 @@ void startTest(Window_Main& w)
         return;
     }
     if (gSilent && location.isEmpty()) {
-        AddToDebugFile(QStringLiteral("Start Test - no test location given"));
-        TestRun::quit(2);
+        TestRun::quit(
+            2, QStringLiteral("No test location was given (use /FOLDER-<folder> or /SERVER-<address>)"));
         return;
     }
     if (location.isEmpty()) {
@@ -274,7 +277,11 @@ void restoreControls(Window_Main& w)
     w.BevelButton_Details->setEnabled(true);
 }
 
-void cancelTest(Window_Main& w)
+} // namespace
+
+namespace TestRun {
+
+void cancelRunningTest(Window_Main& w)
 {
     gCancel = true;
     restoreControls(w);
@@ -283,11 +290,9 @@ void cancelTest(Window_Main& w)
         w.Kavo_Helper_CommandChannel1->flush();
     }
     DisplayStatus(QStringLiteral("Cancelled..."));
+    // The helper ends its test at its next check; one that does not is stopped.
+    watchHelper(Session::Watch::Cancel);
 }
-
-} // namespace
-
-namespace TestRun {
 
 void showIdleState(Window_Main& w)
 {
@@ -311,7 +316,7 @@ void Window_Main::PushButton_Start_Action()
         if (core::equalsNoCase(PushButton_Start->text().toStdString(), "Start Test"))
             startTest(*this);
         else
-            cancelTest(*this);
+            TestRun::cancelRunningTest(*this);
     } catch (const std::exception& e) {
         AddToDebugFile(QStringLiteral("Start Test failed: ") + QString::fromLocal8Bit(e.what()));
     }
