@@ -9,7 +9,7 @@ want=(
   xvfb xauth
   python3 python3-aiosmtpd openssl poppler-utils
   iproute2 iputils-ping bind9-host
-  fio iperf3
+  fio iperf3 strace
   locales
 )
 missing=()

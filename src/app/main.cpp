@@ -1,6 +1,10 @@
 // Pelvane: measures how fast data moves to a folder or to a Kavo Server.
 #include "app/App.h"
+#include "app/StopSignals.h"
 #include "core/StartupArgs.h"
+#include "mainwindow/Window_Main.h"
+#include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -24,6 +28,11 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     App app(argc, argv);
+    // SIGTERM and SIGINT stop a running test cleanly (no test file left) before the program ends.
+    app::installStopSignals(&app, [](int signum) {
+        Window_Main* window = Window_Main::instance();
+        TestRun::stopOnSignal(signum, window ? &window->testRun() : nullptr);
+    });
     app.Event_Open(raw);
     return app.exec();
 }

@@ -147,13 +147,13 @@ Controller::Controller(MainControls& controls, TestRun::Controller& testRun)
 
 void Controller::pushStart(bool silent)
 {
+    if (TestRun::quitRequested())
+        return; // stopped before the test could start
     const quint64 before = testRun_.session().id;
     w.PushButton_Start->click();
     // A silent run that did not get a test going would wait for ever; it ends as bad input instead.
-    if (silent && testRun_.session().id == before && !TestRun::seriesRunning(w)) {
-        Globals::AddToDebugFile(QStringLiteral("Silent run - the test did not start"));
-        TestRun::quit(2);
-    }
+    if (silent && testRun_.session().id == before && !TestRun::seriesRunning(w))
+        TestRun::quit(2, QStringLiteral("The test did not start"));
 }
 
 void Controller::runStartupAction(const QStringList& arguments, bool silent, bool autoStart)
@@ -190,10 +190,10 @@ void Controller::TimerMain_Action()
     try {
         runStartupAction(App::CommandArgs, Globals::gSilent, App::AutoStart);
     } catch (const std::exception& e) {
-        Globals::AddToDebugFile(
-            QStringLiteral("Start-up action failed: ") + QString::fromLocal8Bit(e.what()));
+        const QString why = QStringLiteral("Start-up action failed: ") + QString::fromLocal8Bit(e.what());
+        Globals::AddToDebugFile(why);
         if (Globals::gSilent)
-            TestRun::quit(2);
+            TestRun::quit(2, why);
     }
 }
 

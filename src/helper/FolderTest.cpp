@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace helper {
@@ -20,6 +21,8 @@ namespace {
 // the size probe) and n*H must stay exact in 64 bits.
 constexpr double kAutoSizeCap = 9000000000.0;
 constexpr double kShortProbe = 0.016;
+// How long a helper that ends mid-test waits for the test to let go of its file.
+constexpr std::chrono::milliseconds kAbandonWait(1000);
 
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
@@ -53,13 +56,15 @@ bool writeChunked(int fd, const char* data, std::uint64_t len, std::uint64_t chu
     return true;
 }
 
-// Reads up to len bytes in calls of at most chunk bytes, like the writes; fewer only at
-// the end of the file; -1 on a failed read.
-std::int64_t readUpTo(int fd, char* buffer, std::uint64_t len, std::uint64_t chunk)
+// Reads a block of len bytes in one read call; a short read (a signal, a share that hands
+// out less) is continued, so fewer bytes come back only at the end of the file; -1 on a
+// failed read. One call per block matters on a share without a page cache, where every
+// call costs a round trip.
+std::int64_t readBlock(int fd, char* buffer, std::uint64_t len)
 {
     std::uint64_t got = 0;
     while (got < len) {
-        const ssize_t n = ::read(fd, buffer + got, std::min(chunk, len - got));
+        const ssize_t n = ::read(fd, buffer + got, len - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -83,7 +88,7 @@ public:
         : p_(p)
         , r_(r)
         , rep_(rep)
-        , file_(p.testLocation.toStdString())
+        , file_(std::make_shared<TestFile>(p.testLocation.toStdString()))
     {
     }
 
@@ -97,7 +102,7 @@ private:
         error_ = code;
         rep_.error(code);
     }
-    bool chooseSize();
+    void chooseSize();
     bool probe(std::int64_t bytes, double* seconds);
     bool writePacket(std::int64_t i, std::uint64_t size);
     void readPacket(std::int64_t i);
@@ -105,7 +110,7 @@ private:
     const TestParameters& p_;
     TestResults& r_;
     TestReporter& rep_;
-    TestFile file_;
+    std::shared_ptr<TestFile> file_; // shared with the clean-up of a helper that ends mid-test
     std::int64_t n_ = 0;
     std::uint64_t low_ = 0, high_ = 0;
     std::int64_t error_ = 0;
@@ -122,12 +127,15 @@ void FolderTest::run()
     r_.resize(n_);
     low_ = std::uint64_t(p_.packetSizeL);
     high_ = std::uint64_t(p_.packetSizeH);
-    if (!file_.locationValid()) {
+    if (!file_->locationValid()) {
         fail(texts::kFolderMissing, codes::kWriteError);
         return;
     }
-    if (low_ == 0 && !chooseSize())
-        return;
+    // Should the helper end while the test runs (Pelvane gone or quitting), the file goes
+    // with it when deletion is on.
+    rep_.setStopCleanup([file = file_, remove = p_.deleteFile] { file->abandon(remove, kAbandonWait); });
+    if (low_ == 0)
+        chooseSize(); // a failed probe stops the test, but the end steps below still run
 
     for (std::int64_t i = 1; i <= n_ && !stopped(); ++i) {
         const std::uint64_t size = randomBetween(low_, high_);
@@ -144,16 +152,17 @@ void FolderTest::run()
     if (p_.deleteFile && !stopped())
         rep_.status(QString::fromLatin1(texts::kDeleting));
     if (p_.deleteFile)
-        file_.removeIfOurs();
+        file_->removeIfOurs();
     if (!stopped())
         rep_.status(QString::fromLatin1(texts::kFinished));
+    rep_.setStopCleanup({});
 }
 
 // Times one write of `bytes` of test data into a fresh file.
 bool FolderTest::probe(std::int64_t bytes, double* seconds)
 {
     fillTestData(block_, bytes);
-    const int fd = file_.openForWrite(false);
+    const int fd = file_->openForWrite(false);
     if (fd < 0) {
         fail(texts::kCreateFailed, codes::kWriteError);
         return false;
@@ -176,18 +185,19 @@ bool FolderTest::probe(std::int64_t bytes, double* seconds)
     return true;
 }
 
-// Packet size from a timed probe so that all packets take about `seconds`.
-bool FolderTest::chooseSize()
+// Packet size from a timed probe so that all packets take about `seconds`. A failed probe
+// has reported its error and stopped the test.
+void FolderTest::chooseSize()
 {
     rep_.status(QString::fromLatin1(texts::kCalculating));
     double tm = 0;
     std::int64_t bytes = p_.packetMemorySize;
     if (!probe(bytes, &tm))
-        return false;
+        return;
     if (tm < kShortProbe) {
         bytes = 5 * p_.packetMemorySize;
         if (!probe(bytes, &tm))
-            return false;
+            return;
     }
     double size = tm > 0 ? double(p_.seconds) / (tm * double(n_)) * double(bytes) : kAutoSizeCap;
     size = std::clamp(size, 1.0, kAutoSizeCap);
@@ -201,14 +211,13 @@ bool FolderTest::chooseSize()
             .arg(tm)
             .arg(n_)
             .arg(p_.packetMemorySize));
-    return true;
 }
 
 bool FolderTest::writePacket(std::int64_t i, std::uint64_t size)
 {
     std::uint64_t a = std::min<std::uint64_t>(std::uint64_t(p_.packetMemorySize), size);
     fillTestData(block_, std::int64_t(a));
-    const int fd = file_.openForWrite(p_.packetOverwrite != 0);
+    const int fd = file_->openForWrite(p_.packetOverwrite != 0);
     if (fd < 0) {
         fail(texts::kCreateFailed, codes::kWriteError);
         return false;
@@ -290,7 +299,7 @@ void FolderTest::readPacket(std::int64_t i)
     const std::uint64_t size = r_.rPS[i];
     rep_.status(QStringLiteral("Reading Data (%1 Bytes)...").arg(sizeText(size)));
     bool notFound = false;
-    const int fd = file_.openForRead(&notFound);
+    const int fd = file_->openForRead(&notFound);
     if (fd < 0) {
         fail(notFound ? texts::kFileNotFound : texts::kReadOpenFailed, codes::kReadError);
         return;
@@ -308,7 +317,7 @@ void FolderTest::readPacket(std::int64_t i)
     const auto start = Clock::now();
     while (remaining > 0) {
         const std::uint64_t want = a;
-        const std::int64_t n = readUpTo(fd, block_.data(), want, std::uint64_t(p_.chunkSize));
+        const std::int64_t n = readBlock(fd, block_.data(), want);
         if (n < 0) {
             failed = true;
             break;

@@ -36,7 +36,7 @@ HelperApp::~HelperApp()
 int HelperApp::run()
 {
     QString folder;
-    if (!protocol::socketFolder(&folder) || !channels_.connectAll(folder)) {
+    if (!protocol::helperChannelFolder(&folder) || !channels_.connectAll(folder)) {
         channels_.closeAll();
         return 0;
     }
@@ -149,6 +149,8 @@ void HelperApp::startTest()
 void HelperApp::quit()
 {
     channels_.quitting();
+    // A test still running leaves nothing behind: its file goes when deletion is on.
+    channels_.runStopCleanup();
     bool done = true;
     if (testThread_.joinable()) {
         std::unique_lock lock(doneMutex_);

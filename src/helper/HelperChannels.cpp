@@ -39,6 +39,9 @@ bool HelperChannels::connectAll(const QString& folder)
     return fd(Channel::Command) >= 0 && fd(Channel::Display) >= 0;
 }
 
+// Each message goes to one send call, never in pieces of our own making: Pelvane's framer
+// relies on it to keep real results lists whole. The loop only resumes a send that a
+// signal cut short.
 void HelperChannels::send(Channel channel, const QByteArray& text)
 {
     std::lock_guard lock(sendMutex_[int(channel)]);
@@ -73,6 +76,7 @@ void HelperChannels::acknowledged()
 {
     std::lock_guard lock(mutex_);
     busy_ = false;
+    ackLost_ = false;
     changed_.notify_all();
 }
 
@@ -85,6 +89,13 @@ void HelperChannels::resultsTexts(const QString& writeText, const QString& readT
     changed_.notify_all();
 }
 
+void HelperChannels::cancel()
+{
+    std::lock_guard lock(mutex_);
+    cancel_ = true;
+    changed_.notify_all();
+}
+
 void HelperChannels::quitting()
 {
     std::lock_guard lock(mutex_);
@@ -92,18 +103,40 @@ void HelperChannels::quitting()
     changed_.notify_all();
 }
 
-void HelperChannels::waitAcknowledged()
+void HelperChannels::setStopCleanup(std::function<void()> cleanup)
 {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_ || quitting_; });
+    std::lock_guard lock(cleanupMutex_);
+    stopCleanup_ = std::move(cleanup);
+}
+
+void HelperChannels::runStopCleanup()
+{
+    std::function<void()> cleanup;
+    {
+        std::lock_guard lock(cleanupMutex_);
+        cleanup = stopCleanup_;
+    }
+    if (cleanup)
+        cleanup();
+}
+
+bool HelperChannels::waitDisplayFree(std::unique_lock<std::mutex>& lock)
+{
+    changed_.wait(lock, [this] { return !busy_ || quitting_ || cancel_; });
+    if (busy_ && !quitting_ && !ackLost_) {
+        // Cancelled: the grace runs from now, the later of the cancel and the wait's start.
+        const auto deadline = Clock::now() + kAckGraceAfterCancel;
+        if (!changed_.wait_until(lock, deadline, [this] { return !busy_ || quitting_; }))
+            ackLost_ = true; // later messages do not wait for it again
+    }
+    return !busy_ && !quitting_;
 }
 
 void HelperChannels::sendDisplay(const QByteArray& text)
 {
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !busy_ || quitting_; });
-        if (quitting_)
+        if (!waitDisplayFree(lock))
             return;
         busy_ = true;
     }
@@ -115,6 +148,7 @@ void HelperChannels::status(const QString& text)
     sendDisplay(protocol::message(protocol::code::Status, text.toUtf8()));
 }
 
+// Each list is built whole and sent as one message (see send).
 void HelperChannels::writeResults(const TestResults& results)
 {
     sendDisplay(
@@ -132,7 +166,8 @@ void HelperChannels::readResults(const TestResults& results)
 void HelperChannels::error(std::int64_t code)
 {
     sendDisplay(protocol::message(protocol::code::Error, protocol::integerText(code)));
-    waitAcknowledged();
+    std::unique_lock lock(mutex_);
+    waitDisplayFree(lock);
 }
 
 void HelperChannels::writeProgress(std::int64_t percent)
@@ -149,7 +184,8 @@ void HelperChannels::finish()
 {
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !busy_ || quitting_; });
+        // A "901" lost after a cancel does not hold back the end of the test.
+        waitDisplayFree(lock);
         if (ended_ || quitting_)
             return;
         ended_ = true;
@@ -160,7 +196,12 @@ void HelperChannels::finish()
 bool HelperChannels::waitResultsTexts(QString* writeText, QString* readText)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return haveTexts_ || quitting_; });
+    const auto arrived = [this] { return haveTexts_ || quitting_; };
+    changed_.wait(lock, [&] { return arrived() || cancel_; });
+    // A cancelled test needs no texts; it waits a little for the answer to "200" only so
+    // that what it sends next does not run into it.
+    if (!arrived())
+        changed_.wait_until(lock, Clock::now() + kResultsGraceAfterCancel, arrived);
     if (!haveTexts_)
         return false;
     *writeText = writeText_;

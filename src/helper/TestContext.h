@@ -19,6 +19,8 @@
 //      waitResultsTexts()  blocks until "210" arrived; gives its write and read texts
 //      sendCommand(msg)    a raw message on the command channel (e.g. "220The End")
 //      setQuitGrace(ms)    let "999" or a lost channel wait up to ms for the test to return
+//      setStopCleanup(f)   f runs (on another thread) if the helper ends while the test
+//                          runs, e.g. to remove the test file; an empty f clears it
 //  - Test routines: void runFolderTest(...) / void runServerTest(...) in TestRoutines.h, both
 //    (const TestParameters&, TestResults&, TestReporter&). The runner dispatches on
 //    TestParameters::testToKavoServer ("115" sets it) and then calls finish().
@@ -26,6 +28,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace helper {
@@ -83,6 +86,7 @@ public:
     virtual bool waitResultsTexts(QString* writeText, QString* readText) = 0;
     virtual void sendCommand(const QByteArray& message) = 0;
     virtual void setQuitGrace(int milliseconds) = 0;
+    virtual void setStopCleanup(std::function<void()> /*cleanup*/) { }
 };
 
 // Progress of a transfer: ((i-1)*H + (H-remaining)) / (H*n) * 100, truncated; i counts from 1.

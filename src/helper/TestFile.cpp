@@ -40,6 +40,9 @@ bool TestFile::isOurs(int fd) const
 
 int TestFile::openForWrite(bool overwrite)
 {
+    std::lock_guard lock(mutex_);
+    if (abandoned_)
+        return -1;
     struct stat st { };
     if (!created_ || (::lstat(path_.c_str(), &st) != 0 && errno == ENOENT))
         return createExclusive();
@@ -56,6 +59,10 @@ int TestFile::openForWrite(bool overwrite)
 
 int TestFile::openForRead(bool* notFound)
 {
+    std::lock_guard lock(mutex_);
+    *notFound = false;
+    if (abandoned_)
+        return -1;
     struct stat st { };
     *notFound = ::lstat(path_.c_str(), &st) != 0 && errno == ENOENT;
     if (*notFound)
@@ -70,10 +77,28 @@ int TestFile::openForRead(bool* notFound)
 
 void TestFile::removeIfOurs()
 {
+    std::lock_guard lock(mutex_);
+    removeLocked();
+}
+
+void TestFile::removeLocked()
+{
     struct stat st { };
     if (created_ && ::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_
-        && st.st_ino == ino_)
-        ::unlink(path_.c_str());
+        && st.st_ino == ino_) {
+        if (::unlink(path_.c_str()) == 0)
+            created_ = false; // a later file at the path may reuse the inode number
+    }
+}
+
+void TestFile::abandon(bool remove, std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(mutex_, wait);
+    if (!lock.owns_lock())
+        return;
+    abandoned_ = true;
+    if (remove)
+        removeLocked();
 }
 
 } // namespace helper

@@ -2,6 +2,8 @@
 // The folder test's file. The first creation is exclusive (an existing file at the path is
 // not ours and is left alone); later opens accept only the same file, and only our own file
 // is ever deleted.
+#include <chrono>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 
@@ -29,11 +31,19 @@ public:
     // Deletes the file if it is still the one we created.
     void removeIfOurs();
 
+    // For the helper ending mid-test, from another thread: deletes our file when `remove`
+    // is set and refuses every later open, so the test cannot bring the file back. Gives
+    // up when the test holds the file's lock past `wait` (stuck on a dead share).
+    void abandon(bool remove, std::chrono::milliseconds wait);
+
 private:
     bool isOurs(int fd) const;
     int createExclusive();
+    void removeLocked();
 
     std::string path_;
+    std::timed_mutex mutex_; // guards everything below; the test and abandon() share it
+    bool abandoned_ = false;
     bool created_ = false;
     dev_t dev_ = 0;
     ino_t ino_ = 0;

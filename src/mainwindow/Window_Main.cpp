@@ -69,13 +69,14 @@ Window_Main::Window_Main(QWidget* parent)
     Layout_CreatePageControls(*this);
     createAreas();
     connectHandlers();
-    // A run that quits without closing its window still ends through the close sequence.
-    app::connectHandler(qApp, &QCoreApplication::aboutToQuit, this, "Event_Close", [this] {
-        if (!m_closed) {
-            m_closed = true;
-            Event_Close();
-        }
-    });
+}
+
+void Window_Main::Event_CloseOnQuit()
+{
+    if (!m_closed) {
+        m_closed = true;
+        Event_Close();
+    }
 }
 
 Window_Main::~Window_Main()

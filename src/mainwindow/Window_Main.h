@@ -99,6 +99,8 @@ public:
     void Event_Open();
     void Event_Close();
     void Event_Resizing();
+    // A run that quits without closing its window still ends through the close sequence.
+    void Event_CloseOnQuit();
 
     // Frame and page handlers (pages, header).
     void PagePanel_Main_Change();

@@ -22,6 +22,7 @@
 #include "widgets/Vq_Dropdown.h"
 #include "windows/WindowsController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,6 +52,10 @@ template <typename Area> using AreaOf = std::remove_reference_t<decltype(*std::d
 
 void Window_Main::connectHandlers()
 {
+    // The end of the run: the close sequence, then what is left of a test under way.
+    OWN(qApp, &QCoreApplication::aboutToQuit, Event_CloseOnQuit);
+    HANDLER(qApp, &QCoreApplication::aboutToQuit, testRun_, stopAtQuit);
+
     // Frame, toolbar and timers.
     OWN(PagePanel_Main, &widgets::PagePanel::changed, PagePanel_Main_Change);
     HANDLER(TimerMain, &widgets::Timer::action, commandLine_, TimerMain_Action);

@@ -1,23 +1,86 @@
 #include "protocol/MessageFramer.h"
 
+#include <algorithm>
+
 namespace protocol {
 
-std::optional<Message> MessageFramer::take(qsizetype length)
+namespace {
+bool isListCode(const QByteArray& code)
+{
+    return code == code::WriteSizes || code == code::WriteTimes || code == code::ReadSizes
+        || code == code::ReadTimes;
+}
+
+bool isNumberByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.';
+}
+}
+
+bool MessageFramer::isDisplayCode(const QByteArray& code)
+{
+    return code == code::Status || code == code::Debug || isListCode(code) || code == code::Error;
+}
+
+std::optional<MessageFramer::Framed> MessageFramer::take(qsizetype length)
 {
     length = std::min(length, buffer_.size());
-    Message m = splitMessage(buffer_.left(length));
+    Framed m;
+    static_cast<Message&>(m) = splitMessage(buffer_.left(length));
     buffer_.remove(0, length);
+    if (side_ == Side::Display) {
+        if (isListCode(m.code)) {
+            lastList_ = m.code + m.payload;
+            const qsizetype have = m.payload.count(',') + 1;
+            lastListMissing_ = int(std::max<qsizetype>(0, fieldsWanted(m.code) - have));
+        } else {
+            lastList_.clear();
+        }
+    }
     return m;
 }
 
-bool MessageFramer::listComplete(int fieldsWanted) const
+std::optional<MessageFramer::Framed> MessageFramer::takeContinuation(qsizetype length)
 {
-    // Fields after the three code bytes, separated by ",".
-    const qsizetype commas = buffer_.count(',');
-    return commas + 1 >= fieldsWanted;
+    const QByteArray tail = buffer_.left(length);
+    buffer_.remove(0, length);
+    lastList_ += tail;
+    lastListMissing_ = std::max(0, lastListMissing_ - int(tail.count(',')));
+    Framed m;
+    static_cast<Message&>(m) = splitMessage(lastList_);
+    m.continuation = true;
+    return m;
 }
 
-std::optional<Message> MessageFramer::next()
+int MessageFramer::fieldsWanted(const QByteArray& code) const
+{
+    if (code == code::WriteSizes || code == code::ReadSizes)
+        return sizesFieldCount(packets_);
+    return timesFieldCount(packets_);
+}
+
+qsizetype MessageFramer::tailLength() const
+{
+    if (lastList_.isEmpty())
+        return 0;
+    int commas = 0;
+    for (qsizetype i = 0; i < buffer_.size(); ++i) {
+        // The rest of the list ends where the helper's next message begins.
+        if (i > 0 && commas == lastListMissing_ && buffer_.size() - i >= 3
+            && isDisplayCode(buffer_.mid(i, 3)))
+            return i;
+        const char c = buffer_[i];
+        if (c == ',') {
+            if (++commas > lastListMissing_)
+                return 0;
+        } else if (!isNumberByte(c)) {
+            return 0;
+        }
+    }
+    return -1;
+}
+
+std::optional<MessageFramer::Framed> MessageFramer::next()
 {
     if (buffer_.size() < 3)
         return std::nullopt;
@@ -38,22 +101,32 @@ std::optional<Message> MessageFramer::next()
         return take(buffer_.size()); // unknown: one message, ignored by the caller
     }
 
-    if (code == code::Hello)
+    if (code == code::Hello && !greeted_) {
+        greeted_ = true;
         return take(3);
-    if (code == code::WriteSizes || code == code::ReadSizes) {
-        if (!listComplete(sizesFieldCount(packets_)))
-            return std::nullopt;
-    } else if (code == code::WriteTimes || code == code::ReadTimes) {
-        if (!listComplete(timesFieldCount(packets_)))
-            return std::nullopt;
     }
-    return take(buffer_.size());
+    greeted_ = true;
+    if (isListCode(code)) {
+        if (buffer_.count(',') + 1 < fieldsWanted(code))
+            return std::nullopt;
+        return take(buffer_.size());
+    }
+    if (isDisplayCode(code))
+        return take(buffer_.size());
+    const qsizetype tail = tailLength();
+    if (tail > 0)
+        return takeContinuation(tail);
+    if (tail < 0)
+        return std::nullopt; // digits only so far: the rest of a list, or the start of the next code
+    return take(buffer_.size()); // unknown: one message, for the caller to report
 }
 
-std::optional<Message> MessageFramer::flushPending()
+std::optional<MessageFramer::Framed> MessageFramer::flushPending()
 {
     if (buffer_.isEmpty())
         return std::nullopt;
+    if (side_ == Side::Display && buffer_.size() > 0 && !isDisplayCode(buffer_.left(3)) && tailLength() < 0)
+        return takeContinuation(buffer_.size());
     return take(buffer_.size());
 }
 

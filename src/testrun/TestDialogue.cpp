@@ -12,12 +12,12 @@
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-
 
 using namespace Globals;
 using protocol::Channel;
@@ -41,46 +41,85 @@ namespace {
             array[qsizetype(k)] = T(values[k]);
     }
 
-    void handleDisplay(HelperChannel* ch, const protocol::Message& m)
+    // A list message into its array (the arrays were sized at Start).
+    void storeResults(const protocol::Message& m)
     {
-        if (m.code == code::Hello) {
-            ch->write(protocol::message(code::FolderParameters));
-            ch->flush();
-            return;
-        }
-        static const QByteArray known[] = { "900", "905", "910", "920", "930", "940", "997" };
-        if (std::find(std::begin(known), std::end(known), m.code) == std::end(known))
-            return;
-        ch->write(protocol::message(code::Ack));
-        ch->flush();
-        const QString text = QString::fromUtf8(m.payload);
-        if (m.code == code::Status) {
-            if (text.left(11).compare(QLatin1String(protocol::kAddressStatusPrefix), Qt::CaseInsensitive) == 0)
-                gRemoteIP = text.mid(11);
-            else
-                DisplayStatus(text);
-        } else if (m.code == code::Debug) {
-            qDebug().noquote() << "Kavo_Helper1:" << text;
-        } else if (m.code == code::WriteSizes || m.code == code::ReadSizes) {
+        if (m.code == code::WriteSizes || m.code == code::ReadSizes) {
             std::vector<std::uint64_t> sizes;
             protocol::readSizes(m.payload, &gPing, &sizes);
             storeList(m.code == code::WriteSizes ? wPS : rPS, sizes);
-        } else if (m.code == code::WriteTimes || m.code == code::ReadTimes) {
+        } else if (m.code == code::WriteTimes) {
             std::vector<double> times;
             protocol::readTimes(m.payload, &times);
-            if (m.code == code::WriteTimes) {
-                storeList(wTPP, times);
-                DisplayWriteResults();
-            } else {
-                storeList(rTPP, times);
-                DisplayReadResults();
-            }
-        } else if (m.code == code::Error) {
-            gError = protocol::readInteger(m.payload);
+            storeList(wTPP, times);
+            DisplayWriteResults();
+        } else if (m.code == code::ReadTimes) {
+            std::vector<double> times;
+            protocol::readTimes(m.payload, &times);
+            storeList(rTPP, times);
+            DisplayReadResults();
         }
     }
 
+    // A message as the debug log may show it: the start of it, control characters as "?".
+    QString shownMessage(const protocol::Message& m)
+    {
+        QString text = QString::fromUtf8((m.code + m.payload).left(80));
+        for (QChar& c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                c = QLatin1Char('?');
+        }
+        return text;
+    }
+
 } // namespace
+
+void Controller::handleDisplay(HelperChannel* ch, const protocol::MessageFramer::Framed& m)
+{
+    Session& s = session_;
+    if (m.continuation) {
+        // The rest of a list that a read had cut: acknowledged already, only its values change.
+        storeResults(m);
+        return;
+    }
+    if (m.code == code::Hello) {
+        ch->write(protocol::message(code::FolderParameters));
+        ch->flush();
+        return;
+    }
+    if (!protocol::MessageFramer::isDisplayCode(m.code)) {
+        // Not answered, as the protocol has it; a helper left waiting for its "901" is stopped.
+        AddToDebugFile(
+            QStringLiteral("Test helper - unknown message on the display channel: ") + shownMessage(m));
+        watchHelper(Session::Watch::Unreadable);
+        return;
+    }
+    if (s.watch == Session::Watch::Unreadable || s.watch == Session::Watch::LastMessage) {
+        s.watch = Session::Watch::None; // the helper is still talking
+        s.stopTimer.stop();
+    }
+    ch->write(protocol::message(code::Ack));
+    ch->flush();
+    const QString text = QString::fromUtf8(m.payload);
+    if (m.code == code::Status) {
+        if (text.left(11).compare(QLatin1String(protocol::kAddressStatusPrefix), Qt::CaseInsensitive) == 0)
+            gRemoteIP = text.mid(11);
+        else
+            DisplayStatus(text);
+    } else if (m.code == code::Debug) {
+        qDebug().noquote() << "Kavo_Helper1:" << text;
+    } else if (m.code == code::Error) {
+        gError = protocol::readInteger(m.payload);
+    } else {
+        storeResults(m);
+    }
+    // After its last status the helper's next word is "200"; after its error code it may first
+    // remove its test file.
+    if (m.code == code::Status && text == QLatin1String("Finished..."))
+        watchHelper(Session::Watch::LastMessage);
+    else if (m.code == code::Error)
+        watchHelper(Session::Watch::LastMessage, helperEndAfterErrorMs);
+}
 
 void Controller::handleCommand(HelperChannel* ch, const protocol::Message& m)
 {
@@ -95,7 +134,18 @@ void Controller::handleCommand(HelperChannel* ch, const protocol::Message& m)
         ch->write(protocol::message(code::Start));
         ch->flush();
     } else if (m.code == code::TestEnded) {
-        if (!s.completed) // one end per test, whatever arrives later
+        if (s.completed) // one end per test, whatever arrives later
+            return;
+        // Whatever the display channel still holds belongs to this test.
+        if (HelperChannel* display = Kavo_Helper_DisplayChannel1) {
+            const quint64 id = s.id;
+            drain(display, *s.displayIn, false, id);
+            if (s.id != id)
+                return;
+            if (auto rest = s.displayIn->flushPending())
+                handleDisplay(display, *rest);
+        }
+        if (!s.completed)
             completeTest();
     } else if (m.code == code::ResultsReceived) {
         ch->write(protocol::message(code::Quit));
@@ -109,7 +159,7 @@ void Controller::drain(HelperChannel* ch, protocol::MessageFramer& framer, bool 
     Session& s = session_;
     framer.append(ch->readAll());
     while (s.id == id) {
-        std::optional<protocol::Message> m = framer.next();
+        std::optional<protocol::MessageFramer::Framed> m = framer.next();
         if (!m)
             break;
         if (command)
@@ -143,6 +193,26 @@ template <typename C> C* Controller::makeChannel(const QString& folder, Channel 
     return ch;
 }
 
+void Controller::onStopTimer(quint64 id)
+{
+    Session& s = session_;
+    if (s.id != id || s.completed)
+        return;
+    switch (s.watch) {
+    case Session::Watch::Cancel:
+        failTest(QString::fromLatin1(kHelperNoEnd), QString::fromLatin1(kCancelledHelperStopped));
+        break;
+    case Session::Watch::LastMessage:
+        failTest(QString::fromLatin1(kHelperNoEnd));
+        break;
+    case Session::Watch::Unreadable:
+        failTest(QString::fromLatin1(kHelperUnreadable));
+        break;
+    case Session::Watch::None:
+        break;
+    }
+}
+
 void Controller::dropPrevious()
 {
     HelperChannel* old[] = { Kavo_Helper_CommandChannel1, Kavo_Helper_DisplayChannel1,
@@ -163,7 +233,9 @@ void Controller::dropPrevious()
             p->deleteLater();
         shKavo_Helper = nullptr;
     }
+    session_.releaseChannelFolder();
 }
+
 
 void Controller::beginSession(bool serverTest, const QByteArray& parameters)
 {
@@ -183,15 +255,31 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     s.displayIn->setPackets(s.packets);
     s.wProgress = {};
     s.rProgress = {};
-    s.connectTimer.disconnect();
-    s.quietTimer.disconnect();
+    s.testFile = serverTest ? QString() : gTestLocation;
+    s.deleteFile = gDeleteFile;
+    s.quitAfterTest = false;
+    s.cancelStatus.clear();
+    s.watch = Session::Watch::None;
+    for (QTimer* t : { &s.connectTimer, &s.quietTimer, &s.stopTimer, &s.quitTimer }) {
+        t->stop();
+        t->disconnect();
+    }
+    app::connectHandler(&s.stopTimer, &QTimer::timeout, this, "helper deadline", [this, id] { onStopTimer(id); });
+    app::connectHandler(&s.quitTimer, &QTimer::timeout, this, "helper quit deadline", [this, id] {
+        if (session_.id != id || !shKavo_Helper || shKavo_Helper->state() == QProcess::NotRunning)
+            return;
+        AddToDebugFile(QStringLiteral("The test helper did not quit after its test and was stopped"));
+        shKavo_Helper->kill();
+    });
 
+    // A folder of its own for this test's sockets: another run of the program never meets them.
     QString folder, error;
-    if (!protocol::socketFolder(&folder, &error)) {
+    if (!protocol::createTestChannelFolder(&folder, &error)) {
         AddToDebugFile(QStringLiteral("Start Test - socket folder: ") + error);
         failTest(QStringLiteral("Error - No private folder for the test helper's channels"));
         return;
     }
+    s.channelFolder = folder;
     auto* command = makeChannel<Kavo_Helper_CommandChannel>(folder, Channel::Command, &error);
     auto* display = command ? makeChannel<Kavo_Helper_DisplayChannel>(folder, Channel::Display, &error) : nullptr;
     auto* wProgress
@@ -222,6 +310,8 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
             return;
         if (auto m = s.displayIn->flushPending())
             handleDisplay(display, *m);
+        if (s.id != id)
+            return;
         if (auto m = s.commandIn->flushPending())
             handleCommand(command, *m);
     });
@@ -240,7 +330,7 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     const QString path = helperPath();
     if (!QFileInfo(path).isFile()) {
         Vq_MsgBox(missingHelperMessage(path));
-        noteOutcome(2);
+        noteOutcome(2, QStringLiteral("The test helper is missing: ") + path);
         failTest(QString::fromLatin1(kHelperNotStarted));
         return;
     }
@@ -248,6 +338,9 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     shKavo_Helper = helper;
     helper->setProgram(path);
     helper->setArguments({});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(protocol::kChannelFolderVariable), folder);
+    helper->setProcessEnvironment(environment);
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper->setStandardOutputFile(QProcess::nullDevice());
     app::connectHandler(
@@ -269,18 +362,26 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     s.connectTimer.start(connectTimeoutMs);
 }
 
-void Controller::failTest(const QString& status)
+void Controller::failTest(const QString& status, const QString& cancelStatus)
 {
     Session& s = session_;
     if (s.completed)
         return;
     s.connectTimer.stop();
-    if (shKavo_Helper && shKavo_Helper->state() != QProcess::NotRunning)
-        shKavo_Helper->kill();
-    AddToDebugFile(QStringLiteral("Test ended: ") + status);
-    if (!gCancel) {
+    s.stopTimer.stop();
+    s.watch = Session::Watch::None;
+    stopHelper();
+    if (!gCancel && gError > 0) {
+        // The helper's own error stays the test's result: it says what went wrong first.
+        AddToDebugFile(QStringLiteral("Test ended: ") + status + QStringLiteral(" (after its error: ")
+            + gStatus + QLatin1Char(')'));
+    } else if (!gCancel) {
+        AddToDebugFile(QStringLiteral("Test ended: ") + status);
         DisplayStatus(status);
         gError = kHelperLostCode;
+    } else {
+        AddToDebugFile(QStringLiteral("Test ended: ") + (cancelStatus.isEmpty() ? status : cancelStatus));
+        s.cancelStatus = cancelStatus;
     }
     completeTest();
     if (gSilent && !seriesRunning(w))
@@ -293,11 +394,16 @@ void Controller::completeTest()
     s.completed = true;
     s.running = false;
     s.connectTimer.stop();
+    s.stopTimer.stop();
+    s.watch = Session::Watch::None;
+    // Every channel is connected or given up by now: the sockets' folder has done its work.
+    s.releaseChannelFolder();
 
     showIdleState();
     if (gCancel) {
         results_.PushButton_Clear_Action();
-        DisplayStatus(QStringLiteral("Cancelled..."));
+        DisplayStatus(s.cancelStatus.isEmpty() ? QStringLiteral("Cancelled...") : s.cancelStatus);
+        s.cancelStatus.clear();
         gCancel = true;
     }
     if (gError > 0) {
@@ -313,7 +419,14 @@ void Controller::completeTest()
     gTimer = (microseconds() - gTimer) / 1000000.0;
 
     const bool finished = gStatus.compare(QLatin1String("Finished..."), Qt::CaseInsensitive) == 0;
-    noteOutcome(finished && !gCancel && gError <= 0 ? 0 : 1);
+    const QString where = w.ComboBox_FolderKavoServer->currentText();
+    if (gCancel)
+        noteOutcome(1, QStringLiteral("The test of \"%1\" was cancelled").arg(where));
+    else if (gError > 0)
+        noteOutcome(1,
+            QStringLiteral("The test of \"%1\" failed (error %2): %3").arg(where).arg(gError).arg(gStatus));
+    else if (!finished)
+        noteOutcome(1, QStringLiteral("The test of \"%1\" did not finish: %2").arg(where, gStatus));
     addReportRows();
     if (finished || gError > 0 || gCancel)
         followUpResults();
@@ -327,6 +440,10 @@ void Controller::completeTest()
         ch->write(protocol::message(code::ResultsTexts, texts.toUtf8()));
         ch->flush();
     }
+    if (shKavo_Helper && shKavo_Helper->state() != QProcess::NotRunning)
+        s.quitTimer.start(helperQuitMs);
+    if (s.quitAfterTest)
+        quit(exitCode());
 }
 
 } // namespace TestRun

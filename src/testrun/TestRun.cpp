@@ -3,6 +3,8 @@
 #include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "core/SecretMask.h"
+#include "protocol/SocketFolder.h"
 #include "widgets/Timer.h"
 
 #include <QCoreApplication>
@@ -10,13 +12,29 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace TestRun {
 
 namespace {
     QString g_helperFolder;
     int g_exitCode = 0;
+    QString g_exitReason;
     bool g_quitRequested = false;
+
+    // Nobody watches a silent run: why it did not end with 0 goes to standard error and the log.
+    void explainExit()
+    {
+        if (exitCode() == 0)
+            return;
+        const QString reason
+            = g_exitReason.isEmpty() ? QStringLiteral("no reason was recorded") : g_exitReason;
+        const QString line = QStringLiteral("Pelvane ends with exit code %1: %2").arg(exitCode()).arg(reason);
+        Globals::AddToDebugFile(line);
+        const QByteArray bytes = core::maskCommandLine(line).toUtf8() + '\n';
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        std::fflush(stderr);
+    }
 
     void endWhenMailIsOut(std::chrono::steady_clock::time_point deadline)
     {
@@ -25,6 +43,7 @@ namespace {
                 100, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
             return;
         }
+        explainExit();
         if (exitSeam)
             exitSeam(exitCode());
         else
@@ -44,24 +63,41 @@ void setHelperFolder(const QString& folder) { g_helperFolder = folder; }
 QString helperPath() { return QDir(helperFolder()).filePath(QStringLiteral("Kavo_Helper1")); }
 
 int exitCode() { return g_exitCode; }
-void noteOutcome(int code) { g_exitCode = std::max(g_exitCode, code); }
+void noteOutcome(int code, const QString& reason)
+{
+    if (code > g_exitCode || (code == g_exitCode && g_exitReason.isEmpty()))
+        g_exitReason = reason;
+    g_exitCode = std::max(g_exitCode, code);
+}
 void resetOutcome()
 {
     g_exitCode = 0;
+    g_exitReason.clear();
     g_quitRequested = false;
 }
 
 bool quitRequested() { return g_quitRequested; }
 
-void quit(int code)
+void quit(int code, const QString& reason)
 {
-    noteOutcome(code);
+    noteOutcome(code, reason);
     if (g_quitRequested)
         return;
     g_quitRequested = true;
     // Leave the current handler first; a results e-mail under way is let finish (bounded).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(emailWaitLimitMs);
     QTimer::singleShot(0, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
+}
+
+void exitNow(int code, const QString& reason)
+{
+    noteOutcome(code, reason);
+    g_quitRequested = true;
+    explainExit();
+    if (exitSeam)
+        exitSeam(exitCode());
+    else
+        QCoreApplication::exit(exitCode());
 }
 
 bool seriesRunning(const MainControls& w)
@@ -74,6 +110,18 @@ Session::Session(QObject* parent)
 {
     connectTimer.setSingleShot(true);
     quietTimer.setSingleShot(true);
+    stopTimer.setSingleShot(true);
+    quitTimer.setSingleShot(true);
+}
+
+void Session::releaseChannelFolder()
+{
+    if (channelFolder.isEmpty())
+        return;
+    QString error;
+    if (!protocol::removeTestChannelFolder(channelFolder, &error))
+        Globals::AddToDebugFile(QStringLiteral("Test helper channels - ") + error);
+    channelFolder.clear();
 }
 
 double microseconds()

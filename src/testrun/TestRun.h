@@ -23,6 +23,11 @@ namespace TestRun {
 inline const char* const kHelperNotStarted = "Error - Could not start the test helper";
 inline const char* const kHelperNotConnected = "Error - The test helper did not connect";
 inline const char* const kHelperEnded = "Error - The test helper ended before the test finished";
+inline const char* const kHelperNoEnd = "Error - The test helper did not end the test and was stopped";
+inline const char* const kHelperUnreadable
+    = "Error - The test helper sent a message that could not be read and was stopped";
+inline const char* const kCancelledHelperStopped
+    = "Cancelled... The test helper did not stop by itself and was ended";
 // Error code recorded for those cases; the helper's own codes are 1, 2 and above 1000.
 inline constexpr qint64 kHelperLostCode = 3;
 
@@ -30,6 +35,14 @@ inline constexpr qint64 kHelperLostCode = 3;
 inline int connectTimeoutMs = 15000;
 // How long after the helper went away the test waits for its last messages.
 inline int lostHelperGraceMs = 500;
+// How long the helper has to end its test ("200") after a cancel, after its last message (the
+// error code or "Finished..."), or after a message we could not read; then it is stopped.
+inline int helperStopMs = 5000;
+// After its error code the helper may still remove its test file (slow on a share) before "200".
+inline int helperEndAfterErrorMs = 30000;
+// How long the helper has to quit once its test has ended (a server test closes its server
+// conversation first); then it is stopped.
+inline int helperQuitMs = 10000;
 
 // Folder that holds Kavo_Helper1 (default: "Helpers" beside the program). Tests point it elsewhere.
 QString helperFolder();
@@ -40,24 +53,38 @@ QString helperPath();
 inline const char* const kSupportAddress = "support@brenmoor.com";
 
 // Exit code of a silent run (0 all tests finished, 1 a test failed, was cancelled or lost its
-// helper, 2 bad input or a missing helper); the worst outcome of the run wins.
+// helper, 2 bad input or a missing helper); the worst outcome of the run wins, and with it the
+// first reason given for it.
 int exitCode();
-void noteOutcome(int code);
+void noteOutcome(int code, const QString& reason = QString());
 void resetOutcome();
 // The monotonic microsecond counter that times a whole test.
 double microseconds();
 
 // Ends the program (silent runs) with the code, after the event loop has finished this event and
 // once no e-mail is being sent any more (waiting at most emailWaitLimitMs). Asking again while the
-// end is pending only records the code.
-void quit(int code);
+// end is pending only records the code. An exit code other than 0 is explained, with its reason,
+// on standard error and in the debug log.
+void quit(int code, const QString& reason = QString());
 bool quitRequested();
+// Ends the event loop now with the worst code noted (after a second stop signal).
+void exitNow(int code, const QString& reason);
 inline int emailWaitLimitMs = 5 * 60 * 1000;
+// A run stopped by SIGTERM or SIGINT waits at most this long for an e-mail under way.
+inline int signalEmailWaitMs = 10000;
 // Seam for tests: when set, called with the exit code instead of ending the event loop.
 inline std::function<void(int)> exitSeam;
 
 // A repeated series is running (its timer is on).
 bool seriesRunning(const MainControls& w);
+
+class Controller;
+
+// SIGTERM or SIGINT: a running test is cancelled (its helper stopped if it does not end in time,
+// its test file removed) and the program then quits, with 1 in a silent run. A second signal
+// ends the program at once, after stopping the helper. testRun is the window's test run, or null
+// when there is no window.
+void stopOnSignal(int signum, Controller* testRun);
 
 // State of the current test, kept between channel events.
 class Session : public QObject {
@@ -77,6 +104,21 @@ public:
     protocol::ProgressReader wProgress, rProgress;
     QTimer connectTimer; // the helper must greet within connectTimeoutMs
     QTimer quietTimer; // hands out a list that never completed
+    // Why the helper is being given a deadline to end its test: after its last message (its last
+    // status or its error code), after a message we could not read, after a cancel. The stop
+    // timer ends the test when the deadline passes.
+    enum class Watch { None, LastMessage, Unreadable, Cancel };
+    Watch watch = Watch::None;
+    QTimer stopTimer;
+    QTimer quitTimer; // the helper must quit within helperQuitMs after the test ended
+    QString channelFolder; // this test's private socket folder; removed when the test ends
+    QString testFile; // a folder test's file, removed by us when the helper dies before cleaning up
+    bool deleteFile = false;
+    bool quitAfterTest = false; // stopped by a signal: the program ends with this test
+    QString cancelStatus; // shown instead of "Cancelled..." when the helper had to be stopped
+
+    // Removes the channel folder, once.
+    void releaseChannelFolder();
 };
 
 } // namespace TestRun

@@ -54,8 +54,20 @@ public:
 
     // The end of a test ("200", or a helper that failed): idle display, report, follow-up, "210".
     void completeTest();
-    // Ends the current test as failed with a status text (helper missing, silent or gone).
-    void failTest(const QString& status);
+    // Ends the current test as failed with a status text (helper missing, silent or gone): the helper
+    // is stopped and the test file it may have left is removed. A cancelled test keeps its cancel
+    // status, or shows cancelStatus when one is given.
+    void failTest(const QString& status, const QString& cancelStatus = QString());
+    // The cancel of the running test, as the Cancel button does it.
+    void cancelRunningTest();
+    // Gives the helper milliseconds to end its test for the reason given; a cancel's deadline is
+    // not replaced by a later reason.
+    void watchHelper(Session::Watch why, int milliseconds = helperStopMs);
+    // Kills the helper when it still runs and waits for it to be gone; then, for a folder test with
+    // deletion on that has not completed, removes the test file named at Start.
+    void stopHelper();
+    // The program ends (its window closed in the middle of a test): nothing of the test stays behind.
+    void stopAtQuit();
     // The display of a test that is not running (also used by a cancel).
     void showIdleState();
 
@@ -83,15 +95,16 @@ signals:
 private:
     // TestStart.cpp
     void startTest();
-    void cancelTest();
     void showTestingState();
     void restoreControls();
     QShortcut* escapeShortcut();
     // TestDialogue.cpp
     void beginSession(bool serverTest, const QByteArray& parameters);
+    void handleDisplay(HelperChannel* ch, const protocol::MessageFramer::Framed& m);
     void handleCommand(HelperChannel* ch, const protocol::Message& m);
     void drain(HelperChannel* ch, protocol::MessageFramer& framer, bool command, quint64 id);
     void helperGone(quint64 id);
+    void onStopTimer(quint64 id);
     template <typename C> C* makeChannel(const QString& folder, protocol::Channel which, QString* error);
     void dropPrevious();
 

@@ -59,7 +59,7 @@ bool refuse(const QString& message, QWidget* focus = nullptr)
 {
     Vq_MsgBox(message);
     if (gSilent) {
-        TestRun::quit(2);
+        TestRun::quit(2, message);
         return false;
     }
     if (focus)
@@ -185,6 +185,9 @@ void Controller::showTestingState()
 
 void Controller::startTest()
 {
+    // A run that is ending (a stop signal, the end of a silent run) starts nothing more.
+    if (TestRun::quitRequested())
+        return;
     QString location = w.ComboBox_FolderKavoServer->currentText();
     const QString head = location.left(5).toUpper();
     if (head.startsWith(QLatin1String("SMB:")) || head.startsWith(QLatin1String("AFP:"))
@@ -193,8 +196,8 @@ void Controller::startTest()
         return;
     }
     if (gSilent && location.isEmpty()) {
-        AddToDebugFile(QStringLiteral("Start Test - no test location given"));
-        TestRun::quit(2);
+        TestRun::quit(
+            2, QStringLiteral("No test location was given (use /FOLDER-<folder> or /SERVER-<address>)"));
         return;
     }
     if (location.isEmpty()) {
@@ -280,7 +283,7 @@ void Controller::restoreControls()
     w.BevelButton_Details->setEnabled(true);
 }
 
-void Controller::cancelTest()
+void Controller::cancelRunningTest()
 {
     gCancel = true;
     restoreControls();
@@ -289,6 +292,8 @@ void Controller::cancelTest()
         Kavo_Helper_CommandChannel1->flush();
     }
     DisplayStatus(QStringLiteral("Cancelled..."));
+    // The helper ends its test at its next check; one that does not is stopped.
+    watchHelper(Session::Watch::Cancel);
 }
 
 void Controller::showIdleState()
@@ -311,7 +316,7 @@ void Controller::PushButton_Start_Action()
         if (core::equalsNoCase(w.PushButton_Start->text().toStdString(), "Start Test"))
             startTest();
         else
-            cancelTest();
+            cancelRunningTest();
     } catch (const std::exception& e) {
         AddToDebugFile(QStringLiteral("Start Test failed: ") + QString::fromLocal8Bit(e.what()));
     }

@@ -3,6 +3,10 @@
 // namespace when it can, so that the server test goes over loopback with no interface to choose.
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
+#include <csignal>
 #include <cstdlib>
 #include <sched.h>
 #include <unistd.h>
@@ -33,6 +37,25 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The process id of a child of parent whose command name is name, or 0.
+qint64 childNamed(qint64 parent, const QByteArray& name)
+{
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = readFile("/proc/" + entry + "/stat");
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = stat.mid(close + 2).split(' ');
+        if (stat.mid(open + 1, close - open - 1) == name && rest.size() > 1 && rest[1].toLongLong() == parent)
+            return pid;
+    }
+    return 0;
+}
+
 } // namespace
 
 class TstUnattendedRun : public QObject {
@@ -61,6 +84,12 @@ class TstUnattendedRun : public QObject {
     }
 
     QString settingsFile() const { return m_home + "/data/Brenmoor/Pelvane/Kavox_Settings.ini"; }
+    QString debugFile() const { return m_home + "/data/Brenmoor/Pelvane/Kavox_Debug.txt"; }
+    // Channel folders of tests left in the run's socket folder.
+    QStringList channelFolders() const
+    {
+        return QDir(m_home + "/runtime").entryList({ "pelvane-test-*" }, QDir::AllEntries | QDir::System);
+    }
 
     // The settings of the run: results logged to the given folder, no update check.
     void storeSettings(const QString& logFolder, bool deleteFile = true)
@@ -131,22 +160,115 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
         const QString missing = m_root.filePath("no such folder");
-        QTest::newRow("folder missing") << QStringList { "/SILENT", "/FOLDER-" + missing, "/PACKETS-2" } << 1;
-        QTest::newRow("no location") << QStringList { "/silent-true", "/FOLDER-" } << 2;
-        QTest::newRow("packets below one")
-            << QStringList { "/SILENT", "/FOLDER-" + m_root.path(), "/PACKETS-0.5" } << 2;
+        QTest::newRow("folder missing") << QStringList { "/SILENT", "/FOLDER-" + missing, "/PACKETS-2" } << 1
+                                        << "failed (error 1): Error accessing the test folder";
+        QTest::newRow("no location") << QStringList { "/silent-true", "/FOLDER-" } << 2
+                                     << "No test location was given";
+        QTest::newRow("packets below one") << QStringList { "/SILENT", "/FOLDER-" + m_root.path(),
+            "/PACKETS-0.5" } << 2 << "Number of packets must be between 1 and 1000";
+        QTest::newRow("location with a bar") << QStringList { "/SILENT", "/FOLDER-" + m_root.path() + "/a|b",
+            "/PACKETS-2" } << 2 << "may not contain \"|\"";
     }
     void silentRunThatCannotTestEndsWithAnError()
     {
         QFETCH(QStringList, args);
         QFETCH(int, code);
+        QFETCH(QString, reason);
         const QProcessEnvironment env = freshHome();
         const Outcome o = run(args, env);
         QVERIFY2(o.ended, "the silent run did not end by itself");
         QCOMPARE(o.status, QProcess::NormalExit);
         QCOMPARE(o.code, code);
         QVERIFY(!o.errors.contains("display"));
+        // Why, on standard error and in the debug log.
+        const QString said = QStringLiteral("Pelvane ends with exit code %1: ").arg(code);
+        const QString errors = QString::fromUtf8(o.errors);
+        QVERIFY2(errors.contains(said) && errors.contains(reason), o.errors.constData());
+        const QString debug = QString::fromUtf8(readFile(debugFile()));
+        QVERIFY2(debug.contains(said) && debug.contains(reason), qPrintable(debug));
+        QCOMPARE(channelFolders(), QStringList());
+    }
+
+    // One user, one home, six scheduled runs in the same moment: each has its own channels.
+    void sixSilentRunsAtOnce()
+    {
+        const QProcessEnvironment env = freshHome();
+        const QString logs = m_home + "/logs";
+        QDir().mkpath(logs);
+        storeSettings(logs);
+        const int kRuns = 6;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            const QString target = m_home + QStringLiteral("/target%1").arg(i);
+            QDir().mkpath(target);
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral(PELVANE_BINARY),
+                { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-3", QStringLiteral("/NOTE-run %1").arg(i) });
+            runs.push_back(std::move(p));
+        }
+        for (int i = 0; i < kRuns; ++i) {
+            QProcess& p = *runs[size_t(i)];
+            QVERIFY(p.waitForFinished(kRunLimitMs));
+            const QByteArray errors = p.readAllStandardError();
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QVERIFY2(p.exitCode() == 0, errors.constData());
+            QVERIFY(QDir(m_home + QStringLiteral("/target%1").arg(i)).entryList(QDir::Files).isEmpty());
+        }
+        const QString log = QString::fromUtf8(readFile(logs + "/Kavox_Log.csv"));
+        for (int i = 0; i < kRuns; ++i) {
+            const QStringList rows
+                = log.split('\n').filter(QStringLiteral("\"Finished...\",\"run %1\"").arg(i));
+            QVERIFY2(rows.size() == 1, qPrintable(log));
+            QVERIFY(rows[0].contains(QStringLiteral("/target%1\"").arg(i)));
+        }
+        QCOMPARE(channelFolders(), QStringList());
+    }
+
+    // The run is stopped in the middle of a 1000-packet folder test: no test file is left, the run
+    // ends with 1 and says why.
+    void stoppedMidTest_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("SIGTERM to Pelvane") << "SIGTERM"
+                                            << "Stopped by SIGTERM during a test";
+        QTest::newRow("SIGINT to Pelvane") << "SIGINT"
+                                           << "Stopped by SIGINT during a test";
+        QTest::newRow("helper killed") << "kill helper"
+                                       << "The test helper ended before the test finished";
+    }
+    void stoppedMidTest()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        const QProcessEnvironment env = freshHome();
+        const QString target = m_home + "/target";
+        QDir().mkpath(target);
+        storeSettings(m_home + "/logs");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PELVANE_BINARY), { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-1000" });
+        QVERIFY(p.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(target).entryList({ "Kavo_*.dat" }, QDir::Files).isEmpty(), 30000);
+        QCOMPARE(p.state(), QProcess::Running);
+        const qint64 helper = childNamed(p.processId(), "Kavo_Helper1");
+        QVERIFY(helper > 0);
+        if (how == "kill helper")
+            QCOMPARE(::kill(pid_t(helper), SIGKILL), 0);
+        else
+            QCOMPARE(::kill(pid_t(p.processId()), how == "SIGINT" ? SIGINT : SIGTERM), 0);
+        QVERIFY2(p.waitForFinished(30000), "the run did not end");
+        const QByteArray errors = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 1, errors.constData());
+        QVERIFY2(errors.contains("Pelvane ends with exit code 1: ") && errors.contains(reason.toUtf8()),
+            errors.constData());
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        QCOMPARE(channelFolders(), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(helper), 0) != 0, 10000); // and the helper is gone
     }
 
     void automaticStartRunsTheTest()

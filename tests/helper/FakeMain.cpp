@@ -43,11 +43,18 @@ FakeMain::FakeMain(QString helperPath)
 {
 }
 
-FakeMain::~FakeMain()
+void FakeMain::closePeers()
 {
-    for (int fd : peers_)
+    for (int& fd : peers_) {
         if (fd >= 0)
             ::close(fd);
+        fd = -1;
+    }
+}
+
+FakeMain::~FakeMain()
+{
+    closePeers();
     for (int fd : listeners_)
         if (fd >= 0)
             ::close(fd);
@@ -129,7 +136,7 @@ bool FakeMain::acceptAll(Transcript& t, int timeoutMs)
     return true;
 }
 
-void FakeMain::waitExit(Transcript& t, qint64 quitSentAt, int timeoutMs)
+void FakeMain::waitExit(Transcript& t, qint64 quitSentAt, qint64 cancelSentAt, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -141,6 +148,8 @@ void FakeMain::waitExit(Transcript& t, qint64 quitSentAt, int timeoutMs)
             t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             if (quitSentAt >= 0)
                 t.msFromQuitToExit = nowMs() - quitSentAt;
+            if (cancelSentAt >= 0)
+                t.msFromCancelToExit = nowMs() - cancelSentAt;
             pid_ = -1;
             return;
         }
@@ -159,11 +168,12 @@ Transcript FakeMain::run(const Options& options)
     }
     if (!acceptAll(t, options.timeoutMs)) {
         t.failure = QStringLiteral("the helper did not connect");
-        waitExit(t, -1, 1000);
+        waitExit(t, -1, -1, 1000);
         return t;
     }
 
-    qint64 quitSentAt = -1;
+    qint64 quitSentAt = -1, cancelSentAt = -1;
+    int displayCount = 0;
     QElapsedTimer clock;
     clock.start();
     char buffer[1 << 16];
@@ -219,6 +229,7 @@ Transcript FakeMain::run(const Options& options)
                     sendTo(peers_[1], "110");
                     continue;
                 }
+                ++displayCount;
                 if (options.onDisplay)
                     options.onDisplay(*this, m.code, m.payload);
                 if (m.code == "900")
@@ -233,13 +244,26 @@ Transcript FakeMain::run(const Options& options)
                     t.lastReadSizes = m.payload;
                 else if (m.code == "940")
                     t.lastReadTimes = m.payload;
+                if (displayCount == options.cancelInsteadOfAckAt) {
+                    cancelSentAt = nowMs();
+                    sendTo(peers_[0], "998");
+                    continue;
+                }
                 sendTo(peers_[1], "901");
+                if (displayCount == options.quitAfterAckAt) {
+                    quitSentAt = nowMs();
+                    sendTo(peers_[0], "999");
+                } else if (displayCount == options.closeAfterAckAt) {
+                    quitSentAt = nowMs();
+                    closePeers();
+                    open = false;
+                }
             }
         }
     }
     if (open)
         t.failure = QStringLiteral("the dialogue did not end in time");
-    waitExit(t, quitSentAt, 2000);
+    waitExit(t, quitSentAt, cancelSentAt, 2000);
     return t;
 }
 

@@ -19,6 +19,10 @@ struct Options {
     bool quitInsteadOfStart = false; // answer "120" with "999" instead of "130"
     // Called for every display message before its "901" goes out.
     std::function<void(FakeMain&, const QByteArray& code, const QByteArray& payload)> onDisplay;
+    // Display messages count from 1, the greeting "100" not counted. At the one numbered:
+    int cancelInsteadOfAckAt = -1; // "998" goes out and this message never gets its "901"
+    int quitAfterAckAt = -1; // after its "901", "999" goes out in the middle of the test
+    int closeAfterAckAt = -1; // after its "901", all four channels close (Pelvane went away)
     int timeoutMs = 20000;
 };
 
@@ -33,7 +37,8 @@ struct Transcript {
     int refusedPeers = 0;
     bool exited = false;
     int exitCode = -1;
-    qint64 msFromQuitToExit = -1;
+    qint64 msFromQuitToExit = -1; // from "999" or from closing the channels
+    qint64 msFromCancelToExit = -1;
     qint64 helperPeakKb = -1; // the helper's VmHWM just before it is told to quit
     QString failure; // set when the dialogue could not run
 };
@@ -49,10 +54,12 @@ public:
     // Starts the helper and runs the whole dialogue.
     Transcript run(const Options& options);
     void sendCommand(const QByteArray& text);
+    pid_t helperPid() const { return pid_; }
 
 private:
     bool acceptAll(Transcript& t, int timeoutMs);
-    void waitExit(Transcript& t, qint64 quitSentAt, int timeoutMs);
+    void waitExit(Transcript& t, qint64 quitSentAt, qint64 cancelSentAt, int timeoutMs);
+    void closePeers();
 
     QString helperPath_;
     QString folder_;

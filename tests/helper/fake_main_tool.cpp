@@ -1,11 +1,15 @@
 // Drives Kavo_Helper1 through one folder test from the command line and prints what came
 // back; used where a test or a benchmark needs the main side in another process.
 //   kavo_fake_main HELPER FILE PACKETS LOW HIGH BLOCK CHUNK READ CACHEWRITE CACHEREAD DELETE OVERWRITE
+// With KAVO_FAKE_MAIN_DIE_AT=N in the environment it prints "helper_pid PID" and then kills
+// itself with SIGKILL on receiving display message N, as a main program dies mid-test.
 #include "FakeMain.h"
 
 #include "protocol/ChannelMessage.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -37,6 +41,18 @@ int main(int argc, char** argv)
     fake::Options options;
     options.parametersMessage = protocol::message(protocol::code::FolderParameters, p.toPayload());
     options.timeoutMs = 3600 * 1000;
+    const char* dieAt = std::getenv("KAVO_FAKE_MAIN_DIE_AT");
+    if (dieAt && *dieAt) {
+        options.onDisplay = [count = 0, last = int(protocol::readInteger(dieAt))](
+                                fake::FakeMain& m, const QByteArray&, const QByteArray&) mutable {
+            if (++count == 1) {
+                std::printf("helper_pid %d\n", int(m.helperPid()));
+                std::fflush(stdout);
+            }
+            if (count == last)
+                std::raise(SIGKILL);
+        };
+    }
     const fake::Transcript t = main.run(options);
     for (const QString& s : t.statuses)
         std::printf("status %s\n", qPrintable(s));

@@ -4,12 +4,16 @@
 #include "protocol/ChannelMessage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using fake::FakeMain;
@@ -172,6 +176,61 @@ private slots:
     }
 
     // Chunk calls run across block edges; the file must still hold the block repeated.
+    // The read phase asks for each block in one read call, whatever the chunk size: on a
+    // share without a page cache every call is a round trip.
+    void readsOneCallPerBlock()
+    {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
+        // The tracer runs as a detached grandchild, so the helper keeps the pid that
+        // was started and passes the peer check.
+        const QString trace = dir_.filePath(QStringLiteral("reads.trace"));
+        const QString wrapper = dir_.filePath(QStringLiteral("traced_helper.sh"));
+        {
+            QFile w(wrapper);
+            QVERIFY(w.open(QIODevice::WriteOnly));
+            w.write(QStringLiteral("#!/bin/sh\nexec '%1' -D -f -qq -y -e trace=read,pread64 -o '%2' '%3'\n")
+                        .arg(strace, trace, QStringLiteral(KAVO_HELPER_PATH))
+                        .toUtf8());
+            QVERIFY(
+                w.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        auto p = folderParameters(file("Kavo_301.dat"));
+        p.packets = 2;
+        p.packetSizeL = p.packetSizeH = 250000;
+        p.packetMemorySize = 100000;
+        p.chunkSize = 30000;
+        p.cacheRead = false;
+        FakeMain main(wrapper);
+        QVERIFY(main.listen());
+        Options o;
+        o.parametersMessage = protocol::message(protocol::code::FolderParameters, p.toPayload());
+        const Transcript t = main.run(o);
+        verifyEndedCleanly(t);
+        QCOMPARE(t.readProgress, QByteArray("20|40|50|70|90|100|"));
+
+        // The tracer may still be writing when the helper has gone.
+        using Calls = QList<QPair<qint64, qint64>>; // asked, got
+        Calls calls;
+        const QRegularExpression line(
+            QStringLiteral("read(64)?\\(\\d+<[^>]*Kavo_301\\.dat>, .*, (\\d+)\\) = (-?\\d+)$"));
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            QTest::qWait(20);
+            calls.clear();
+            QFile f(trace);
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& l : f.readAll().split('\n')) {
+                    const auto m = line.match(QString::fromLatin1(l));
+                    if (m.hasMatch())
+                        calls << qMakePair(m.captured(2).toLongLong(), m.captured(3).toLongLong());
+                }
+        } while (calls.size() < 6 && clock.elapsed() < 5000);
+        const QPair<qint64, qint64> full(100000, 100000), rest(50000, 50000);
+        QCOMPARE(calls, Calls({ full, full, rest, full, full, rest }));
+    }
+
     void fileHoldsTheBlockRepeated()
     {
         auto p = folderParameters(file("Kavo_201.dat"));
@@ -307,6 +366,97 @@ private slots:
         QVERIFY(times(t.lastWriteTimes).value(2) > 0);
         QCOMPARE(sizes.mid(4), QList<qint64>({ 0, 0, 0 }));
         QVERIFY(!QFile::exists(file()));
+    }
+
+    // Pelvane never acknowledges a results list and cancels: the helper gives up on that
+    // "901", ends its test with one "200" and is gone within a second.
+    void cancelWhileAwaitingAck()
+    {
+        auto p = folderParameters(file());
+        p.packets = 1000;
+        p.packetSizeL = p.packetSizeH = 200000;
+        p.packetMemorySize = 100000;
+        Options o;
+        o.cancelInsteadOfAckAt = 3; // the first "910"
+        const Transcript t = runHelper(p, o);
+        verifyEndedCleanly(t);
+        QVERIFY2(t.msFromCancelToExit >= 0 && t.msFromCancelToExit < 1000,
+            qPrintable(QString::number(t.msFromCancelToExit)));
+        QVERIFY(t.display.last().startsWith("910")); // nothing more went out after it
+        QVERIFY(!t.statuses.contains(QStringLiteral("Finished...")));
+        QVERIFY(t.errors.isEmpty());
+        QCOMPARE(t.commands.mid(2), QList<QByteArray>({ "200", "220" }));
+        QVERIFY(!QFile::exists(file()));
+    }
+
+    // Pelvane goes away (or says "999") in the middle of a long test: the helper ends at once
+    // and takes its test file with it when deletion is on.
+    void mainGoesAwayMidTest_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("deleteFile");
+        QTest::newRow("channels closed") << true << true;
+        QTest::newRow("quit request") << false << true;
+        QTest::newRow("channels closed, deletion off") << true << false;
+    }
+
+    void mainGoesAwayMidTest()
+    {
+        QFETCH(bool, close);
+        QFETCH(bool, deleteFile);
+        auto p = folderParameters(file("Kavo_310.dat"));
+        p.packets = 1000;
+        p.packetSizeL = p.packetSizeH = 4000000;
+        p.packetMemorySize = 100000;
+        p.deleteFile = deleteFile;
+        Options o;
+        // Message 9 is packet 2's "Writing Data": the helper is writing when Pelvane goes.
+        (close ? o.closeAfterAckAt : o.quitAfterAckAt) = 9;
+        QFile::remove(file("Kavo_310.dat"));
+        const Transcript t = runHelper(p, o);
+        QVERIFY(t.exited);
+        QCOMPARE(t.exitCode, 0);
+        QVERIFY2(t.msFromQuitToExit >= 0 && t.msFromQuitToExit < 2000,
+            qPrintable(QString::number(t.msFromQuitToExit)));
+        QCOMPARE(t.testEnded, 0);
+        QCOMPARE(QFile::exists(file("Kavo_310.dat")), !deleteFile);
+        QFile::remove(file("Kavo_310.dat"));
+    }
+
+    // The main program is killed while the helper waits for a "901" in a 1000-packet test:
+    // the orphaned helper removes its file and exits.
+    void killedMainLeavesNoFile()
+    {
+        // Orphans come to this process, so the helper's end can be seen and reaped.
+        QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KAVO_FAKE_MAIN_DIE_AT"), QStringLiteral("10"));
+        tool.setProcessEnvironment(env);
+        const QString path = file("Kavo_311.dat");
+        tool.start(QStringLiteral(KAVO_FAKE_MAIN_PATH),
+            { QStringLiteral(KAVO_HELPER_PATH), path, "1000", "4000000", "4000000", "100000", "65536", "True",
+                "True", "True", "True", "1" });
+        QVERIFY(tool.waitForFinished(20000));
+        QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        const auto m
+            = QRegularExpression(QStringLiteral("^helper_pid (\\d+)$"), QRegularExpression::MultilineOption)
+                  .match(out);
+        QVERIFY2(m.hasMatch(), qPrintable(out));
+        const pid_t helper = m.captured(1).toInt();
+        QElapsedTimer clock;
+        clock.start();
+        int status = 0;
+        pid_t r = 0;
+        while ((r = ::waitpid(helper, &status, WNOHANG)) == 0 && clock.elapsed() < 5000)
+            QTest::qSleep(5);
+        if (r == 0)
+            ::kill(helper, SIGKILL);
+        QCOMPARE(r, helper);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(!QFile::exists(path));
     }
 
     void fullFileSystem()

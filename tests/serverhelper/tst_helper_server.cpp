@@ -188,6 +188,7 @@ private slots:
     void fullServerIsAConnectionFailure();
     void lostConnectionReportsBeforeTheOnlyEnd();
     void closingIsBoundedWhenServerFallsSilent();
+    void cancelWhileAwaitingAck();
 };
 
 void TestHelperServer::againstKavoServer()
@@ -352,6 +353,28 @@ void TestHelperServer::closingIsBoundedWhenServerFallsSilent()
     QVERIFY2(ms < 9000, qPrintable(QString::number(ms)));
     const auto& e = server.events;
     QVERIFY(std::find(e.begin(), e.end(), "<NOTE>Write: 100.00 Mbps") != e.end());
+    QCOMPARE(e.back(), std::string("<CLOS>"));
+}
+
+// Pelvane never acknowledges the first results list and cancels: the helper gives up on that
+// "901", still closes the conversation with the server as cancelled, and ends within a second.
+void TestHelperServer::cancelWhileAwaitingAck()
+{
+    scripted::Server server;
+    Options o;
+    o.cancelInsteadOfAckAt = 4; // "Connecting...", "IP Address:...", "Writing...", then "910"
+    const Transcript t = runHelper(server.port(), 5, o);
+    server.wait();
+    QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
+    QVERIFY(t.display.last().startsWith("910"));
+    QCOMPARE(t.testEnded, 1);
+    QVERIFY(t.errors.isEmpty());
+    QVERIFY(t.exited);
+    QCOMPARE(t.exitCode, 0);
+    QVERIFY2(t.msFromCancelToExit >= 0 && t.msFromCancelToExit < 1000,
+        qPrintable(QString::number(t.msFromCancelToExit)));
+    const auto& e = server.events;
+    QVERIFY(std::find(e.begin(), e.end(), "<NOTE>User Cancelled...") != e.end());
     QCOMPARE(e.back(), std::string("<CLOS>"));
 }
 

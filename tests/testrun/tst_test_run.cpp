@@ -23,22 +23,51 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Globals;
+
+namespace {
+int modeOf(const QString& path)
+{
+    struct stat st { };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QStringList testFolders()
+{
+    QString base;
+    if (!protocol::socketFolder(&base))
+        return { QStringLiteral("no socket folder") };
+    return QDir(base).entryList({ "pelvane-test-*" }, QDir::AllEntries | QDir::System | QDir::Hidden);
+}
+} // namespace
 
 class TstTestRun : public QObject {
     Q_OBJECT
 
     Window_Main* w = nullptr;
     QStringList messages;
+    QList<int> exits;
     QTemporaryDir work;
+
+    QString debugLog() const
+    {
+        QFile f(QDir(prefsFolder).filePath("Kavox_Debug.txt"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
         setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
+        TestRun::exitSeam = [this](int code) { exits << code; };
         w = new Window_Main;
         w->Open();
+        QVERIFY(!prefsFolder.isEmpty());
+        // The start-up action has run (with no options) before any test sets the silent flag.
+        QTRY_VERIFY(!w->TimerMain->isEnabled());
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
     }
 
@@ -47,8 +76,19 @@ private slots:
     void init()
     {
         messages.clear();
+        exits.clear();
+        TestRun::resetOutcome();
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
         TestRun::connectTimeoutMs = 15000;
+        TestRun::helperStopMs = 5000;
+        TestRun::helperEndAfterErrorMs = 30000;
+    }
+
+    void cleanup()
+    {
+        gSilent = false;
+        gDeleteFile = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!w->testRun().testUnderWay(), 20000);
     }
 
     void folderTestWithTheRealHelper()
@@ -60,6 +100,16 @@ private slots:
         QCOMPARE(w->PushButton_Start->text(), QStringLiteral("Cancel"));
         QVERIFY(w->testRun().shKavo_Helper && w->testRun().shKavo_Helper->state() != QProcess::NotRunning);
         QVERIFY(!w->ProgressBar_Write->isHidden());
+
+        // The channels live in a fresh private folder of this test, which the helper is given.
+        const QString channels = w->testRun().session().channelFolder;
+        QString base;
+        QVERIFY(protocol::socketFolder(&base));
+        QCOMPARE(QFileInfo(channels).path(), base);
+        QVERIFY(QFileInfo(channels).fileName().startsWith("pelvane-test-"));
+        QCOMPARE(modeOf(channels), 0700);
+        QCOMPARE(w->testRun().shKavo_Helper->processEnvironment().value("PELVANE_CHANNEL_DIR"), channels);
+        QCOMPARE(w->testRun().Kavo_Helper_CommandChannel1->path(), channels + "/com.brenmoor.Kavo_Helperc");
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wPS.size(), 4);
@@ -78,6 +128,8 @@ private slots:
         QVERIFY(gTimer > 0 && gTimer < 30);
         QTRY_VERIFY(QDir(folder).entryList(QDir::Files).isEmpty()); // test file deleted
         QVERIFY(messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(channels));
+        QCOMPARE(testFolders(), QStringList());
         // The helper quits after "999".
         QTRY_VERIFY_WITH_TIMEOUT(
             !w->testRun().shKavo_Helper || w->testRun().shKavo_Helper->state() == QProcess::NotRunning, 5000);
@@ -154,6 +206,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::newRow("list in three pieces") << "split920";
         QTest::newRow("greeting in two pieces") << "split100";
+        QTest::newRow("lists cut inside their last number") << "splitlast";
     }
     void scriptedHelper()
     {
@@ -179,6 +232,145 @@ private slots:
         QCOMPARE(wPS[1000], quint64(1000000));
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         QVERIFY(lines.filter("results 210").value(0).contains(" Mbps|"));
+        QVERIFY(!debugLog().contains("unknown message"));
+    }
+
+    // A helper that does not end its test is stopped, and its test file removed, within a few
+    // seconds; in the window and in a silent run alike.
+    void stuckHelperIsStopped_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("deleteFile");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("fileLeft");
+        const QString noEnd = TestRun::kHelperNoEnd, unreadable = TestRun::kHelperUnreadable;
+        const QString stopped = TestRun::kCancelledHelperStopped, ended = TestRun::kHelperEnded;
+        QTest::newRow("never sends 200") << "no200" << false << false << true << noEnd << false;
+        QTest::newRow("never sends 200, silent") << "no200" << false << true << true << noEnd << false;
+        QTest::newRow("never sends 200, cancelled") << "no200" << true << false << true << stopped << false;
+        QTest::newRow("ignores the cancel") << "stall" << true << false << true << stopped << false;
+        QTest::newRow("ignores the cancel, file kept")
+            << "stall" << true << false << false << stopped << true;
+        QTest::newRow("unknown display code") << "garbage" << false << false << true << unreadable << false;
+        QTest::newRow("error code, then no 200, silent")
+            << "fail_no200" << false << true << true << "Error - The test file could not be written" << false;
+        QTest::newRow("dies mid-test") << "die" << false << false << true << ended << false;
+        QTest::newRow("dies mid-test, file kept") << "die" << false << false << false << ended << true;
+    }
+    void stuckHelperIsStopped()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, cancel);
+        QFETCH(bool, silent);
+        QFETCH(bool, deleteFile);
+        QFETCH(QString, status);
+        QFETCH(bool, fileLeft);
+        const QString log = work.filePath(mode + QTest::currentDataTag() + ".log");
+        TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), mode, log));
+        TestRun::helperStopMs = 1500;
+        TestRun::helperEndAfterErrorMs = 1500;
+        const QString folder = work.filePath(QStringLiteral("stuck-%1").arg(QTest::currentDataTag()));
+        QDir().mkpath(folder);
+        fixture::setFolderTest(*w, folder, 3);
+        gDeleteFile = deleteFile;
+        gSilent = silent;
+        w->testRun().PushButton_Start_Action();
+        QPointer<QProcess> helper = w->testRun().shKavo_Helper;
+        QVERIFY(helper);
+        if (cancel) {
+            // Once the helper is past its first status (or its last one), Cancel is pressed.
+            QTRY_VERIFY_WITH_TIMEOUT(fixture::readLines(log).filter("ack 901").size() >= 1, 20000);
+            QTest::qWait(200);
+            QVERIFY(!w->testRun().session().completed);
+            w->testRun().PushButton_Start_Action();
+            QVERIFY(fixture::idle(*w));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(w->testRun().session().completed, 30000);
+        QCOMPARE(w->Label_Status->text(), status);
+        QVERIFY(fixture::idle(*w));
+        QTRY_VERIFY_WITH_TIMEOUT(!helper || helper->state() == QProcess::NotRunning, 5000);
+        if (cancel)
+            QVERIFY2(clock.elapsed() < 15000, "the cancel took too long");
+        // The fake made the file (as the real helper does) unless it got no further than its results.
+        const QString testFile = fixture::readLines(log).filter(QRegularExpression("^file ")).value(0).mid(5);
+        QCOMPARE(testFile.isEmpty(), mode == "no200" || mode == "fail_no200");
+        QVERIFY(testFile.isEmpty() || testFile.startsWith(folder + "/Kavo_"));
+        QCOMPARE(QFileInfo::exists(testFile), fileLeft);
+        QVERIFY(!QFileInfo::exists(w->testRun().session().channelFolder));
+        if (mode == "garbage")
+            QVERIFY(debugLog().contains("unknown message on the display channel: 950junk"));
+        if (silent)
+            QTRY_COMPARE(exits, QList<int>({ 1 }));
+        if (!testFile.isEmpty())
+            QFile::remove(testFile);
+    }
+
+    void silentRunWithAListCutInsideItsLastNumber()
+    {
+        const QString log = work.filePath("silent-splitlast.log");
+        TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), "splitlast", log));
+        QDir().mkpath(work.filePath("fake"));
+        fixture::setFolderTest(*w, work.filePath("fake"), 10);
+        gSilent = true;
+        w->testRun().PushButton_Start_Action();
+        QTRY_COMPARE_WITH_TIMEOUT(exits, QList<int>({ 0 }), 30000);
+        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(wTPP.value(10), 0.25);
+        QCOMPARE(wPS.value(10), quint64(1000000));
+    }
+
+    void helperTakesOnlyAPrivateChannelFolder_data()
+    {
+        QTest::addColumn<QString>("variable"); // "" for the listening folder itself
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("private folder") << "" << 0700 << true;
+        QTest::newRow("open to others") << "" << 0755 << false;
+        QTest::newRow("relative path") << "relative" << 0700 << false;
+        QTest::newRow("empty") << "empty" << 0700 << false;
+    }
+    void helperTakesOnlyAPrivateChannelFolder()
+    {
+        QFETCH(QString, variable);
+        QFETCH(int, mode);
+        QFETCH(bool, connects);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath("channels");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)) == 0);
+        HelperChannel command, display;
+        QVERIFY(command.listen(protocol::channelPath(folder, protocol::Channel::Command)));
+        QVERIFY(display.listen(protocol::channelPath(folder, protocol::Channel::Display)));
+
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PELVANE_CHANNEL_DIR",
+            variable == "relative"    ? QStringLiteral("channels")
+                : variable == "empty" ? QString()
+                                      : folder);
+        helper.setProcessEnvironment(env);
+        helper.setWorkingDirectory(dir.path());
+        helper.start(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers/Kavo_Helper1"), {});
+        QVERIFY(helper.waitForStarted(10000));
+        command.setExpectedPeer(helper.processId());
+        display.setExpectedPeer(helper.processId());
+        QSignalSpy commandConnected(&command, &HelperChannel::connected);
+        if (connects) {
+            QTRY_VERIFY_WITH_TIMEOUT(command.isConnected() && display.isConnected(), 10000);
+            helper.kill();
+            QVERIFY(helper.waitForFinished(10000));
+            return;
+        }
+        // The helper gives up at once, without touching the sockets.
+        QVERIFY(helper.waitForFinished(10000));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QTest::qWait(200);
+        QCOMPARE(commandConnected.count(), 0);
     }
 
     void helperThatFails_data()
@@ -242,6 +434,7 @@ private slots:
         QVERIFY(messages[0].startsWith("Can't find Helper App - "));
         QVERIFY(messages[0].contains(", " + path + "\n\nPlease send a screen capture of this error to "));
         QVERIFY(fixture::idle(*w));
+        QCOMPARE(testFolders(), QStringList()); // the channel folder went with the test
         QCOMPARE(w->Label_Status->text(), QString::fromLatin1(TestRun::kHelperNotStarted));
         QVERIFY(!w->testRun().shKavo_Helper);
     }
