@@ -60,7 +60,6 @@ private slots:
     void freshRunDefaults();
     void settingsSavedUnlessSilent();
     void noNetworkMessageInEmptyNamespace();
-    void noNetworkChild();
     void toolbarEntries();
     void toolbarNavigation();
     void unsavedLogQuestion_data();
@@ -255,32 +254,43 @@ void TestWindowShell::noNetworkMessageInEmptyNamespace()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(kNoNetworkChild), QStringLiteral("1"));
     child.setProcessEnvironment(env);
-    child.start(QStringLiteral("unshare"),
-        { QStringLiteral("-n"), QCoreApplication::applicationFilePath(), QStringLiteral("noNetworkChild") });
+    child.start(QStringLiteral("unshare"), { QStringLiteral("-n"), QCoreApplication::applicationFilePath() });
     QVERIFY(child.waitForFinished(60000));
     if (child.exitCode() != 0)
         qWarning().noquote() << child.readAllStandardOutput() << child.readAllStandardError();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     const QByteArray out = child.readAllStandardOutput();
-    QVERIFY(out.contains("PASS   : TestWindowShell::noNetworkChild()"));
+    QVERIFY(out.contains("PASS   : TestNoNetwork::messageAtOpen()"));
 }
 
-void TestWindowShell::noNetworkChild()
+// Run by noNetworkMessageInEmptyNamespace in a network namespace of its own, which has no
+// interface but loopback.
+class TestNoNetwork : public QObject {
+    Q_OBJECT
+private slots:
+    void messageAtOpen();
+};
+
+void TestNoNetwork::messageAtOpen()
 {
-    if (qEnvironmentVariableIsEmpty(kNoNetworkChild))
-        QSKIP("runs inside the network namespace of noNetworkMessageInEmptyNamespace");
-    Window_Main* w = openWindow();
+    QList<Box> boxes;
+    Globals::setMsgBoxSeam([&](const QString& m, const QString& t) { boxes.append({ m, t }); });
+    Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
+    Window_Main w;
+    w.Open();
     QCOMPARE(Globals::gNetworkInterface, -1);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).message,
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).message,
         QStringLiteral(
             "Pelvane did not find a Network Connection.  You can use Pelvane to test local drives or "
             "USB drives, but you will not be able to perform a network test without a network "
             "connection."));
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("No Network Connections detected"));
-    QVERIFY(w->Rectangle17->isHidden());
+    QCOMPARE(boxes.at(0).title, QStringLiteral("No Network Connections detected"));
+    QVERIFY(w.Rectangle17->isHidden());
     QVERIFY(Globals::gAllOpen);
+    Globals::setMsgBoxSeam(nullptr);
+    Globals::setYesNoSeam(nullptr);
 }
 
 void TestWindowShell::toolbarEntries()
@@ -556,5 +566,18 @@ void TestWindowShell::closeWaitsForEmailsWithoutSpinning()
     QVERIFY(w->isHidden());
 }
 
-QTEST_MAIN(TestWindowShell)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    // In the child's network namespace only its one check runs.
+    if (!qEnvironmentVariableIsEmpty(kNoNetworkChild)) {
+        TestNoNetwork child;
+        return QTest::qExec(&child, argc, argv);
+    }
+    TestWindowShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_window_shell.moc"
