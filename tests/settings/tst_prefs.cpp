@@ -22,7 +22,7 @@ const QString kMac2 = "AA:BB:CC:00:00:02";
 // A settings file as the program writes it, every key away from its initial value.
 QByteArray fullFile()
 {
-    const QString password = core::scramblePassword(QString::fromUtf8("pässwörd"), core::passPhrase());
+    const QString password = core::scramblePassword(QString::fromUtf8("pässwörd"), core::builtInPassPhrase());
     const QStringList lines {
         "[Software Information]",
         "Version=" + Globals::Vq_Version(true),
