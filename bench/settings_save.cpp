@@ -66,12 +66,13 @@ int main(int argc, char** argv)
         if (!old.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 1;
         old.write(("[NetworkInterface]\nSharedSettings="
-            + sharedRecord(recentList(QStringLiteral("/old/folder"), n), recentList(QStringLiteral("old-server"), n))
+            + sharedRecord(
+                recentList(QStringLiteral("/old/folder"), n), recentList(QStringLiteral("old-server"), n))
             + "\n")
                       .toUtf8());
         old.close();
-        SharedSettings
-            = sharedRecord(recentList(QStringLiteral("/new/folder"), n), recentList(QStringLiteral("new-server"), n));
+        SharedSettings = sharedRecord(
+            recentList(QStringLiteral("/new/folder"), n), recentList(QStringLiteral("new-server"), n));
 
         QElapsedTimer timer;
         timer.start();

@@ -55,8 +55,7 @@ bool saveSettingsFile(const QString& path, const QByteArray& content, QString* e
 // Returns the last level's path, or an empty text when base is empty or the path has no
 // element. A level that cannot be created is not reported here: it surfaces when the file
 // inside cannot be created. A failed permission change sets permissionError.
-QString makeFolderChain(
-    const QString& base, const QString& relativePath, QString* permissionError = nullptr);
+QString makeFolderChain(const QString& base, const QString& relativePath, QString* permissionError = nullptr);
 
 // --- The merge a save makes with the file it replaces -------------------------------
 

@@ -41,8 +41,7 @@ QString recordWithinRanges(const QString& record)
     QStringList f = InterfaceSettingsRecord::fields(record);
     if (f.size() != InterfaceSettingsRecord::FieldCount)
         return record;
-    const QStringList defaults
-        = InterfaceSettingsRecord::fields(InterfaceSettingsRecord::sharedStartValue());
+    const QStringList defaults = InterfaceSettingsRecord::fields(InterfaceSettingsRecord::sharedStartValue());
     struct Range {
         int field;
         qint64 low, high;

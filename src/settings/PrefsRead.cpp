@@ -134,7 +134,8 @@ void readDefaultDisplay(Window_Main& w, const QString& value)
 
 void readLogColumnWidths(Window_Main& w, const QString& value)
 {
-    const QString widths = core::columnWidthsInRange(value) ? value : Globals::kListboxLogColWidthsUserDefault;
+    const QString widths
+        = core::columnWidthsInRange(value) ? value : Globals::kListboxLogColWidthsUserDefault;
     Globals::ListboxLogColWidthsUser = widths;
     applyLogColumnWidths(w, widths);
 }

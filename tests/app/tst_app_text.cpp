@@ -1,7 +1,7 @@
 // Start-up arguments, masking of the command-line password, drive kinds, computer names.
+#include "core/CommandOptions.h"
 #include "core/ComputerName.h"
 #include "core/DriveKind.h"
-#include "core/CommandOptions.h"
 #include "core/SecretMask.h"
 #include "core/StartupArgs.h"
 
@@ -67,15 +67,15 @@ private slots:
         QTest::addColumn<QString>("masked");
         QTest::newRow("plain") << QStringList { "/SILENT", "/SMTP3-hunter2", "/PACKETS-4" }
                                << "SILENT~SMTP3-********~PACKETS-4";
-        QTest::newRow("blank before the hyphen") << QStringList { "/SMTP3", "-hunter2", "/NOTE-n" }
-                                                 << "SMTP3-********~NOTE-n";
-        QTest::newRow("blank after the slash") << QStringList { "/", "SMTP3-hunter2", "/NOTE-n" }
-                                               << "SMTP3-********~NOTE-n";
+        QTest::newRow("blank before the hyphen")
+            << QStringList { "/SMTP3", "-hunter2", "/NOTE-n" } << "SMTP3-********~NOTE-n";
+        QTest::newRow("blank after the slash")
+            << QStringList { "/", "SMTP3-hunter2", "/NOTE-n" } << "SMTP3-********~NOTE-n";
         QTest::newRow("lower case, no hyphen") << QStringList { "/smtp3hunter2" } << "SMTP3-********";
         QTest::newRow("password holding blank-slash")
             << QStringList { "/SMTP3-hun", "/ter2", "/x /y", "/MIN-5" } << "SMTP3-********~MIN-5";
-        QTest::newRow("pieces up to the end") << QStringList { "/SILENT", "/SMTP3-a", "/b" }
-                                              << "SILENT~SMTP3-********";
+        QTest::newRow("pieces up to the end")
+            << QStringList { "/SILENT", "/SMTP3-a", "/b" } << "SILENT~SMTP3-********";
         QTest::newRow("other keys stay") << QStringList { "/SMTP2-user", "/SMTP30-x", "/NOTE-SMTP3-y" }
                                          << "SMTP2-user~SMTP3-********~NOTE-SMTP3-y";
     }

@@ -61,7 +61,8 @@ private slots:
         // Bytes that restore to a control character are no typed password.
         QTest::newRow("control character")
             << QString::fromLatin1(core::rc4("a\tb", key).toBase64()) << key << false;
-        QTest::newRow("not UTF-8") << QString::fromLatin1(core::rc4("\xff\xfe", key).toBase64()) << key << false;
+        QTest::newRow("not UTF-8") << QString::fromLatin1(core::rc4("\xff\xfe", key).toBase64()) << key
+                                   << false;
     }
     void cleanRestore()
     {
@@ -170,16 +171,15 @@ private slots:
         const QString lists = ",/srv/a|0,0";
         QTest::newRow("all in range") << mac + "5001,5002,True,True,False,True,63,0,1000,1,5" + lists
                                       << mac + "5001,5002,True,True,False,True,63,0,1000,1,5" + lists;
-        QTest::newRow("negative numbers")
-            << mac + "-1,-5,True,True,False,True,-3,-4,-10,-2,-1" + lists
-            << mac + "4456,4457,True,True,False,True,28,28,10,2,1" + lists;
+        QTest::newRow("negative numbers") << mac + "-1,-5,True,True,False,True,-3,-4,-10,-2,-1" + lists
+                                          << mac + "4456,4457,True,True,False,True,28,28,10,2,1" + lists;
         QTest::newRow("huge numbers")
             << mac + "70000,99999999999,True,True,False,True,64,1000000,1001,1e9,6" + lists
             << mac + "4456,4457,True,True,False,True,28,28,10,1e9,1" + lists; // no exponents: 1 second
         QTest::newRow("no numbers") << mac + "abc,,True,True,False,True,x,y,z,,w" + lists
                                     << mac + "4456,4457,True,True,False,True,x,y,10,2,w" + lists;
-        QTest::newRow("fractions within range") << mac + "5001.5,5002,True,True,False,True,12.7,0.5,2.7,3.2,1" + lists
-                                                << mac + "5001.5,5002,True,True,False,True,12.7,0.5,2.7,3.2,1" + lists;
+        QTest::newRow("fractions within range") << mac + "5001.5,5002,True,True,False,True,12.7,0.5,2.7,3.2,1"
+                + lists << mac + "5001.5,5002,True,True,False,True,12.7,0.5,2.7,3.2,1" + lists;
         QTest::newRow("wrong field count is left to the reader") << "a,b,c"
                                                                  << "a,b,c";
     }

@@ -234,9 +234,9 @@ private slots:
         QTest::newRow("empty current field stays") << ""
                                                    << "S|0" << head + "x|0,y|0" << QStringList() << ""
                                                    << "S|y|0";
-        QTest::newRow("case beyond ASCII") << QString::fromUtf8("Ärger|0") << "0"
-                                           << head + QString::fromUtf8("ärger|x|1,0") << QStringList { QString::fromUtf8("X") }
-                                           << QString::fromUtf8("Ärger|0") << "0";
+        QTest::newRow("case beyond ASCII")
+            << QString::fromUtf8("Ärger|0") << "0" << head + QString::fromUtf8("ärger|x|1,0")
+            << QStringList { QString::fromUtf8("X") } << QString::fromUtf8("Ärger|0") << "0";
         QTest::newRow("old duplicates keep order")
             << "A|0"
             << "0" << head + "C|B|C|2,0" << QStringList() << "A|C|B|C|0"

@@ -3,9 +3,9 @@
 #include "PrefsTestSupport.h"
 
 #include "core/MountNamespace.h"
-#include "results/ResultsRoutines.h"
 #include "core/Rc4Scramble.h"
 #include "platform/NetworkInterfaces.h"
+#include "results/ResultsRoutines.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
@@ -300,7 +300,8 @@ private slots:
         QCOMPARE(m_messages.count(saveMessage()), 1);
         QCOMPARE(m_messages.size(), 2);
         const QString logMessage = m_messages.at(0);
-        QVERIFY2(logMessage.endsWith("could not be written: No space left on device"), qPrintable(logMessage));
+        QVERIFY2(
+            logMessage.endsWith("could not be written: No space left on device"), qPrintable(logMessage));
         QVERIFY(!logMessage.contains("Unknown error"));
         // Nothing half-written stays beside the settings file.
         const QStringList left = QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -319,7 +320,8 @@ private slots:
         if (run.skipped)
             QSKIP(run.output.constData());
         QVERIFY2(run.passed, (run.output + run.errors).constData());
-        const QByteArray expected = "The settings folder " + QDir::toNativeSeparators(settingsFolder()).toUtf8()
+        const QByteArray expected = "The settings folder "
+            + QDir::toNativeSeparators(settingsFolder()).toUtf8()
             + " could not be made private: Read-only file system";
         QVERIFY2(run.errors.contains(expected), run.errors.constData());
     }
@@ -359,7 +361,8 @@ private slots:
     void passPhraseSetting()
     {
         const QString phraseFile = Globals::PassPhraseFile();
-        QVERIFY(phraseFile.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+        QVERIFY(
+            phraseFile.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
         writeFile(phraseFile, "[Password Scrambling]\nPassPhrase=our own phrase\n");
         const auto cleanup = qScopeGuard([&] {
             QFile::remove(phraseFile);
@@ -368,7 +371,8 @@ private slots:
         QCOMPARE(Globals::ObfuscatePrefsPW(), QByteArray("our own phrase"));
         qputenv("PELVANE_PASS_PHRASE", "not this one");
         writeFile(settingsPath(),
-            ("[Email Settings]\nEmailPassword=" + core::scramblePassword("s3cret-pw", "our own phrase") + "\n")
+            ("[Email Settings]\nEmailPassword=" + core::scramblePassword("s3cret-pw", "our own phrase")
+                + "\n")
                 .toUtf8());
         runWindow([](Window_Main& w) {
             QCOMPARE(w.TextField_EmailPassword->text(), QString("s3cret-pw"));
@@ -421,26 +425,43 @@ private slots:
         const QString shared = "SharedSettings=0,True,True,True,";
         const QString mac = "MAC=" + kMac1 + ",True,True,True,";
         const QString lists = ",0,0";
-        QTest::newRow("huge repeat count") << "MultipleTestsQty=99999999999999" << "MultipleTestsQty";
-        QTest::newRow("repeat count one too many") << "MultipleTestsQty=122" << "MultipleTestsQty";
-        QTest::newRow("negative repeat count") << "MultipleTestsQty=-1" << "MultipleTestsQty";
-        QTest::newRow("delay zero") << "MultipleTestsDelay=0" << "MultipleTestsDelay";
-        QTest::newRow("huge delay") << "MultipleTestsDelay=1000000" << "MultipleTestsDelay";
-        QTest::newRow("toolbar style") << "ToolbarStyle=99999999999" << "ToolbarStyle";
-        QTest::newRow("huge window") << "WindowSize=99999,99999" << "WindowSize";
-        QTest::newRow("window wider than any screen") << "WindowSize=9000,600" << "WindowSize";
-        QTest::newRow("window below its minimum") << "WindowSize=100,100" << "WindowSize";
-        QTest::newRow("negative window") << "WindowSize=-5,-5" << "WindowSize";
-        QTest::newRow("chunk size") << "ChunkSize=99999999" << "ChunkSize";
-        QTest::newRow("packet creation below") << "PacketCreate=-2" << "PacketCreate";
-        QTest::newRow("packet creation above") << "PacketCreate=7" << "PacketCreate";
-        QTest::newRow("default display") << "DefaultDisplay=9" << "DefaultDisplay";
+        QTest::newRow("huge repeat count") << "MultipleTestsQty=99999999999999"
+                                           << "MultipleTestsQty";
+        QTest::newRow("repeat count one too many") << "MultipleTestsQty=122"
+                                                   << "MultipleTestsQty";
+        QTest::newRow("negative repeat count") << "MultipleTestsQty=-1"
+                                               << "MultipleTestsQty";
+        QTest::newRow("delay zero") << "MultipleTestsDelay=0"
+                                    << "MultipleTestsDelay";
+        QTest::newRow("huge delay") << "MultipleTestsDelay=1000000"
+                                    << "MultipleTestsDelay";
+        QTest::newRow("toolbar style") << "ToolbarStyle=99999999999"
+                                       << "ToolbarStyle";
+        QTest::newRow("huge window") << "WindowSize=99999,99999"
+                                     << "WindowSize";
+        QTest::newRow("window wider than any screen") << "WindowSize=9000,600"
+                                                      << "WindowSize";
+        QTest::newRow("window below its minimum") << "WindowSize=100,100"
+                                                  << "WindowSize";
+        QTest::newRow("negative window") << "WindowSize=-5,-5"
+                                         << "WindowSize";
+        QTest::newRow("chunk size") << "ChunkSize=99999999"
+                                    << "ChunkSize";
+        QTest::newRow("packet creation below") << "PacketCreate=-2"
+                                               << "PacketCreate";
+        QTest::newRow("packet creation above") << "PacketCreate=7"
+                                               << "PacketCreate";
+        QTest::newRow("default display") << "DefaultDisplay=9"
+                                         << "DefaultDisplay";
         QTest::newRow("column widths")
             << "LogColumnWidths=150,100,-100,0,150,50,50,0,0,50,0,75,0,0,75,50,75,50,0,0,50,75,99999999"
             << "LogColumnWidths";
-        QTest::newRow("threshold") << "EmailBelow=99999999999" << "EmailBelow";
-        QTest::newRow("encryption") << "EmailConnEncrypt=-7" << "EmailConnEncrypt";
-        QTest::newRow("sending rule") << "EmailWhen=5" << "EmailWhen";
+        QTest::newRow("threshold") << "EmailBelow=99999999999"
+                                   << "EmailBelow";
+        QTest::newRow("encryption") << "EmailConnEncrypt=-7"
+                                    << "EmailConnEncrypt";
+        QTest::newRow("sending rule") << "EmailWhen=5"
+                                      << "EmailWhen";
         QTest::newRow("shared record: negative fields")
             << shared + "-1,-1,False,True,True,False,-2,-3,-10,-10,-1" + lists << "SharedSettings";
         QTest::newRow("shared record: huge fields")

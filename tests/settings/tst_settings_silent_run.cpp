@@ -151,10 +151,10 @@ private slots:
     {
         // Every shape in which the command line may carry the password; the reader's key rule
         // finds SMTP3 in each, and a password holding " /" is cut into pieces.
-        const QStringList shapes { "/SMTP3", "-pwOne111", "/", "SMTP3-pwTwo222", "/SMTP3-pwThree333 /pwFour444",
-            "/smtp3pwFive555", "/SMTP3-pwSix666 /x-pwSeven777" };
-        const QStringList secrets { "pwone111", "pwtwo222", "pwthree333", "pwfour444", "pwfive555", "pwsix666",
-            "pwseven777" };
+        const QStringList shapes { "/SMTP3", "-pwOne111", "/", "SMTP3-pwTwo222",
+            "/SMTP3-pwThree333 /pwFour444", "/smtp3pwFive555", "/SMTP3-pwSix666 /x-pwSeven777" };
+        const QStringList secrets { "pwone111", "pwtwo222", "pwthree333", "pwfour444", "pwfive555",
+            "pwsix666", "pwseven777" };
         auto check = [&](const Outcome& o, int code) {
             QVERIFY2(o.ended, "the silent run did not end by itself");
             QCOMPARE(o.code, code);
@@ -177,7 +177,8 @@ private slots:
         // A run that fails tells why; the password stays out of that too.
         env = freshHome();
         writeFile(folder() + "/Kavox_Settings.ini", "[General Settings]\nCheckForUpdate=False\n");
-        check(run(QStringList { "/SILENT-TRUE", "/FOLDER-" + m_home + "/missing", "/PACKETS-2" } + shapes, env),
+        check(
+            run(QStringList { "/SILENT-TRUE", "/FOLDER-" + m_home + "/missing", "/PACKETS-2" } + shapes, env),
             1);
     }
 };
