@@ -149,8 +149,11 @@ QByteArray ObfuscatePrefsPW()
 {
     const QString path = PassPhraseFile();
     if (!path.isEmpty() && QFileInfo::exists(path)) {
+        const core::SettingsReadResult read = core::readSettingsFile(path);
+        if (!read.ok)
+            AddToDebugFile(QStringLiteral("The pass phrase file could not be read: ") + read.error);
         QByteArray chosen;
-        for (const core::SettingsLine& line : core::readSettingsFile(path).lines)
+        for (const core::SettingsLine& line : read.lines)
             if (line.key == QLatin1String("PASSPHRASE"))
                 chosen = line.value.toUtf8();
         if (!chosen.isEmpty())
