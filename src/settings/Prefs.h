@@ -26,8 +26,12 @@ void SavePrefs(bool CreateOnly);
 // RC4 of data under key; the same call enciphers and deciphers.
 QByteArray rc4v6(const QByteArray& data, const QByteArray& key);
 
-// The pass phrase of the stored password: a setting whose default is built in.
+// The pass phrase of the stored password: a setting whose default is built in. The setting
+// is the "PassPhrase=" line of PassPhraseFile(), a file in the user's configuration folder,
+// apart from the settings file: a copy of the settings file does not carry the phrase that
+// unscrambles its password. An empty or missing line gives the built-in phrase.
 QByteArray ObfuscatePrefsPW();
+QString PassPhraseFile();
 
 // The user's data folder that holds "Brenmoor/Pelvane".
 QString PrefsBaseFolder();
