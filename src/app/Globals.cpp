@@ -20,17 +20,21 @@ namespace Globals {
 namespace {
 // True until the first line of this run has been written: that line starts a new file.
 bool debugFileFresh = true;
+bool debugFilePermissionReported = false;
 MsgBoxSeam msgBoxSeam;
 YesNoSeam yesNoSeam;
+
+void writeStandardError(const QString& line)
+{
+    const QByteArray bytes = core::maskCommandLine(line).toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
 
 // A silent run has nobody to answer a box: the text goes to the debug log and to standard error.
 void reportSilently(const QString& title, const QString& message)
 {
-    const QString line = title + QStringLiteral(": ") + message;
-    AddToDebugFile(line);
-    const QByteArray bytes = core::maskCommandLine(line).toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    ReportWithoutBox(title + QStringLiteral(": ") + message);
 }
 } // namespace
 
@@ -43,12 +47,26 @@ void AddToDebugFile(const QString& message)
     const bool startNew = debugFileFresh || !file.exists();
     const QIODevice::OpenMode mode
         = QIODevice::WriteOnly | (startNew ? QIODevice::Truncate : QIODevice::Append) | QIODevice::Text;
+    // The trace tells what the program did and may name the user's folders: owner-only.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     // The trace must never stop the program: a file that cannot be written loses the line quietly.
-    if (!file.open(mode))
+    if (!file.open(mode, ownerOnly))
         return;
+    // A file left by an earlier run is made owner-only as this run starts it anew.
+    if (startNew && !file.setPermissions(ownerOnly) && !debugFilePermissionReported) {
+        debugFilePermissionReported = true;
+        writeStandardError(QStringLiteral("The debug log ") + QDir::toNativeSeparators(file.fileName())
+            + QStringLiteral(" could not be made private: ") + file.errorString());
+    }
     debugFileFresh = false;
     file.write((stamp + QLatin1Char('\t') + core::maskCommandLine(message) + QLatin1Char('\n')).toUtf8());
     file.close();
+}
+
+void ReportWithoutBox(const QString& message)
+{
+    AddToDebugFile(message);
+    writeStandardError(message);
 }
 
 QString DefaultTitle()

@@ -52,8 +52,9 @@ inline QString gDateLastChecked; // YYYY-MM-DD of the last automatic update chec
 inline QString gVersion; // program version recorded in the settings file
 inline QString ListboxLogColWidthsAll
     = QStringLiteral("150,100,100,130,150,50,50,100,100,50,25,75,50,50,75,50,75,50,75,75,50,75,200");
-inline QString ListboxLogColWidthsUser
+inline const QString kListboxLogColWidthsUserDefault
     = QStringLiteral("150,100,100,0,150,50,50,0,0,50,0,75,0,0,75,50,75,50,0,0,50,75,200");
+inline QString ListboxLogColWidthsUser = kListboxLogColWidthsUserDefault;
 // One row per noted host: [0] MAC address, [1] name, [2] note. Rows are only appended.
 using ScanNoteRow = std::array<QString, 3>;
 inline QList<ScanNoteRow> ScanNotes;
@@ -87,9 +88,14 @@ inline QString gFolder; // folder of the last saved or opened results file
 // ---- Common services -------------------------------------------------------------------------------------
 
 // Appends "YYYY-MM-DD HH:MM:SS<TAB>message" to Kavox_Debug.txt in prefsFolder. Does nothing while
-// prefsFile is none; the first line written in a run starts a new file. Never fails towards the caller.
+// prefsFile is none; the first line written in a run starts a new file, owner-only (0600). Never fails
+// towards the caller.
 // A command-line e-mail password (" /SMTP3-...") is masked before it is written.
 void AddToDebugFile(const QString& message);
+
+// Writes the message to the debug log and to standard error (masked like the debug log): for problems
+// the user should be able to find that need no answer.
+void ReportWithoutBox(const QString& message);
 
 // Title used when a box is given an empty one: "Pelvane", plus " (Pre-Release)" when not a final build.
 QString DefaultTitle();

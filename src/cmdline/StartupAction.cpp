@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "cmdline/CommandLineController.h"
+#include "core/SecretMask.h"
 #include "core/TextBool.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
@@ -34,10 +35,10 @@ void skipped(const QString& why, const QString& what)
 }
 
 // The option as a debug line may show it: the key, and the value only for the test set-up keys
-// (an e-mail password must never reach the log, whatever shape the argument has).
+// (an e-mail password, or a piece of one, must never reach the log, whatever shape it has).
 QString shown(const CommandOption& o)
 {
-    if (o.key.startsWith(QLatin1String("SMTP3")))
+    if (o.secret || core::isPasswordArgument(o.key))
         return QStringLiteral("SMTP3-********");
     return o.isTestSetup() ? o.key + QLatin1Char('-') + o.value : o.key;
 }

@@ -1,6 +1,7 @@
 #include "core/CommandOptions.h"
 
 #include "core/NumberText.h"
+#include "core/SecretMask.h"
 
 #include <cmath>
 
@@ -63,12 +64,18 @@ OptionKey optionKeyFor(const QString& upperKey)
     return OptionKey::Unknown;
 }
 
+QString optionKeyText(const QString& argument)
+{
+    // Only the first hyphen separates: a MAC address or a path keeps its own.
+    const qsizetype hyphen = argument.indexOf(QLatin1Char('-'));
+    return (hyphen < 0 ? argument : argument.left(hyphen)).toUpper();
+}
+
 CommandOption readCommandOption(const QString& argument)
 {
     CommandOption o;
     const qsizetype hyphen = argument.indexOf(QLatin1Char('-'));
-    // Only the first hyphen separates: a MAC address or a path keeps its own.
-    o.key = (hyphen < 0 ? argument : argument.left(hyphen)).toUpper();
+    o.key = optionKeyText(argument);
     o.value = hyphen < 0 ? QString() : argument.mid(hyphen + 1);
     const QString upperValue = o.value.toUpper();
     if (upperValue == QLatin1String("TRUE") || upperValue == QLatin1String("FALSE"))
@@ -76,6 +83,7 @@ CommandOption readCommandOption(const QString& argument)
     o.truth = o.value == QLatin1String("TRUE");
     o.number = leadingNumber(o.value.toStdString());
     o.id = optionKeyFor(o.key);
+    o.secret = isPasswordArgument(argument);
 
     switch (o.id) {
     case OptionKey::Min:
@@ -97,10 +105,13 @@ CommandOption readCommandOption(const QString& argument)
 
 QList<CommandOption> readCommandOptions(const QStringList& arguments)
 {
+    const QList<bool> secret = secretArguments(arguments);
     QList<CommandOption> out;
     out.reserve(arguments.size());
-    for (const QString& a : arguments)
-        out << readCommandOption(a);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        out << readCommandOption(arguments[i]);
+        out.last().secret = secret[i];
+    }
     return out;
 }
 

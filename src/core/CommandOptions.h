@@ -58,12 +58,19 @@ struct CommandOption {
     // are not judged here and read true.
     bool accepted = true;
     int position = 0; // MIN, MAX: the slider position, the number without its fraction
+    // The argument is, or is a piece of, the e-mail password (see core::secretArguments): any copy
+    // of it that is shown or logged is masked.
+    bool secret = false;
 
     bool isTestSetup() const { return id >= OptionKey::Mac && id <= OptionKey::Note; }
 };
 
 // The key of that name (upper case), Unknown for any other text.
 OptionKey optionKeyFor(const QString& upperKey);
+
+// An argument's key as the reader finds it: the text before the first hyphen (the whole argument
+// without one), upper-cased. Nothing is trimmed.
+QString optionKeyText(const QString& argument);
 
 CommandOption readCommandOption(const QString& argument);
 QList<CommandOption> readCommandOptions(const QStringList& arguments);

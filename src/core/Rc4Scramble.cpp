@@ -1,5 +1,7 @@
 #include "core/Rc4Scramble.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -59,12 +61,6 @@ QByteArray builtInPassPhrase()
     return QByteArray::fromBase64(text);
 }
 
-QByteArray passPhrase()
-{
-    const QByteArray configured = qgetenv("PELVANE_PASS_PHRASE");
-    return configured.isEmpty() ? builtInPassPhrase() : configured;
-}
-
 QString scramblePassword(const QString& password, const QByteArray& key)
 {
     return QString::fromLatin1(rc4(password.toUtf8(), key).toBase64());
@@ -74,6 +70,33 @@ QString restorePassword(const QString& stored, const QByteArray& key)
 {
     // fromBase64 accepts a text without its "=" padding.
     return QString::fromUtf8(rc4(QByteArray::fromBase64(stored.toLatin1()), key));
+}
+
+std::optional<QString> restorePasswordCleanly(const QString& stored, const QByteArray& key)
+{
+    for (QChar c : stored) {
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
+    }
+    QByteArray base64 = stored.toLatin1();
+    // The reader may have cut the padding; a whole group of four is what the decoder checks.
+    while (base64.size() % 4 != 0)
+        base64 += '=';
+    const QByteArray::FromBase64Result decoded
+        = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QByteArray bytes = rc4(*decoded, key);
+    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = toUtf16(bytes);
+    if (toUtf16.hasError())
+        return std::nullopt;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFD)
+            return std::nullopt;
+    }
+    return text;
 }
 
 } // namespace core

@@ -1,9 +1,9 @@
 #include "core/ResultsLog.h"
 
+#include "core/CheckedFile.h"
 #include "core/NumberText.h"
 #include "core/QuotedFieldLine.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace core {
@@ -42,33 +42,23 @@ bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QStri
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("The results log \"%1\" is a folder.").arg(path));
 
-    // Unbuffered append: the whole text goes to the file in one write.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return fail(
-            QStringLiteral("The results log \"%1\" could not be opened: %2").arg(path, file.errorString()));
-    const qint64 oldSize = file.size();
-
-    QString text;
-    if (oldSize == 0)
-        text += quotedFieldLine(resultsLogHeader()) + kLineEnd;
-    for (const QStringList& row : rows)
-        text += quotedFieldLine(row) + kLineEnd;
-    const QByteArray bytes = text.toUtf8();
-
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        const QString why = file.errorString();
-        // Take back a partial line so the log keeps whole records only.
-        if (written > 0)
-            file.resize(oldSize);
-        file.close();
-        return fail(QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, why));
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fail(
-            QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, file.errorString()));
+    QString reason;
+    // The rows tell where and when the user tested: a new log is owner-only.
+    const bool written = appendToFile(
+        path, 0600,
+        [&rows](qint64 oldSize, char lastByte) {
+            QString text;
+            if (oldSize == 0)
+                text += quotedFieldLine(resultsLogHeader()) + kLineEnd;
+            else if (lastByte != '\n')
+                text += kLineEnd; // a row never runs on from a line that was not ended
+            for (const QStringList& row : rows)
+                text += quotedFieldLine(row) + kLineEnd;
+            return text.toUtf8();
+        },
+        &reason);
+    if (!written)
+        return fail(QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, reason));
     return true;
 }
 

@@ -20,7 +20,7 @@ struct ResultsLogCommon {
     QString location; // test folder or server
     QString packetSizeMin;
     QString packetSizeMax;
-    QString packets;
+    QString packets; // the number of packets that ran
     double roundTripSeconds = 0;
     QString timeToCompleteWrite;
     QString timeToCompleteRead;
@@ -47,8 +47,10 @@ QStringList resultsLogFields(const ResultsLogCommon& common, const ResultsLogSta
 QString formatRoundTrip(double seconds);
 
 // Appends the rows to the log in one write, each a quoted-field line ending in kLineEnd,
-// after the header line when the file is missing or empty. On failure nothing of this call
-// stays in the file and `error` (when given) tells why.
+// after the header line when the file is missing or empty, and after a line end when the
+// file's last line has none. A new log is created owner-only (0600). The write is flushed
+// and checked; on failure nothing of this call stays in the file and `error` (when given)
+// tells why, in the system's words.
 bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);
 
 } // namespace core

@@ -1,9 +1,14 @@
 #include "core/SettingsFile.h"
 
+#include "core/CheckedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace core {
 
@@ -95,24 +100,11 @@ void SettingsWriter::key(const QString& name, qint64 value)
 
 bool saveSettingsFile(const QString& path, const QByteArray& content, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    // The file may hold the scrambled e-mail password: owner-only from the first byte.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(content) != content.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    // The file may hold the scrambled e-mail password: owner-only, also when it was not.
+    return saveWholeFile(path, content, 0600, true, error);
 }
 
-QString makeFolderChain(const QString& base, const QString& relativePath)
+QString makeFolderChain(const QString& base, const QString& relativePath, QString* permissionError)
 {
     if (base.isEmpty())
         return QString();
@@ -133,6 +125,10 @@ QString makeFolderChain(const QString& base, const QString& relativePath)
         if (!QFileInfo::exists(current))
             root.mkdir(current, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    // The last level holds the settings and the logs: owner-only also when it was there before.
+    if (QFileInfo(current).isDir() && ::chmod(QFile::encodeName(current).constData(), 0700) != 0
+        && permissionError)
+        *permissionError = systemErrorText(errno);
     return current;
 }
 
@@ -142,25 +138,23 @@ QString recordKey(const QString& record)
     return comma < 0 ? record : record.left(comma);
 }
 
-QStringList keptInterfaceLines(const QStringList& oldMacValues, const QStringList& rowKeys)
+namespace {
+
+// Texts that compare equal ignoring case have the same folded form; a set of folded forms
+// answers "is it among them" at once, so a merge stays linear in the entries it handles.
+QString caseKey(const QString& text)
 {
-    QStringList kept;
-    for (const QString& value : oldMacValues) {
-        const QString key = recordKey(value);
-        bool matched = false;
-        for (const QString& rowKey : rowKeys) {
-            if (key.compare(rowKey, Qt::CaseInsensitive) == 0) {
-                matched = true;
-                break;
-            }
-        }
-        if (!matched)
-            kept.append(value);
-    }
-    return kept;
+    return text.toCaseFolded();
 }
 
-namespace {
+QSet<QString> caseKeys(const QStringList& texts)
+{
+    QSet<QString> keys;
+    keys.reserve(texts.size());
+    for (const QString& t : texts)
+        keys.insert(caseKey(t));
+    return keys;
+}
 
 // A recent list's elements; an empty field has none.
 QStringList listElements(const QString& field)
@@ -168,14 +162,9 @@ QStringList listElements(const QString& field)
     return field.isEmpty() ? QStringList() : field.split(u'|');
 }
 
-bool containsNoCase(const QStringList& list, const QString& text)
-{
-    return list.contains(text, Qt::CaseInsensitive);
-}
-
 // Merges one recent list: current keeps its entries and its selected index (last);
 // old entries not among them nor deleted go in before the index.
-QString mergeList(const QString& currentField, const QString& oldField, const QStringList& deleted)
+QString mergeList(const QString& currentField, const QString& oldField, const QSet<QString>& deleted)
 {
     QStringList current = listElements(currentField);
     if (current.isEmpty())
@@ -183,18 +172,29 @@ QString mergeList(const QString& currentField, const QString& oldField, const QS
     QStringList old = listElements(oldField);
     if (!old.isEmpty())
         old.removeLast(); // the old selected index
-    const QStringList currentEntries = current.mid(0, current.size() - 1);
-    QStringList remaining;
+    const QString index = current.takeLast();
+    const QSet<QString> currentEntries = caseKeys(current);
     for (const QString& entry : old) {
-        if (!containsNoCase(currentEntries, entry) && !containsNoCase(deleted, entry))
-            remaining.append(entry);
+        const QString key = caseKey(entry);
+        if (!currentEntries.contains(key) && !deleted.contains(key))
+            current.append(entry);
     }
-    for (const QString& entry : remaining)
-        current.insert(current.size() - 1, entry);
+    current.append(index);
     return current.join(u'|');
 }
 
 } // namespace
+
+QStringList keptInterfaceLines(const QStringList& oldMacValues, const QStringList& rowKeys)
+{
+    const QSet<QString> rows = caseKeys(rowKeys);
+    QStringList kept;
+    for (const QString& value : oldMacValues) {
+        if (!rows.contains(caseKey(recordKey(value))))
+            kept.append(value);
+    }
+    return kept;
+}
 
 QString mergeSharedRecord(const QString& current, const QString& oldValue, const QStringList& deleted)
 {
@@ -204,8 +204,9 @@ QString mergeSharedRecord(const QString& current, const QString& oldValue, const
     const QStringList old = oldValue.split(u',');
     const QString oldFolders = old.size() > 15 ? old.at(15) : QString();
     const QString oldServers = old.size() > 16 ? old.at(16) : QString();
-    fields[15] = mergeList(fields.at(15), oldFolders, deleted);
-    fields[16] = mergeList(fields.at(16), oldServers, deleted);
+    const QSet<QString> deletedKeys = caseKeys(deleted);
+    fields[15] = mergeList(fields.at(15), oldFolders, deletedKeys);
+    fields[16] = mergeList(fields.at(16), oldServers, deletedKeys);
     return fields.join(u',');
 }
 
@@ -226,17 +227,17 @@ QString scanNoteText(const ScanNote& note)
 
 void mergeScanNotes(QList<ScanNote>& notes, const QStringList& oldValues)
 {
+    QSet<QString> held;
+    held.reserve(notes.size() + oldValues.size());
+    for (const ScanNote& note : notes)
+        held.insert(caseKey(note.mac));
     for (const QString& value : oldValues) {
         const ScanNote old = parseScanNote(value);
-        bool held = false;
-        for (const ScanNote& note : notes) {
-            if (note.mac.compare(old.mac, Qt::CaseInsensitive) == 0) {
-                held = true;
-                break;
-            }
-        }
-        if (!held)
-            notes.append(old);
+        const QString key = caseKey(old.mac);
+        if (held.contains(key))
+            continue;
+        held.insert(key);
+        notes.append(old);
     }
 }
 

@@ -46,15 +46,16 @@ private:
     QByteArray m_content;
 };
 
-// Writes the content atomically (a failed write leaves the old file whole) with
-// owner-only permissions. Returns false and a reason on failure.
+// Writes the content atomically (every step checked; a failed save leaves the old file
+// whole) with owner-only permissions. Returns false and the reason on failure.
 bool saveSettingsFile(const QString& path, const QByteArray& content, QString* error);
 
 // Walks down from base along the "/"-separated relative path, creating each missing
-// level owner-only (0700). Returns the last level's path, or an empty text when base
-// is empty or the path has no element. A level that cannot be created is not reported
-// here: it surfaces when the file inside cannot be created.
-QString makeFolderChain(const QString& base, const QString& relativePath);
+// level owner-only (0700), and makes the last level owner-only also when it existed.
+// Returns the last level's path, or an empty text when base is empty or the path has no
+// element. A level that cannot be created is not reported here: it surfaces when the file
+// inside cannot be created. A failed permission change sets permissionError.
+QString makeFolderChain(const QString& base, const QString& relativePath, QString* permissionError = nullptr);
 
 // --- The merge a save makes with the file it replaces -------------------------------
 

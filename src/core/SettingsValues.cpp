@@ -1,6 +1,8 @@
 #include "core/SettingsValues.h"
 
+#include "core/InterfaceSettingsRecord.h"
 #include "core/NumberText.h"
+#include "core/SpeedUnit.h"
 
 #include <QStringList>
 
@@ -16,6 +18,49 @@ double number(const QString& value)
 qint64 settingsWholeNumber(const QString& value)
 {
     return leadingInteger(value.toStdString());
+}
+
+qint64 wholeNumberOr(const QString& value, qint64 low, qint64 high, qint64 fallback)
+{
+    const qint64 n = settingsWholeNumber(value);
+    return (n < low || n > high) ? fallback : n;
+}
+
+bool columnWidthsInRange(const QString& value)
+{
+    for (const QString& width : value.split(u',')) {
+        const qint64 n = settingsWholeNumber(width);
+        if (n < 0 || n > kMaxColumnWidth)
+            return false;
+    }
+    return true;
+}
+
+QString recordWithinRanges(const QString& record)
+{
+    QStringList f = InterfaceSettingsRecord::fields(record);
+    if (f.size() != InterfaceSettingsRecord::FieldCount)
+        return record;
+    const QStringList defaults = InterfaceSettingsRecord::fields(InterfaceSettingsRecord::sharedStartValue());
+    struct Range {
+        int field;
+        qint64 low, high;
+    };
+    static constexpr Range ranges[] = {
+        { RecordField::PortTCP, 1, 65535 },
+        { RecordField::PortUDP, 1, 65535 },
+        { RecordField::MaxPosition, 0, 63 },
+        { RecordField::MinPosition, 0, 63 },
+        { RecordField::Packets, 1, 1000 },
+        { RecordField::Seconds, 1, 1000 },
+        { RecordField::Unit, 0, kSpeedUnitCount - 1 },
+    };
+    for (const Range& r : ranges) {
+        const qint64 n = settingsWholeNumber(f.at(r.field));
+        if (n < r.low || n > r.high)
+            f[r.field] = defaults.at(r.field);
+    }
+    return f.join(u',');
 }
 
 int emailBelowPosition(const QString& value)

@@ -11,6 +11,7 @@
 #include "netscan/NetScanController.h"
 #include "results/ResultsController.h"
 #include "resultsfiles/ResultsFilesController.h"
+#include "settings/Prefs.h"
 #include "settings/SettingsController.h"
 #include "settingspages/SettingsPagesController.h"
 #include "testrun/TestRunController.h"
@@ -156,6 +157,10 @@ void Window_Main::connectHandlers()
         BevelButton_EmailSettings_Action);
     HANDLER(BevelButton_AdvancedSettings, &QAbstractButton::clicked, settingsPages_,
         BevelButton_AdvancedSettings_Action);
+
+    // The settings store follows what the user types as the e-mail password.
+    app::connectHandler(TextField_EmailPassword, &QLineEdit::textEdited, settings_.get(),
+        "TextField_EmailPassword_TextEdited", &settings::notePasswordEdited);
 
     // Focus leaving a field.
     app::onFocusOut(ComboBox_FolderKavoServer, "ComboBox_FolderKavoServer_LostFocus",

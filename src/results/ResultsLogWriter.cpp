@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "core/ResultStatistics.h"
 #include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"
 #include "widgets/Vq_Dropdown.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace Globals {
 
@@ -41,6 +44,18 @@ core::ResultsLogStatistic slowest()
         TimeWrite_Min, TimeRead_Min };
 }
 
+// The packets that ran, in the direction that ran more of them: the count the statistics
+// were made of, not the text of the packets field ("1e9", "2.7").
+qint64 packetsThatRan()
+{
+    auto counted = [](const QList<quint64>& sizes, const QList<double>& times) -> qint64 {
+        const auto stats = core::packetStatistics(std::span<const quint64>(sizes.constData(), sizes.size()),
+            std::span<const double>(times.constData(), times.size()));
+        return stats ? qint64(stats->count) : 0;
+    };
+    return std::max(counted(wPS, wTPP), counted(rPS, rTPP));
+}
+
 } // namespace
 
 void LogPacketResults()
@@ -59,7 +74,7 @@ void LogPacketResults()
     c.location = w->ComboBox_FolderKavoServer ? w->ComboBox_FolderKavoServer->currentText() : QString();
     c.packetSizeMin = labelText(w->Label_PacketSizeMin);
     c.packetSizeMax = labelText(w->Label_PacketSizeMax);
-    c.packets = fieldText(w->TextField_Packets);
+    c.packets = QString::number(packetsThatRan());
     c.roundTripSeconds = gPing;
     c.timeToCompleteWrite = TimeToComplete_Write;
     c.timeToCompleteRead = TimeToComplete_Read;

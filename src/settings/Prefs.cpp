@@ -20,6 +20,7 @@ namespace {
 
 const QString kSettingsFolder = QStringLiteral("Brenmoor/Pelvane");
 const QString kSettingsFile = QStringLiteral("Kavox_Settings.ini");
+const QString kPassPhraseFile = QStringLiteral("Kavox_PassPhrase.ini");
 
 void clearLocations()
 {
@@ -55,13 +56,18 @@ QString MkDir(const QString& base, const QString& path)
 
 void InitPrefs()
 {
-    const QString folder = MkDir(PrefsBaseFolder(), kSettingsFolder);
+    QString permissionError;
+    const QString folder = core::makeFolderChain(PrefsBaseFolder(), kSettingsFolder, &permissionError);
     if (folder.isEmpty()) {
         clearLocations();
         return;
     }
     prefsFolder = folder;
     prefsFile = folder + u'/' + kSettingsFile;
+    // The folder holds the scrambled password and the logs; others should not look in.
+    if (!permissionError.isEmpty())
+        ReportWithoutBox(QStringLiteral("The settings folder ") + QDir::toNativeSeparators(folder)
+            + QStringLiteral(" could not be made private: ") + permissionError);
     if (QFileInfo::exists(prefsFile))
         return;
     SavePrefs(true);
@@ -72,6 +78,7 @@ void InitPrefs()
 void LoadPrefs()
 {
     MainControls* w = MainControls::instance();
+    settings::storedPassword() = {};
     // The chunk size in use is the one the slider shows, stored or not.
     if (w)
         gChunkSize = static_cast<quint64>(core::chunkSizeBytes(w->ScrollBar_ChunkSize->value()));
@@ -129,9 +136,32 @@ QByteArray rc4v6(const QByteArray& data, const QByteArray& key)
     return core::rc4(data, key);
 }
 
+QString PassPhraseFile()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + u'/' + kSettingsFolder + u'/' + kPassPhraseFile;
+}
+
 QByteArray ObfuscatePrefsPW()
 {
-    return core::passPhrase();
+    const QString path = PassPhraseFile();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        const core::SettingsReadResult read = core::readSettingsFile(path);
+        if (!read.ok)
+            AddToDebugFile(QStringLiteral("The pass phrase file could not be read: ") + read.error);
+        QByteArray chosen;
+        for (const core::SettingsLine& line : read.lines)
+            if (line.key == QLatin1String("PASSPHRASE"))
+                chosen = line.value.toUtf8();
+        if (!chosen.isEmpty())
+            return chosen;
+    }
+    return core::builtInPassPhrase();
 }
 
 } // namespace Globals
+
+void settings::notePasswordEdited()
+{
+    storedPassword().edited = true;
+}

@@ -26,8 +26,12 @@ void SavePrefs(bool CreateOnly);
 // RC4 of data under key; the same call enciphers and deciphers.
 QByteArray rc4v6(const QByteArray& data, const QByteArray& key);
 
-// The pass phrase of the stored password: a setting whose default is built in.
+// The pass phrase of the stored password: a setting whose default is built in. The setting
+// is the "PassPhrase=" line of PassPhraseFile(), a file in the user's configuration folder,
+// apart from the settings file: a copy of the settings file does not carry the phrase that
+// unscrambles its password. An empty or missing line gives the built-in phrase.
 QByteArray ObfuscatePrefsPW();
+QString PassPhraseFile();
 
 // The user's data folder that holds "Brenmoor/Pelvane".
 QString PrefsBaseFolder();
@@ -37,6 +41,10 @@ QString PrefsBaseFolder();
 struct MainControls;
 
 namespace settings {
+
+// The user has typed in the e-mail password field: a save writes what the field shows, no longer
+// the stored line as the file held it.
+void notePasswordEdited();
 
 // The log list's column widths as text, and the reverse. The text last applied is written
 // back unchanged as long as the list still shows the widths it produced.

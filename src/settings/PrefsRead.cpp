@@ -21,10 +21,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <algorithm>
-
 #include <functional>
-#include <limits>
+#include <optional>
 
 namespace settings {
 
@@ -37,13 +35,6 @@ bool boolValue(const QString& value)
     return core::textBool(value.toStdString());
 }
 
-int intValue(const QString& value)
-{
-    const qint64 n = core::settingsWholeNumber(value);
-    return static_cast<int>(
-        std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 QString nativeFolder(const QString& value)
 {
     return QDir::cleanPath(QDir::fromNativeSeparators(value));
@@ -51,7 +42,7 @@ QString nativeFolder(const QString& value)
 
 void readSharedSettings(MainControls& w, const QString& value)
 {
-    const QString accepted = InterfaceSettingsRecord::acceptStored(value);
+    const QString accepted = core::recordWithinRanges(InterfaceSettingsRecord::acceptStored(value));
     if (!accepted.isEmpty())
         Globals::SharedSettings = accepted;
     if (Globals::gNetworkInterface >= 0) {
@@ -65,7 +56,7 @@ void readSharedSettings(MainControls& w, const QString& value)
 
 void readInterfaceRecord(MainControls& w, const QString& value)
 {
-    const QString accepted = InterfaceSettingsRecord::acceptStored(value);
+    const QString accepted = core::recordWithinRanges(InterfaceSettingsRecord::acceptStored(value));
     if (accepted.isEmpty())
         return;
     const QString key = core::recordKey(accepted);
@@ -107,45 +98,64 @@ void readToolbarStyle(MainControls& w, const QString& value)
 void readWindowSize(MainControls& w, const QString& value)
 {
     const core::WindowSizeValue size = core::windowSizeValue(value);
-    // Kept within sane bounds; the window's own minimum size applies as well.
-    const int width = static_cast<int>(std::clamp<qint64>(size.width, 0, 16384));
-    const int height = static_cast<int>(std::clamp<qint64>(size.height, 0, 16384));
-    w.mainWindow().resize(qMax(width, w.contentArea()->minimumWidth()), w.mainWindow().height());
-    w.setContentHeight(qMax(height, w.contentMinimumHeight()));
+    // A size below the window's minimum or beyond the largest screen keeps the size the
+    // window has (the layout's, fitted to the toolbar).
+    if (size.width < w.contentArea()->minimumWidth() || size.width > core::kMaxWindowWidth
+        || size.height < w.contentMinimumHeight() || size.height > core::kMaxWindowHeight)
+        return;
+    w.mainWindow().resize(static_cast<int>(size.width), w.mainWindow().height());
+    w.setContentHeight(static_cast<int>(size.height));
 }
 
 void readChunkSize(MainControls& w, const QString& value)
 {
-    if (const auto position = core::chunkSizePosition(value))
-        w.ScrollBar_ChunkSize->setValue(*position);
+    w.ScrollBar_ChunkSize->setValue(core::chunkSizePosition(value).value_or(core::kDefaultChunkSizePosition));
     Globals::gChunkSize = static_cast<quint64>(core::chunkSizeBytes(w.ScrollBar_ChunkSize->value()));
 }
 
 void readPacketCreate(MainControls& w, const QString& value)
 {
-    const int index = intValue(value);
-    if (index >= -1)
-        w.Vq_Dropdown_PacketCreation->setSelected(index);
+    // -1 (none), 0 "Create New", 1 "Overwrite (Recommended)", the default.
+    w.Vq_Dropdown_PacketCreation->setSelected(static_cast<int>(core::wholeNumberOr(value, -1, 1, 1)));
 }
 
 void readEmailWhen(MainControls& w, const QString& value)
 {
-    const auto choice = core::exactChoice(value, 3);
-    if (!choice)
-        return;
     QRadioButton* buttons[]
         = { w.RadioButton_EmailManual, w.RadioButton_EmailAlways, w.RadioButton_EmailBelow };
-    buttons[*choice]->setChecked(true);
+    buttons[core::exactChoice(value, 3).value_or(0)]->setChecked(true);
 }
 
 void readDefaultDisplay(MainControls& w, const QString& value)
 {
-    const auto choice = core::exactChoice(value, 3);
-    if (!choice)
-        return;
     QRadioButton* buttons[] = { w.RadioButton_DefaultDisplayResults, w.RadioButton_DefaultDisplayChart,
         w.RadioButton_DefaultDisplayDetails };
-    buttons[*choice]->setChecked(true);
+    buttons[core::exactChoice(value, 3).value_or(0)]->setChecked(true);
+}
+
+void readLogColumnWidths(MainControls& w, const QString& value)
+{
+    const QString widths
+        = core::columnWidthsInRange(value) ? value : Globals::kListboxLogColWidthsUserDefault;
+    Globals::ListboxLogColWidthsUser = widths;
+    applyLogColumnWidths(w, widths);
+}
+
+void readEmailPassword(MainControls& w, const QString& value)
+{
+    const std::optional<QString> restored = core::restorePasswordCleanly(value, Globals::ObfuscatePrefsPW());
+    // Bytes that do not restore cleanly are no password: the field stays empty and the
+    // stored text is written back unchanged.
+    const QString text = restored.value_or(QString());
+    w.TextField_EmailPassword->setText(text);
+    StoredPassword& p = storedPassword();
+    p.loaded = true;
+    p.stored = value;
+    p.shown = text;
+    p.edited = false;
+    if (!restored)
+        Globals::AddToDebugFile(QStringLiteral(
+            "The stored e-mail password does not restore with the pass phrase in use; it is kept as stored"));
 }
 
 using KeyAction = std::function<void(MainControls&, const QString&)>;
@@ -188,19 +198,21 @@ const QHash<QString, KeyAction>& keyActions()
         { "CHECKFORUPDATE",
             [](MainControls& w, const QString& v) { w.CheckBox_CheckForUpdate->setChecked(boolValue(v)); } },
         { "MULTIPLETESTSQTY",
-            [](MainControls& w, const QString& v) { w.ScrollBar_mTestsQty->setValue(intValue(v)); } },
+            [](MainControls& w, const QString& v) {
+                // 0 off, 1..120 tests, 121 until stopped.
+                w.ScrollBar_mTestsQty->setValue(static_cast<int>(core::wholeNumberOr(v, 0, 121, 0)));
+            } },
         { "MULTIPLETESTSDELAY",
-            [](MainControls& w, const QString& v) { w.ScrollBar_mTestsDelay->setValue(intValue(v)); } },
+            [](MainControls& w, const QString& v) {
+                // 1..142: seconds, minutes, hours; 69 is ten minutes.
+                w.ScrollBar_mTestsDelay->setValue(static_cast<int>(core::wholeNumberOr(v, 1, 142, 69)));
+            } },
         { "TOOLBARSTYLE", readToolbarStyle },
         { "WINDOWSIZE", readWindowSize },
         { "CHUNKSIZE", readChunkSize },
         { "PACKETCREATE", readPacketCreate },
         { "DEFAULTDISPLAY", readDefaultDisplay },
-        { "LOGCOLUMNWIDTHS",
-            [](MainControls& w, const QString& v) {
-                Globals::ListboxLogColWidthsUser = v;
-                applyLogColumnWidths(w, v);
-            } },
+        { "LOGCOLUMNWIDTHS", readLogColumnWidths },
         { "EMAILENABLE",
             [](MainControls& w, const QString& v) { w.CheckBox_EmailEnable->setChecked(boolValue(v)); } },
         { "EMAILWHEN", readEmailWhen },
@@ -211,10 +223,7 @@ const QHash<QString, KeyAction>& keyActions()
         { "EMAILSMTPSERVER",
             [](MainControls& w, const QString& v) { w.TextField_EmailSMTPserver->setText(v); } },
         { "EMAILUSERNAME", [](MainControls& w, const QString& v) { w.TextField_EmailUserName->setText(v); } },
-        { "EMAILPASSWORD",
-            [](MainControls& w, const QString& v) {
-                w.TextField_EmailPassword->setText(core::restorePassword(v, Globals::ObfuscatePrefsPW()));
-            } },
+        { "EMAILPASSWORD", readEmailPassword },
         { "EMAILFROM", [](MainControls& w, const QString& v) { w.TextField_EmailFrom->setText(v); } },
         { "EMAILTO", [](MainControls& w, const QString& v) { w.TextField_EmailTo->setText(v); } },
         { "EMAILSUBJECT", [](MainControls& w, const QString& v) { w.TextField_EmailSubject->setText(v); } },
@@ -228,6 +237,12 @@ const QHash<QString, KeyAction>& keyActions()
 }
 
 } // namespace
+
+StoredPassword& storedPassword()
+{
+    static StoredPassword p;
+    return p;
+}
 
 void applyPrefsLine(MainControls& w, const core::SettingsLine& line)
 {

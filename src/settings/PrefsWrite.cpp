@@ -121,8 +121,12 @@ void writeEmail(core::SettingsWriter& out, MainControls& w)
     out.key("EmailBelow", qint64(w.ScrollBar_EmailBelow->value()));
     out.key("EmailSMTPServer", w.TextField_EmailSMTPserver->text());
     out.key("EmailUserName", w.TextField_EmailUserName->text());
-    out.key("EmailPassword",
-        core::scramblePassword(w.TextField_EmailPassword->text(), Globals::ObfuscatePrefsPW()));
+    const StoredPassword& stored = storedPassword();
+    const QString password = w.TextField_EmailPassword->text();
+    if (stored.loaded && !stored.edited && password == stored.shown)
+        out.key("EmailPassword", stored.stored);
+    else
+        out.key("EmailPassword", core::scramblePassword(password, Globals::ObfuscatePrefsPW()));
     out.key("EmailFrom", w.TextField_EmailFrom->text());
     out.key("EmailTo", w.TextField_EmailTo->text());
     out.key("EmailSubject", w.TextField_EmailSubject->text());

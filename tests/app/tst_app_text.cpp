@@ -1,4 +1,5 @@
 // Start-up arguments, masking of the command-line password, drive kinds, computer names.
+#include "core/CommandOptions.h"
 #include "core/ComputerName.h"
 #include "core/DriveKind.h"
 #include "core/SecretMask.h"
@@ -53,12 +54,49 @@ private slots:
     {
         QCOMPARE(core::maskCommandArg("smtp3-pa ss"), QString("SMTP3-********"));
         QCOMPARE(core::maskCommandArg("SMTP2-user"), QString("SMTP2-user"));
-        QCOMPARE(core::maskCommandLine("Pelvane /SILENT /SMTP3-se /cret /EMAIL-a@b"),
-            QString("Pelvane /SILENT /SMTP3-******** /cret /EMAIL-a@b"));
-        QCOMPARE(core::maskCommandLine("Args: SILENT~smtp3-x~y~PACKETS-4"),
-            QString("Args: SILENT~SMTP3-********~y~PACKETS-4"));
         QCOMPARE(core::maskCommandLine("SMTP3-abc\nnext"), QString("SMTP3-********\nnext"));
         QCOMPARE(core::maskCommandLine("no secret xSMTP3-here"), QString("no secret xSMTP3-here"));
+    }
+
+    // Whatever the reader could take for the password, or for a piece of it, is masked:
+    // blanks around the key, and the pieces a password holding " /" was cut into, up to the
+    // next argument with a known key.
+    void passwordShapes_data()
+    {
+        QTest::addColumn<QStringList>("argv");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("plain") << QStringList { "/SILENT", "/SMTP3-hunter2", "/PACKETS-4" }
+                               << "SILENT~SMTP3-********~PACKETS-4";
+        QTest::newRow("blank before the hyphen")
+            << QStringList { "/SMTP3", "-hunter2", "/NOTE-n" } << "SMTP3-********~NOTE-n";
+        QTest::newRow("blank after the slash")
+            << QStringList { "/", "SMTP3-hunter2", "/NOTE-n" } << "SMTP3-********~NOTE-n";
+        QTest::newRow("lower case, no hyphen") << QStringList { "/smtp3hunter2" } << "SMTP3-********";
+        QTest::newRow("password holding blank-slash")
+            << QStringList { "/SMTP3-hun", "/ter2", "/x /y", "/MIN-5" } << "SMTP3-********~MIN-5";
+        QTest::newRow("pieces up to the end")
+            << QStringList { "/SILENT", "/SMTP3-a", "/b" } << "SILENT~SMTP3-********";
+        QTest::newRow("other keys stay") << QStringList { "/SMTP2-user", "/SMTP30-x", "/NOTE-SMTP3-y" }
+                                         << "SMTP2-user~SMTP3-********~NOTE-SMTP3-y";
+    }
+    void passwordShapes()
+    {
+        QFETCH(QStringList, argv);
+        QFETCH(QString, masked);
+        const QStringList args = core::parseStartupArgs(argv).args;
+        QCOMPARE(core::maskCommandArgs(args).join(u'~'), masked);
+        // The same rule inside a text, with either separator.
+        QCOMPARE(core::maskCommandLine("Args: ~" + args.join(u'~')), "Args: ~" + masked);
+        const QString line = core::maskCommandLine("Pelvane /" + args.join(" /"));
+        QVERIFY2(!line.contains("hun") && !line.contains("ter2") && !line.contains("x /y")
+                && !line.contains("/b") && !line.contains("SMTP30-x"),
+            qPrintable(line));
+        QCOMPARE(line, "Pelvane /" + masked.split(u'~').join(" /"));
+        // The reader marks the same arguments secret.
+        const QList<bool> secret = core::secretArguments(args);
+        const QList<core::CommandOption> options = core::readCommandOptions(args);
+        for (qsizetype i = 0; i < args.size(); ++i)
+            QCOMPARE(options[i].secret, secret[i]);
     }
 
     void driveKindByText()

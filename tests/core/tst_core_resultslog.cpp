@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString readAll(const QString& path)
@@ -129,8 +131,21 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("old line without end");
         f.close();
+        // The old text stays; the row starts on a line of its own.
         QVERIFY(core::appendResultsLog(path, { QStringList { "ü" } }));
-        QCOMPARE(readAll(path), QString("old line without end\"ü\"\n"));
+        QCOMPARE(readAll(path), QString("old line without end\n\"ü\"\n"));
+        QVERIFY(core::appendResultsLog(path, { QStringList { "b" } }));
+        QCOMPARE(readAll(path), QString("old line without end\n\"ü\"\n\"b\"\n"));
+    }
+
+    void newLogIsOwnerOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Kavox_Log.csv");
+        QVERIFY(core::appendResultsLog(path, { QStringList { "a" } }));
+        struct stat st { };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
     }
 
     void unusableLocationsFailCleanly_data()

@@ -34,13 +34,45 @@ private slots:
         const QByteArray phrase = core::builtInPassPhrase();
         QCOMPARE(phrase.size(), 12);
         QCOMPARE(core::builtInPassPhrase(), phrase);
-        qunsetenv("PELVANE_PASS_PHRASE");
-        QCOMPARE(core::passPhrase(), phrase);
+        // The environment does not change the phrase: a start with another environment
+        // must restore the same password.
         qputenv("PELVANE_PASS_PHRASE", "site phrase");
-        QCOMPARE(core::passPhrase(), QByteArray("site phrase"));
-        qputenv("PELVANE_PASS_PHRASE", "");
-        QCOMPARE(core::passPhrase(), phrase);
+        QCOMPARE(core::builtInPassPhrase(), phrase);
         qunsetenv("PELVANE_PASS_PHRASE");
+    }
+
+    void cleanRestore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<bool>("clean");
+        const QByteArray key = core::builtInPassPhrase();
+        const QString scrambled = core::scramblePassword(QString::fromUtf8("Wörd-9 /x"), key);
+        QString unpadded = core::scramblePassword("ab", key);
+        unpadded.chop(1);
+        QTest::newRow("own phrase") << scrambled << key << true;
+        QTest::newRow("padding cut") << unpadded << key << true;
+        QTest::newRow("empty") << QString() << key << true;
+        QTest::newRow("another phrase")
+            << core::scramblePassword("a longer password 12345", "another phrase") << key << false;
+        QTest::newRow("not base64") << "abc$def" << key << false;
+        QTest::newRow("a lone character") << "abcde" << key << false;
+        QTest::newRow("non-ASCII text") << QString::fromUtf8("äbcd") << key << false;
+        // Bytes that restore to a control character are no typed password.
+        QTest::newRow("control character")
+            << QString::fromLatin1(core::rc4("a\tb", key).toBase64()) << key << false;
+        QTest::newRow("not UTF-8") << QString::fromLatin1(core::rc4("\xff\xfe", key).toBase64()) << key
+                                   << false;
+    }
+    void cleanRestore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, key);
+        QFETCH(bool, clean);
+        const std::optional<QString> restored = core::restorePasswordCleanly(stored, key);
+        QCOMPARE(restored.has_value(), clean);
+        if (clean)
+            QCOMPARE(*restored, core::restorePassword(stored, key));
     }
 
     void roundTrip_data()
@@ -115,6 +147,47 @@ private slots:
         QCOMPARE(core::windowSizeValue("900,600").height, 600);
         QCOMPARE(core::windowSizeValue("900").height, 0);
         QCOMPARE(core::settingsWholeNumber("2.9"), 2);
+    }
+
+    void outOfRangeTakesTheDefault()
+    {
+        QCOMPARE(core::wholeNumberOr("121", 0, 121, 0), 121);
+        QCOMPARE(core::wholeNumberOr("122", 0, 121, 0), 0);
+        QCOMPARE(core::wholeNumberOr("99999999999999999999", 0, 121, 0), 0);
+        QCOMPARE(core::wholeNumberOr("-1", 0, 121, 0), 0);
+        QCOMPARE(core::wholeNumberOr("0", 1, 142, 69), 69);
+        QCOMPARE(core::wholeNumberOr("abc", 1, 142, 69), 69);
+        QCOMPARE(core::wholeNumberOr("30.9", 1, 142, 69), 30);
+        QVERIFY(core::columnWidthsInRange("150,0,4096"));
+        QVERIFY(!core::columnWidthsInRange("150,-1,20"));
+        QVERIFY(!core::columnWidthsInRange("150,99999999,20"));
+    }
+
+    void recordRanges_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QString>("expected");
+        const QString mac = "AA:BB:CC:00:00:01,True,True,False,";
+        const QString lists = ",/srv/a|0,0";
+        QTest::newRow("all in range") << mac + "5001,5002,True,True,False,True,63,0,1000,1,5" + lists
+                                      << mac + "5001,5002,True,True,False,True,63,0,1000,1,5" + lists;
+        QTest::newRow("negative numbers") << mac + "-1,-5,True,True,False,True,-3,-4,-10,-2,-1" + lists
+                                          << mac + "4456,4457,True,True,False,True,28,28,10,2,1" + lists;
+        QTest::newRow("huge numbers")
+            << mac + "70000,99999999999,True,True,False,True,64,1000000,1001,1e9,6" + lists
+            << mac + "4456,4457,True,True,False,True,28,28,10,1e9,1" + lists; // no exponents: 1 second
+        QTest::newRow("no numbers") << mac + "abc,,True,True,False,True,x,y,z,,w" + lists
+                                    << mac + "4456,4457,True,True,False,True,x,y,10,2,w" + lists;
+        QTest::newRow("fractions within range") << mac + "5001.5,5002,True,True,False,True,12.7,0.5,2.7,3.2,1"
+                + lists << mac + "5001.5,5002,True,True,False,True,12.7,0.5,2.7,3.2,1" + lists;
+        QTest::newRow("wrong field count is left to the reader") << "a,b,c"
+                                                                 << "a,b,c";
+    }
+    void recordRanges()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, expected);
+        QCOMPARE(core::recordWithinRanges(record), expected);
     }
 };
 

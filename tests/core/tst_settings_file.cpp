@@ -167,6 +167,19 @@ private slots:
         QCOMPARE(core::makeFolderChain(dir.path(), "/Brenmoor/Pelvane"), folder);
         QCOMPARE(core::makeFolderChain(QString(), "Brenmoor/Pelvane"), QString());
         QCOMPARE(core::makeFolderChain(dir.path(), "/"), QString());
+        // A settings folder left wider by someone else is made owner-only again; the
+        // levels above it are not the program's alone and stay as they are.
+        QVERIFY(QFile::setPermissions(folder,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(dir.path() + "/Brenmoor",
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                | QFileDevice::ExeOther));
+        QString permissionError = "unchanged";
+        QCOMPARE(core::makeFolderChain(dir.path(), "Brenmoor/Pelvane", &permissionError), folder);
+        QCOMPARE(modeOf(folder), mode_t(0700));
+        QCOMPARE(modeOf(dir.path() + "/Brenmoor"), mode_t(0705));
+        QCOMPARE(permissionError, QString("unchanged"));
         // A user data folder that does not exist yet is made first.
         const QString fresh = core::makeFolderChain(dir.path() + "/home/.local/share", "Brenmoor/Pelvane");
         QVERIFY(QFileInfo(fresh).isDir());
@@ -221,6 +234,9 @@ private slots:
         QTest::newRow("empty current field stays") << ""
                                                    << "S|0" << head + "x|0,y|0" << QStringList() << ""
                                                    << "S|y|0";
+        QTest::newRow("case beyond ASCII")
+            << QString::fromUtf8("Ärger|0") << "0" << head + QString::fromUtf8("ärger|x|1,0")
+            << QStringList { QString::fromUtf8("X") } << QString::fromUtf8("Ärger|0") << "0";
         QTest::newRow("old duplicates keep order")
             << "A|0"
             << "0" << head + "C|B|C|2,0" << QStringList() << "A|C|B|C|0"

@@ -255,7 +255,7 @@ private slots:
         Globals::prefsFile = prefs + "/Kavox_Settings.ini";
         Globals::LogFolder = dir.filePath("logs");
         Globals::LogFile.clear();
-        App::CommandArgs = { "A", "SMTP3-secret", "B" };
+        App::CommandArgs = { "A", "SMTP3-secret", "B", "NOTE-n" };
         w->Listbox_InfoWindow->addTopLevelItem(new QTreeWidgetItem(QStringList { "old" }));
 
         Globals::AddDetailsHeader();
@@ -275,7 +275,8 @@ private slots:
                      .match(r[6])
                      .hasMatch(),
             qPrintable(r[6]));
-        QCOMPARE(r[7], "<B>CommandLine: </B>A~SMTP3-********~B");
+        // "B" has no key of its own: it is the rest of a password that held " /".
+        QCOMPARE(r[7], "<B>CommandLine: </B>A~SMTP3-********~NOTE-n");
         QVERIFY(r[8].startsWith("<B>App Location: </B>/"));
         QCOMPARE(r[9], "<B>PrefsFolder: </B>" + prefs);
         QCOMPARE(r[10], "<B>PrefsFile: </B>" + prefs + "/Kavox_Settings.ini");
@@ -313,8 +314,9 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         Globals::LogFolder = folder;
         Globals::LogFile = folder + "/Kavox_Log.csv";
-        // Editing the packet count clears the results, so it comes before them.
-        w->TextField_Packets->setText("3");
+        // Editing the packet count clears the results, so it comes before them. The log
+        // gets the packets that ran (3), not the field's text.
+        w->TextField_Packets->setText("1e9");
         workedExample();
         Globals::rPS = { 0, 500, 1000 };
         Globals::rTPP = { 0, 0.1, 0.1 };

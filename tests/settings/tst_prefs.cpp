@@ -2,8 +2,10 @@
 // the reading rules, a settings folder that cannot be made, and silent runs.
 #include "PrefsTestSupport.h"
 
+#include "core/MountNamespace.h"
 #include "core/Rc4Scramble.h"
 #include "platform/NetworkInterfaces.h"
+#include "results/ResultsRoutines.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
@@ -19,10 +21,29 @@ namespace {
 const QString kMac1 = "AA:BB:CC:00:00:01";
 const QString kMac2 = "AA:BB:CC:00:00:02";
 
+QString debugLog()
+{
+    return settingsFolder() + "/Kavox_Debug.txt";
+}
+
+// The saved file's line for key ("Key=value"), or an empty text.
+QString savedLine(const QString& key)
+{
+    for (const QString& line : QString::fromUtf8(readAll(settingsPath())).split('\n'))
+        if (line.startsWith(key + '='))
+            return line;
+    return QString();
+}
+
+QString saveMessage()
+{
+    return "Error saving " + QDir::toNativeSeparators(settingsPath()) + ".\n\nSettings were not saved.";
+}
+
 // A settings file as the program writes it, every key away from its initial value.
 QByteArray fullFile()
 {
-    const QString password = core::scramblePassword(QString::fromUtf8("pässwörd"), core::passPhrase());
+    const QString password = core::scramblePassword(QString::fromUtf8("pässwörd"), core::builtInPassPhrase());
     const QStringList lines {
         "[Software Information]",
         "Version=" + Globals::Vq_Version(true),
@@ -246,6 +267,229 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages.first().startsWith("Error saving "));
         QVERIFY(QFileInfo(settingsPath()).isDir());
+    }
+
+    // The data folder full as the window closes: the save fails before anything of the old
+    // file is lost, and says so once. The results log on the same disk says why it failed.
+    void fullDataFolder()
+    {
+        const mountns::ChildRun run = mountns::runChild("fullDataFolderChild", settingsFolder());
+        if (!run.cannotRun.isEmpty())
+            QSKIP(qPrintable(run.cannotRun));
+        if (run.skipped)
+            QSKIP(run.output.constData());
+        QVERIFY2(run.passed, (run.output + run.errors).constData());
+    }
+    void fullDataFolderChild()
+    {
+        if (mountns::childFolder().isEmpty())
+            QSKIP("runs inside fullDataFolder");
+        if (!mountns::mountTmpfs(settingsFolder(), "96k"))
+            QSKIP("cannot mount a tmpfs here");
+        writeFile(settingsPath(), fullFile());
+        QVERIFY(QFile::setPermissions(settingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QByteArray before = readAll(settingsPath());
+        QVERIFY(mountns::fillUp(settingsFolder() + "/filler"));
+        runWindow([&](Window_Main& w) {
+            w.CheckBox_LogResults->setChecked(false); // a change the save would store
+            Globals::gStatus = "Test Complete";
+            Globals::LogFile = settingsFolder() + "/Kavox_Log.csv";
+            Globals::LogPacketResults();
+        });
+        QCOMPARE(readAll(settingsPath()), before);
+        QCOMPARE(m_messages.count(saveMessage()), 1);
+        QCOMPARE(m_messages.size(), 2);
+        const QString logMessage = m_messages.at(0);
+        QVERIFY2(
+            logMessage.endsWith("could not be written: No space left on device"), qPrintable(logMessage));
+        QVERIFY(!logMessage.contains("Unknown error"));
+        // Nothing half-written stays beside the settings file.
+        const QStringList left = QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(left, (QStringList { "Kavox_Debug.txt", "Kavox_Settings.ini", "filler" }));
+        Globals::SavePrefs(false); // later saves neither write nor tell
+        QCOMPARE(m_messages.size(), 2);
+    }
+
+    // A settings folder whose permissions cannot be changed is reported on standard error (and
+    // in the debug log when it can be written), and the run goes on.
+    void privacyThatCannotBeMadeIsReported()
+    {
+        const mountns::ChildRun run = mountns::runChild("readOnlyFolderChild", settingsFolder());
+        if (!run.cannotRun.isEmpty())
+            QSKIP(qPrintable(run.cannotRun));
+        if (run.skipped)
+            QSKIP(run.output.constData());
+        QVERIFY2(run.passed, (run.output + run.errors).constData());
+        const QByteArray expected = "The settings folder "
+            + QDir::toNativeSeparators(settingsFolder()).toUtf8()
+            + " could not be made private: Read-only file system";
+        QVERIFY2(run.errors.contains(expected), run.errors.constData());
+    }
+    void readOnlyFolderChild()
+    {
+        if (mountns::childFolder().isEmpty())
+            QSKIP("runs inside privacyThatCannotBeMadeIsReported");
+        const QByteArray content = "[General Settings]\nLog=True\n";
+        writeFile(settingsPath(), content);
+        QVERIFY(QFile::setPermissions(settingsFolder(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                | QFileDevice::ExeOther));
+        if (!mountns::makeReadOnly(settingsFolder()))
+            QSKIP("cannot make a read-only mount here");
+        runWindow([](Window_Main& w) { QVERIFY(w.CheckBox_LogResults->isChecked()); });
+        QCOMPARE(m_messages, QStringList { saveMessage() });
+        QCOMPARE(readAll(settingsPath()), content);
+        QCOMPARE(modeOf(settingsFolder()), mode_t(0705));
+    }
+
+    void existingFolderMadePrivate()
+    {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QVERIFY(QFile::setPermissions(settingsFolder(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        runWindow();
+        QCOMPARE(modeOf(settingsFolder()), mode_t(0700));
+        // A debug log made anew is owner-only from the start (one left by an earlier run is
+        // checked with the real program, whose first line starts the file anew).
+        QCOMPARE(modeOf(debugLog()), mode_t(0600));
+        QCOMPARE(m_messages, QStringList());
+    }
+
+    // The pass phrase is a setting of its own file, away from the settings file; the
+    // environment plays no part.
+    void passPhraseSetting()
+    {
+        const QString phraseFile = Globals::PassPhraseFile();
+        QVERIFY(
+            phraseFile.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+        writeFile(phraseFile, "[Password Scrambling]\nPassPhrase=our own phrase\n");
+        const auto cleanup = qScopeGuard([&] {
+            QFile::remove(phraseFile);
+            qunsetenv("PELVANE_PASS_PHRASE");
+        });
+        QCOMPARE(Globals::ObfuscatePrefsPW(), QByteArray("our own phrase"));
+        qputenv("PELVANE_PASS_PHRASE", "not this one");
+        writeFile(settingsPath(),
+            ("[Email Settings]\nEmailPassword=" + core::scramblePassword("s3cret-pw", "our own phrase")
+                + "\n")
+                .toUtf8());
+        runWindow([](Window_Main& w) {
+            QCOMPARE(w.TextField_EmailPassword->text(), QString("s3cret-pw"));
+            w.TextField_EmailPassword->setText("n3w-pw");
+        });
+        QCOMPARE(savedLine("EmailPassword"),
+            "EmailPassword=" + core::scramblePassword("n3w-pw", "our own phrase"));
+        QVERIFY(!readAll(settingsPath()).contains("our own phrase"));
+        // An empty setting is the built-in phrase.
+        writeFile(phraseFile, "PassPhrase=\n");
+        QCOMPARE(Globals::ObfuscatePrefsPW(), core::builtInPassPhrase());
+    }
+
+    void passwordThatDoesNotRestoreIsKept()
+    {
+        const QString password = "a longer password 12345";
+        const QString stored = core::scramblePassword(password, "some other phrase");
+        writeFile(settingsPath(), ("[Email Settings]\nEmailPassword=" + stored + "\n").toUtf8());
+        runWindow([](Window_Main& w) {
+            QCOMPARE(w.TextField_EmailPassword->text(), QString()); // no garbage to send
+        });
+        QCOMPARE(savedLine("EmailPassword"), "EmailPassword=" + stored);
+        QVERIFY(readAll(debugLog()).contains("does not restore with the pass phrase in use"));
+        QVERIFY(!readAll(debugLog()).contains(password.toUtf8()));
+
+        // Kept run after run, until the phrase it was made with is set.
+        runWindow();
+        QCOMPARE(savedLine("EmailPassword"), "EmailPassword=" + stored);
+        writeFile(Globals::PassPhraseFile(), "PassPhrase=some other phrase\n");
+        runWindow([&](Window_Main& w) { QCOMPARE(w.TextField_EmailPassword->text(), password); });
+        QVERIFY(QFile::remove(Globals::PassPhraseFile()));
+        QCOMPARE(savedLine("EmailPassword"), "EmailPassword=" + stored);
+
+        // The user may still clear it on purpose.
+        runWindow([](Window_Main& w) {
+            w.TextField_EmailPassword->setEnabled(true);
+            QTest::keyClicks(w.TextField_EmailPassword, "x");
+            QTest::keyClick(w.TextField_EmailPassword, Qt::Key_Backspace);
+            QCOMPARE(w.TextField_EmailPassword->text(), QString());
+        });
+        QCOMPARE(savedLine("EmailPassword"), QString("EmailPassword="));
+    }
+
+    // A value outside its key's range takes the key's default: the file written afterwards
+    // holds what a file without the line gives.
+    void outOfRangeTakesTheDefault_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("key");
+        const QString shared = "SharedSettings=0,True,True,True,";
+        const QString mac = "MAC=" + kMac1 + ",True,True,True,";
+        const QString lists = ",0,0";
+        QTest::newRow("huge repeat count") << "MultipleTestsQty=99999999999999"
+                                           << "MultipleTestsQty";
+        QTest::newRow("repeat count one too many") << "MultipleTestsQty=122"
+                                                   << "MultipleTestsQty";
+        QTest::newRow("negative repeat count") << "MultipleTestsQty=-1"
+                                               << "MultipleTestsQty";
+        QTest::newRow("delay zero") << "MultipleTestsDelay=0"
+                                    << "MultipleTestsDelay";
+        QTest::newRow("huge delay") << "MultipleTestsDelay=1000000"
+                                    << "MultipleTestsDelay";
+        QTest::newRow("toolbar style") << "ToolbarStyle=99999999999"
+                                       << "ToolbarStyle";
+        QTest::newRow("huge window") << "WindowSize=99999,99999"
+                                     << "WindowSize";
+        QTest::newRow("window wider than any screen") << "WindowSize=9000,600"
+                                                      << "WindowSize";
+        QTest::newRow("window below its minimum") << "WindowSize=100,100"
+                                                  << "WindowSize";
+        QTest::newRow("negative window") << "WindowSize=-5,-5"
+                                         << "WindowSize";
+        QTest::newRow("chunk size") << "ChunkSize=99999999"
+                                    << "ChunkSize";
+        QTest::newRow("packet creation below") << "PacketCreate=-2"
+                                               << "PacketCreate";
+        QTest::newRow("packet creation above") << "PacketCreate=7"
+                                               << "PacketCreate";
+        QTest::newRow("default display") << "DefaultDisplay=9"
+                                         << "DefaultDisplay";
+        QTest::newRow("column widths")
+            << "LogColumnWidths=150,100,-100,0,150,50,50,0,0,50,0,75,0,0,75,50,75,50,0,0,50,75,99999999"
+            << "LogColumnWidths";
+        QTest::newRow("threshold") << "EmailBelow=99999999999"
+                                   << "EmailBelow";
+        QTest::newRow("encryption") << "EmailConnEncrypt=-7"
+                                    << "EmailConnEncrypt";
+        QTest::newRow("sending rule") << "EmailWhen=5"
+                                      << "EmailWhen";
+        QTest::newRow("shared record: negative fields")
+            << shared + "-1,-1,False,True,True,False,-2,-3,-10,-10,-1" + lists << "SharedSettings";
+        QTest::newRow("shared record: huge fields")
+            << shared + "99999,4457,False,True,True,False,99999,99999,1000000000,99999,6" + lists
+            << "SharedSettings";
+        QTest::newRow("interface record: negative fields")
+            << mac + "-1,-1,False,True,True,False,-2,-3,-10,-10,-1" + lists << "MAC";
+        QTest::newRow("interface record: huge fields")
+            << mac + "4456,99999999,False,True,True,False,64,64,1001,1001,6" + lists << "MAC";
+    }
+    void outOfRangeTakesTheDefault()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, key);
+        runWindow();
+        const QString expected = savedLine(key);
+        QVERIFY(!expected.isEmpty());
+        writeFile(settingsPath(), (line + '\n').toUtf8());
+        runWindow([&](Window_Main& w) {
+            // The loaded test settings are the defaults whatever record held them.
+            QCOMPARE(Globals::gPackets, qint64(10));
+            QCOMPARE(Globals::gSeconds, qint64(2));
+            QCOMPARE(w.ScrollBar_Min->value(), 28);
+            QCOMPARE(w.ScrollBar_Max->value(), 28);
+            QCOMPARE(w.ScrollBar_mTestsQty->value(), 0);
+        });
+        QCOMPARE(savedLine(key), expected);
+        QCOMPARE(m_messages, QStringList());
     }
 };
 
