@@ -150,10 +150,10 @@ void Controller::pushStart(bool silent)
 {
     if (TestRun::quitRequested())
         return; // stopped before the test could start
-    const quint64 before = testRun_.session().id;
+    const quint64 before = testRun_.startedTests();
     w.PushButton_Start->click();
     // A silent run that did not get a test going would wait for ever; it ends as bad input instead.
-    if (silent && testRun_.session().id == before && !TestRun::seriesRunning(w))
+    if (silent && testRun_.startedTests() == before && !TestRun::seriesRunning(w))
         TestRun::quit(2, QStringLiteral("The test did not start"));
 }
 

@@ -49,6 +49,8 @@ public:
 
     // The state of the current test.
     Session& session() { return session_; }
+    // How many tests this window has started (a Start that was refused starts none).
+    quint64 startedTests() const { return session_.id; }
     // True while the latest test, or its helper's closing, is still under way.
     bool testUnderWay() const;
 
