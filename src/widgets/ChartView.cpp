@@ -10,7 +10,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QScatterSeries>
-#include <QTreeWidget>
+#include <QAbstractItemView>
 #include <QValueAxis>
 #include <cmath>
 
@@ -114,19 +114,23 @@ void ChartView::setFreeze(bool on)
         rebuild(false);
 }
 
-void ChartView::loadFromListbox(const QTreeWidget* list, bool recreate, bool numericFirstColumn)
+void ChartView::loadFromListbox(const QAbstractItemView* list, bool recreate, bool numericFirstColumn)
 {
     Q_UNUSED(numericFirstColumn);
     QStringList labels;
     QList<QList<std::optional<double>>> columns;
-    const int columnCount = list ? list->columnCount() : 0;
-    for (int c = 1; c < columnCount; ++c)
+    const QAbstractItemModel* model = list ? list->model() : nullptr;
+    const int columnCount = model ? model->columnCount() : 0;
+    const int rowCount = model ? model->rowCount() : 0;
+    for (int c = 1; c < columnCount; ++c) {
         columns.append(QList<std::optional<double>>());
-    for (int r = 0; list && r < list->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem* item = list->topLevelItem(r);
-        labels.append(item->text(0));
+        columns.back().reserve(rowCount);
+    }
+    labels.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        labels.append(model->index(r, 0).data().toString());
         for (int c = 1; c < columnCount; ++c)
-            columns[c - 1].append(cellNumber(item->text(c)));
+            columns[c - 1].append(cellNumber(model->index(r, c).data().toString()));
     }
     if (recreate)
         m_series.clear();
@@ -265,9 +269,13 @@ void ChartView::rebuild(bool animated)
         const Series settings = m_series.value(c);
         auto* line = new QLineSeries;
         line->setName(settings.title);
+        // All points in one update: appending one by one redraws the series for each.
+        QList<QPointF> points;
+        points.reserve(std::min<qsizetype>(m_columns[c].size(), n));
         for (int i = 0; i < m_columns[c].size() && i < n; ++i)
             if (m_columns[c][i])
-                line->append(i + xOffset, *m_columns[c][i]);
+                points.append(QPointF(i + xOffset, *m_columns[c][i]));
+        line->replace(points);
         m_chart->addSeries(line);
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
@@ -284,7 +292,7 @@ void ChartView::rebuild(bool animated)
             dots->setMarkerSize(7);
             dots->setColor(pen.color());
             dots->setBorderColor(pen.color());
-            dots->append(line->points());
+            dots->replace(points);
             m_chart->addSeries(dots);
             dots->attachAxis(xAxis);
             dots->attachAxis(yAxis);

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <optional>
 
-class QTreeWidget;
+class QAbstractItemView;
 class QChart;
 class QChartView;
 class QGraphicsScene;
@@ -71,7 +71,7 @@ public:
     // column one series. An empty or non-numeric cell leaves that point out of its series.
     // `recreate` also resets the series settings; `numericFirstColumn` is accepted for
     // compatibility (labels are shown as text either way).
-    void loadFromListbox(const QTreeWidget* list, bool recreate, bool numericFirstColumn);
+    void loadFromListbox(const QAbstractItemView* list, bool recreate, bool numericFirstColumn);
     // The same from plain data.
     void loadData(const QStringList& labels, const QList<QList<std::optional<double>>>& columns);
 
