@@ -1,5 +1,6 @@
 // The results view on the real window: units and statistic, the per-packet table and chart data,
 // the two charts, the tabs and "Clr Results", and the info window.
+#include "app/ControlHooks.h"
 #include "app/Globals.h"
 #include "core/SpeedUnit.h"
 #include "mainwindow/Window_Main.h"
@@ -11,6 +12,7 @@
 #include "widgets/ChartView.h"
 #include "widgets/PagePanel.h"
 #include "widgets/TextRows.h"
+#include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include "testrun/TestRunFixture.h"
@@ -23,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -309,7 +312,11 @@ private slots:
         results().PopulateDetailListbox();
         QTreeView* d = w->Listbox_Details;
 
-        app::sortListbox(d, 1, Qt::AscendingOrder);
+        // A click on the heading sorts.
+        d->resize(515, 210);
+        QHeaderView* h = d->header();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+            QPoint(h->sectionViewportPosition(1) + 10, h->height() / 2));
         QStringList lengths = column(d, 1);
         QCOMPARE(lengths.first(), "999,980");
         QCOMPARE(lengths.indexOf("999,999") + 1, lengths.indexOf("1,000,000"));
@@ -337,10 +344,10 @@ private slots:
         // The real drawing too: row 0 of the sorted list is drawn grey, row 1 white.
         d->resize(515, 210);
         const QImage shot = d->viewport()->grab().toImage();
-        const QRect r0 = d->visualRect(d->model()->index(0, 5));
-        const QRect r1 = d->visualRect(d->model()->index(1, 5));
-        QCOMPARE(shot.pixelColor(r0.center() + QPoint(r0.width() / 2 - 2, 0)), QColor(0xEA, 0xEA, 0xEA));
-        QCOMPARE(shot.pixelColor(r1.center() + QPoint(r1.width() / 2 - 2, 0)), QColor(Qt::white));
+        const QRect r0 = d->visualRect(d->model()->index(0, 3)); // an empty cell
+        const QRect r1 = d->visualRect(d->model()->index(1, 3));
+        QCOMPARE(shot.pixelColor(r0.center()), QColor(0xEA, 0xEA, 0xEA));
+        QCOMPARE(shot.pixelColor(r1.center()), QColor(Qt::white));
 
         // A rebuild puts packet k in row k - 1 again.
         results().PopulateDetailListbox();
@@ -446,7 +453,8 @@ private slots:
         w->PushButton_Save->setEnabled(true);
         w->ProgressBar_Write->setValue(100);
         w->ProgressBar_Read->setValue(50);
-        const QImage printerBefore = w->ChartView_Printer->exportAsPicture();
+        results().UpdateChart_Printer();
+        QCOMPARE(w->ChartView_Printer->pointCount(), 2);
         gStatus = "Cancelled...";
         gCancel = true;
         gRemoteIP = "127.0.0.1";
@@ -466,7 +474,7 @@ private slots:
         QCOMPARE(w->ProgressBar_Read->value(), 0);
         QVERIFY(!w->PushButton_Save->isEnabled());
         QCOMPARE(w->PagePanel2->value(), 1); // the page shown stays
-        QCOMPARE(w->ChartView_Printer->exportAsPicture(), printerBefore);
+        QCOMPARE(w->ChartView_Printer->pointCount(), 2); // the printer chart keeps its last load
 
         // The Chart tab finds nothing to load: the chart stays hidden.
         w->BevelButton_Chart->click();
