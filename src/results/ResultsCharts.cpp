@@ -79,8 +79,8 @@ void Controller::UpdateChart_Printer()
 {
     widgets::ChartView* c = w.ChartView_Printer;
     loadChart(c);
+    // Unfreezing redraws the whole chart at once, with no animation.
     c->setFreeze(false);
-    c->redisplay();
 }
 
 } // namespace results

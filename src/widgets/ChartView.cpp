@@ -9,7 +9,6 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QAbstractItemView>
 #include <QValueAxis>
 #include <cmath>
@@ -284,21 +283,10 @@ void ChartView::rebuild(bool animated)
             pen.setColor(settings.fillColor);
         pen.setWidth(std::max(1, settings.lineWeight));
         line->setPen(pen);
-        if (settings.markerType == 1) {
-            // Round dots on the points: a scatter series of the same points and colour, not listed
-            // in the legend (the line series' own points would be drawn far too large).
-            auto* dots = new QScatterSeries;
-            dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-            dots->setMarkerSize(7);
-            dots->setColor(pen.color());
-            dots->setBorderColor(pen.color());
-            dots->replace(points);
-            m_chart->addSeries(dots);
-            dots->attachAxis(xAxis);
-            dots->attachAxis(yAxis);
-            for (QLegendMarker* marker : m_chart->legend()->markers(dots))
-                marker->setVisible(false);
-        }
+        // Round dots on the points, drawn by the line itself: a dot item per point would make a
+        // long result slow to draw.
+        line->setPointsVisible(settings.markerType == 1);
+        line->setMarkerSize(7);
     }
     update();
 }
