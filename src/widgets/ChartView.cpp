@@ -286,7 +286,7 @@ void ChartView::rebuild(bool animated)
         // Round dots on the points, drawn by the line itself: a dot item per point would make a
         // long result slow to draw.
         line->setPointsVisible(settings.markerType == 1);
-        line->setMarkerSize(7);
+        line->setMarkerSize(3.5); // drawn as a radius: dots 7 pixels wide
     }
     update();
 }
