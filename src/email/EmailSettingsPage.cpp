@@ -103,8 +103,8 @@ void Controller::ScrollBar_EmailBelow_ValueChanged()
 void Controller::PushButton_HelpEmail_Action()
 {
     // The e-mail topic sits in the settings folder of the instructions.
-    emit helpTopicWanted({ QStringLiteral("Instructions"), QStringLiteral("OptionsTab") }, 13,
-        QStringLiteral("Email"));
+    emit helpTopicWanted(
+        { QStringLiteral("Instructions"), QStringLiteral("OptionsTab") }, 13, QStringLiteral("Email"));
 }
 
 } // namespace email

@@ -15,8 +15,8 @@ public:
 
     // Adds a node under the node with the parent key (the empty key, or a key that names no node:
     // the top level). The first node added with a key is the one that key names.
-    QTreeWidgetItem* Add(const QString& parentKey, const QString& key, const QString& text,
-        const QPixmap& icon = QPixmap());
+    QTreeWidgetItem* Add(
+        const QString& parentKey, const QString& key, const QString& text, const QPixmap& icon = QPixmap());
     // The node added last.
     QTreeWidgetItem* CurrentNode() const { return current_; }
     QTreeWidgetItem* node(const QString& key) const { return keys_.value(key); }

@@ -4,9 +4,9 @@
 #include "app/ImagesX.h"
 #include "app/MainControls.h"
 #include "core/HelpContents.h"
+#include "widgets/TreeView.h"
 #include "windows/HelpFiles.h"
 #include "windows/HelpPictures.h"
-#include "widgets/TreeView.h"
 
 #include <QFile>
 #include <QLabel>
@@ -117,8 +117,9 @@ Window_Help::Window_Help(QWidget* parent)
     treeVIEW1->setObjectName(QStringLiteral("treeVIEW1"));
     treeVIEW1->setAutoUpdate(false);
     treeVIEW1->setMinimumWidth(50);
-    treeVIEW1->setStyleSheet(QStringLiteral("QTreeWidget { background: #FFFFE1; color: black; }"
-                                            "QTreeWidget::item:selected { background: #45A9FC; color: black; }"));
+    treeVIEW1->setStyleSheet(
+        QStringLiteral("QTreeWidget { background: #FFFFE1; color: black; }"
+                       "QTreeWidget::item:selected { background: #45A9FC; color: black; }"));
     HTMLViewer1 = new QTextBrowser(Canvas_Body);
     HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
     HTMLViewer1->setMinimumWidth(50);
@@ -252,8 +253,8 @@ void Window_Help::GraffitiSplitter1_Moving()
 
 void Window_Help::Canvas_Header_Paint(QPainter& g)
 {
-    sbExtendsGraphics::DrawBackground(g, Canvas_Header->width(), Canvas_Header->height(), 0x2B2C2E, 0x414345,
-        false, 0x000000, 0);
+    sbExtendsGraphics::DrawBackground(
+        g, Canvas_Header->width(), Canvas_Header->height(), 0x2B2C2E, 0x414345, false, 0x000000, 0);
 }
 
 void Window_Help::Canvas_Logo_Paint(QPainter& g)

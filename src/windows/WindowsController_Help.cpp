@@ -1,8 +1,8 @@
 // The help window as the toolbar, the e-mail page and the close sequence use it.
+#include "widgets/TreeView.h"
 #include "windows/HelpFiles.h"
 #include "windows/Window_Help.h"
 #include "windows/WindowsController.h"
-#include "widgets/TreeView.h"
 
 namespace windows {
 

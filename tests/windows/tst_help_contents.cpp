@@ -23,16 +23,36 @@ void TestHelpContents::fields_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("title");
     QTest::addColumn<qint64>("count");
-    QTest::newRow("page") << "Email~E-mail settings~~0" << "Email" << "E-mail settings" << qint64(0);
-    QTest::newRow("folder, free field") << "A~Title~anything here~2" << "A" << "Title" << qint64(2);
-    QTest::newRow("fraction dropped") << "A~T~~2.9" << "A" << "T" << qint64(2);
-    QTest::newRow("letters count 0") << "A~T~~abc3" << "A" << "T" << qint64(0);
-    QTest::newRow("no fourth field") << "A~T" << "A" << "T" << qint64(0);
-    QTest::newRow("key alone") << "Lonely" << "Lonely" << "" << qint64(0);
-    QTest::newRow("not trimmed") << " A ~ T ~~ 3" << " A " << " T " << qint64(3);
-    QTest::newRow("fields past the fourth ignored") << "A~T~x~1~9~9" << "A" << "T" << qint64(1);
-    QTest::newRow("negative") << "A~T~~-4" << "A" << "T" << qint64(-4);
-    QTest::newRow("empty") << "" << "" << "" << qint64(0);
+    QTest::newRow("page") << "Email~E-mail settings~~0"
+                          << "Email"
+                          << "E-mail settings" << qint64(0);
+    QTest::newRow("folder, free field") << "A~Title~anything here~2"
+                                        << "A"
+                                        << "Title" << qint64(2);
+    QTest::newRow("fraction dropped") << "A~T~~2.9"
+                                      << "A"
+                                      << "T" << qint64(2);
+    QTest::newRow("letters count 0") << "A~T~~abc3"
+                                     << "A"
+                                     << "T" << qint64(0);
+    QTest::newRow("no fourth field") << "A~T"
+                                     << "A"
+                                     << "T" << qint64(0);
+    QTest::newRow("key alone") << "Lonely"
+                               << "Lonely"
+                               << "" << qint64(0);
+    QTest::newRow("not trimmed") << " A ~ T ~~ 3"
+                                 << " A "
+                                 << " T " << qint64(3);
+    QTest::newRow("fields past the fourth ignored") << "A~T~x~1~9~9"
+                                                    << "A"
+                                                    << "T" << qint64(1);
+    QTest::newRow("negative") << "A~T~~-4"
+                              << "A"
+                              << "T" << qint64(-4);
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "" << qint64(0);
 }
 
 void TestHelpContents::fields()
@@ -85,9 +105,8 @@ void TestHelpContents::tree_data()
     QTest::newRow("level 3 count is not read")
         << QByteArray("A~A~~1\nB~B~~1\nC~C~~5\nD~D~~0\nE~E~~0\n")
         << QStringList { "1 Root>A:A/", "2 A>B:B/", "3 B>C:C", "1 Root>D:D", "1 Root>E:E" };
-    QTest::newRow("empty top-level title is skipped with its count")
-        << QByteArray("X~~~3\nA~A~~0\nB~B~~0\nC~C~~0\n")
-        << QStringList { "1 Root>A:A", "1 Root>B:B", "1 Root>C:C" };
+    QTest::newRow("empty top-level title is skipped with its count") << QByteArray(
+        "X~~~3\nA~A~~0\nB~B~~0\nC~C~~0\n") << QStringList { "1 Root>A:A", "1 Root>B:B", "1 Root>C:C" };
     QTest::newRow("empty second-level title still an entry")
         << QByteArray("A~A~~2\nB~~~0\nC~C~~0\n") << QStringList { "1 Root>A:A/", "2 A>B:", "2 A>C:C" };
     QTest::newRow("fraction and letters")

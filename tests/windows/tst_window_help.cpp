@@ -23,8 +23,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 
-using windows::Window_Help;
 using widgets::TreeView;
+using windows::Window_Help;
 
 namespace {
 
@@ -32,7 +32,9 @@ const QString kBundleHelp = QStringLiteral(PELVANE_BUNDLE_DIR "/SharedSupport");
 
 QImage pictureImage(const char* base64)
 {
-    return ImagesX::PictureFromString(QString::fromLatin1(base64)).toImage().convertToFormat(QImage::Format_ARGB32);
+    return ImagesX::PictureFromString(QString::fromLatin1(base64))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage iconImage(const QTreeWidgetItem* node)
@@ -94,10 +96,11 @@ void dragBar(windows::HelpSplitterBar* bar, int dx)
         Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     const QPoint end = start + QPoint(dx, 0);
-    QMouseEvent move(QEvent::MouseMove, end, bar->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, end, bar->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, end, bar->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
-        Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, end, bar->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &release);
 }
 
@@ -366,7 +369,8 @@ void TestWindowHelp::fixtureContents()
         "One~First~~0\rSkip~~~1\rTwo~Second~free text~1\rSub~Sub folder~~2\rLeaf1~Leaf one~~7\r"
         "Leaf2~Leaf two~~0\rThree~Third~~0");
     writeFile(dir.filePath(QStringLiteral("index.html")),
-        "<html><body><h1><a name=\"One\">First</a></h1><h1><a name=\"Leaf2\">Leaf two</a></h1></body></html>");
+        "<html><body><h1><a name=\"One\">First</a></h1><h1><a name=\"Leaf2\">Leaf "
+        "two</a></h1></body></html>");
     windows::setHelpFolder(dir.path());
 
     Window_Help* w = Window_Help::instance();
@@ -435,13 +439,18 @@ void TestWindowHelp::pageAddress_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("plain") << "/opt/pelvane/SharedSupport" << "Email"
+    QTest::newRow("plain") << "/opt/pelvane/SharedSupport"
+                           << "Email"
                            << "file:///opt/pelvane/SharedSupport/index.html#Email";
-    QTest::newRow("blank") << "/home/a b/SharedSupport" << "Email"
+    QTest::newRow("blank") << "/home/a b/SharedSupport"
+                           << "Email"
                            << "file:///home/a%20b/SharedSupport/index.html#Email";
-    QTest::newRow("hash and percent") << "/tmp/x#1 %20y/SharedSupport" << "Email"
+    QTest::newRow("hash and percent") << "/tmp/x#1 %20y/SharedSupport"
+                                      << "Email"
                                       << "file:///tmp/x%231%20%2520y/SharedSupport/index.html#Email";
-    QTest::newRow("key with a blank") << "/h" << "Two Words" << "file:///h/index.html#Two%20Words";
+    QTest::newRow("key with a blank") << "/h"
+                                      << "Two Words"
+                                      << "file:///h/index.html#Two%20Words";
 }
 
 void TestWindowHelp::pageAddress()
@@ -461,7 +470,8 @@ void TestWindowHelp::pageAddress()
 static int bundleChild()
 {
     Window_Help* w = Window_Help::instance();
-    const QString expected = QCoreApplication::applicationDirPath() + QStringLiteral("/SharedSupport/index.html");
+    const QString expected
+        = QCoreApplication::applicationDirPath() + QStringLiteral("/SharedSupport/index.html");
     if (w->HTMLViewer1->source().toLocalFile() != expected)
         return 3;
     if (!w->HTMLViewer1->toPlainText().contains(QStringLiteral("Welcome to Pelvane")))
