@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
     QElapsedTimer wall;
     QTimer::singleShot(0, w, [&] {
         wall.start();
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         if (gCacheWrite || gCacheRead) {
             std::fprintf(
                 stderr, "cache flags are not off after Start (write %d, read %d)\n", gCacheWrite, gCacheRead);

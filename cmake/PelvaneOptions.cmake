@@ -29,3 +29,17 @@ function(pelvane_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# pelvane_add_area(NAME [EXCLUDE file ...] [LIBS target ...])
+# One static library for the area in the calling folder (its .cpp and .h files, minus EXCLUDE),
+# linking only the targets it names: the areas and parts whose interfaces it uses.
+function(pelvane_add_area name)
+  cmake_parse_arguments(A "" "" "EXCLUDE;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(file ${A_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${file}$")
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC pelvane_options ${A_LIBS})
+endfunction()

@@ -23,6 +23,7 @@ public:
 
     // The start-up: defaults, command line (the raw arguments after the program path, taken before
     // the toolkit removed its own), silent mode; then creates the main window and shows it (or keeps it
-    // hidden in a silent run). Call once, before exec().
+    // hidden in a silent run). Call once, before exec(). Defined with the program (App_Open.cpp), as it
+    // builds the main window.
     void Event_Open(const QStringList& rawArguments);
 };

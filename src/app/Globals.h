@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <functional>
 
-class QProcess;
-
 namespace Globals {
 
 // ---- Run flags and coordination -------------------------------------------------------------------------
@@ -80,13 +78,12 @@ inline QString PacketSizeW_Min, PacketSizeW_Avg, PacketSizeW_Max;
 inline QString PacketSizeR_Min, PacketSizeR_Avg, PacketSizeR_Max;
 inline QString TimeToComplete_Write, TimeToComplete_Read;
 
-// ---- Files, folders and processes (empty path = none) ----------------------------------------------------
+// ---- Files and folders (empty path = none) --------------------------------------------------------------
 inline QString prefsFile; // Kavox_Settings.ini; none: settings are not saved, no debug log
 inline QString prefsFolder; // folder of the settings file; holds the debug log
 inline QString LogFile; // results log Kavox_Log.csv
 inline QString LogFolder;
 inline QString gFolder; // folder of the last saved or opened results file
-inline QProcess* shKavo_Helper = nullptr; // runs the test helper of the current test
 
 // ---- Common services -------------------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "app/MainMenuBar.h"
 
+#include "app/Connect.h"
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -110,7 +112,7 @@ QAction* addItem(QMenu* menu, const char* name, const QString& text, const QKeyS
     if (!keys.isEmpty())
         a->setShortcut(keys);
     a->setProperty("editOp", int(op));
-    QObject::connect(a, &QAction::triggered, a, [op] { applyEdit(op); });
+    app::connectHandler(a, &QAction::triggered, a, name, [op] { applyEdit(op); });
     return a;
 }
 
@@ -129,7 +131,7 @@ QMenuBar* installMainMenuBar(QMainWindow* window)
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
     // Closing every window runs each one's own close sequence; the program ends with the last one.
-    QObject::connect(quit, &QAction::triggered, quit, [] { QApplication::closeAllWindows(); });
+    app::connectHandler(quit, &QAction::triggered, quit, "FileQuit", [] { QApplication::closeAllWindows(); });
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
@@ -145,12 +147,12 @@ QMenuBar* installMainMenuBar(QMainWindow* window)
 
     // The items show as available only where they apply; outside the open menu they stay enabled so
     // their shortcuts always reach the focused control.
-    QObject::connect(edit, &QMenu::aboutToShow, edit, [edit] {
+    app::connectHandler(edit, &QMenu::aboutToShow, edit, "EditMenu", [edit] {
         for (QAction* a : edit->actions())
             if (a->property("editOp").isValid())
                 a->setEnabled(editAvailable(EditOp(a->property("editOp").toInt())));
     });
-    QObject::connect(edit, &QMenu::aboutToHide, edit, [edit] {
+    app::connectHandler(edit, &QMenu::aboutToHide, edit, "EditMenu", [edit] {
         for (QAction* a : edit->actions())
             a->setEnabled(true);
     });

@@ -1,5 +1,7 @@
 #include "app/StopSignals.h"
 
+#include "app/Connect.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 
@@ -32,7 +34,7 @@ bool installStopSignals(QObject* context, std::function<void(int)> handler)
         return false;
     g_writeEnd = ends[0];
     auto* notifier = new QSocketNotifier(ends[1], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [fd = ends[1], handler] {
+    connectHandler(notifier, &QSocketNotifier::activated, context, "stop signal", [fd = ends[1], handler] {
         unsigned char bytes[16];
         const ssize_t n = ::read(fd, bytes, sizeof bytes);
         for (ssize_t i = 0; i < n; ++i)

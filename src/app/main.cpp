@@ -2,7 +2,9 @@
 #include "app/App.h"
 #include "app/StopSignals.h"
 #include "core/StartupArgs.h"
+#include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -27,7 +29,10 @@ int main(int argc, char** argv)
 
     App app(argc, argv);
     // SIGTERM and SIGINT stop a running test cleanly (no test file left) before the program ends.
-    app::installStopSignals(&app, [](int signum) { TestRun::stopOnSignal(signum); });
+    app::installStopSignals(&app, [](int signum) {
+        Window_Main* window = Window_Main::instance();
+        TestRun::stopOnSignal(signum, window ? &window->testRun() : nullptr);
+    });
     app.Event_Open(raw);
     return app.exec();
 }

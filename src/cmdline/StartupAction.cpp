@@ -2,10 +2,12 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/MainControls.h"
+#include "cmdline/CommandLineController.h"
 #include "core/SecretMask.h"
 #include "core/TextBool.h"
-#include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -41,7 +43,7 @@ QString shown(const CommandOption& o)
     return o.isTestSetup() ? o.key + QLatin1Char('-') + o.value : o.key;
 }
 
-void selectInterface(Window_Main& w, const QString& mac)
+void selectInterface(MainControls& w, const QString& mac)
 {
     // Every row that shows the address is chosen in turn; the last one stays chosen.
     bool found = false;
@@ -56,21 +58,21 @@ void selectInterface(Window_Main& w, const QString& mac)
         skipped(QStringLiteral("no network interface shows it"), QStringLiteral("MAC-") + mac);
 }
 
-void setLocation(Window_Main& w, bool server, const QString& location)
+void setLocation(MainControls& w, bool server, const QString& location)
 {
     // The mode first: its handler refills the location list, which the given location then replaces.
     w.CheckBox_KavoServer->setChecked(server);
     w.ComboBox_FolderKavoServer->setEditText(location);
 }
 
-void setSlider(Window_Main& w, QScrollBar* slider, const CommandOption& o)
+void setSlider(MainControls& w, QScrollBar* slider, const CommandOption& o)
 {
     // With the vary box on, the other slider does not simply follow this one.
     w.CheckBox_VaryPacketSize->setChecked(true);
     slider->setValue(o.position);
 }
 
-void prepareControls(Window_Main& w)
+void prepareControls(MainControls& w)
 {
     QWidget* const controls[] = { w.TextField_Packets, w.TextField_LogNotes, w.CheckBox_LogResults,
         w.CheckBox_BinaryMode, w.CheckBox_EmailEnable, w.CheckBox_SharedSettings,
@@ -84,20 +86,9 @@ void prepareControls(Window_Main& w)
         w.Label_Help->setVisible(true);
 }
 
-void pushStart(Window_Main& w, bool silent)
-{
-    if (TestRun::quitRequested())
-        return; // stopped before the test could start
-    const quint64 before = TestRun::Session::current().id;
-    w.PushButton_Start->click();
-    // A silent run that did not get a test going would wait for ever; it ends as bad input instead.
-    if (silent && TestRun::Session::current().id == before && !TestRun::seriesRunning(w))
-        TestRun::quit(2, QStringLiteral("The test did not start"));
-}
-
 } // namespace
 
-void applyOption(Window_Main& w, const CommandOption& o)
+void applyOption(MainControls& w, const CommandOption& o)
 {
     if (o.isTestSetup() && !o.accepted) {
         skipped(QStringLiteral("value out of range"), shown(o));
@@ -148,7 +139,25 @@ void applyOption(Window_Main& w, const CommandOption& o)
     }
 }
 
-void runStartupAction(Window_Main& w, const QStringList& arguments, bool silent, bool autoStart)
+Controller::Controller(MainControls& controls, TestRun::Controller& testRun)
+    : w(controls)
+    , testRun_(testRun)
+{
+    setObjectName(QStringLiteral("cmdline"));
+}
+
+void Controller::pushStart(bool silent)
+{
+    if (TestRun::quitRequested())
+        return; // stopped before the test could start
+    const quint64 before = testRun_.startedTests();
+    w.PushButton_Start->click();
+    // A silent run that did not get a test going would wait for ever; it ends as bad input instead.
+    if (silent && testRun_.startedTests() == before && !TestRun::seriesRunning(w))
+        TestRun::quit(2, QStringLiteral("The test did not start"));
+}
+
+void Controller::runStartupAction(const QStringList& arguments, bool silent, bool autoStart)
 {
     prepareControls(w);
 
@@ -169,21 +178,18 @@ void runStartupAction(Window_Main& w, const QStringList& arguments, bool silent,
         w.CheckBox_TestWrite->setChecked(true);
 
     if (silent || autoStart)
-        pushStart(w, silent);
+        pushStart(silent);
 }
 
-} // namespace cmdline
-
-void Window_Main::TimerMain_Action()
+void Controller::TimerMain_Action()
 {
-    // Once per window: the work starts at the first firing after the open sequence has ended.
-    static QPointer<Window_Main> doneFor;
-    if (doneFor == this || !Globals::gAllOpen)
+    // Once: the work starts at the first firing after the open sequence has ended.
+    if (done_ || !Globals::gAllOpen)
         return;
-    TimerMain->setEnabled(false);
-    doneFor = this;
+    w.TimerMain->setEnabled(false);
+    done_ = true;
     try {
-        cmdline::runStartupAction(*this, App::CommandArgs, Globals::gSilent, App::AutoStart);
+        runStartupAction(App::CommandArgs, Globals::gSilent, App::AutoStart);
     } catch (const std::exception& e) {
         const QString why = QStringLiteral("Start-up action failed: ") + QString::fromLocal8Bit(e.what());
         Globals::AddToDebugFile(why);
@@ -191,3 +197,5 @@ void Window_Main::TimerMain_Action()
             TestRun::quit(2, why);
     }
 }
+
+} // namespace cmdline

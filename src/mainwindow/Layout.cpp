@@ -1,6 +1,6 @@
 #include "mainwindow/Layout.h"
 
-#include "mainwindow/ControlHooks.h"
+#include "app/ControlHooks.h"
 #include "mainwindow/LayoutBuild.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/BevelButton.h"
@@ -21,8 +21,8 @@ namespace layout {
 
 void installDefaultButtons(Window_Main& w)
 {
-    mainwindow::installDefaultButton(w.PagePanel_Main->page(0), w.PushButton_Start0);
-    mainwindow::installDefaultButton(w.PagePanel_Main->page(1), w.PushButton_Start);
+    app::installDefaultButton(w.PagePanel_Main->page(0), w.PushButton_Start0);
+    app::installDefaultButton(w.PagePanel_Main->page(1), w.PushButton_Start);
 }
 
 namespace {
@@ -87,24 +87,4 @@ void Layout_CreatePageControls(Window_Main& w)
     createSetupNoteBox(w);
     installDefaultButtons(w);
     setTabOrders(w);
-}
-
-void Layout_RunControlOpenHandlers(Window_Main& w)
-{
-    using layout::guarded;
-    // In the order of creation. A drop-down first makes its empty menu, then raises Open.
-    guarded("BevelButton_Email_Open", [&] { w.BevelButton_Email_Open(); });
-    guarded("BevelButton_Log_Open", [&] { w.BevelButton_Log_Open(); });
-    w.Vq_Dropdown_CalculateAs->Event_Open();
-    guarded("Listbox_Details_Open", [&] { w.Listbox_Details_Open(); });
-    guarded("ChartView1_Open", [&] { w.ChartView1_Open(); });
-    guarded("ChartView_Printer_Open", [&] { w.ChartView_Printer_Open(); });
-    w.Vq_Dropdown_MAC->Event_Open();
-    guarded("Label_NetworkScan_Open", [&] { w.Label_NetworkScan_Open(); });
-    guarded("Listbox_NetworkScan_Open", [&] { w.Listbox_NetworkScan_Open(); });
-    w.Vq_Dropdown_EmailConnEncrypt->Event_Open();
-    w.Vq_Dropdown_Silent->Event_Open();
-    w.Vq_Dropdown_Cache->Event_Open();
-    w.Vq_Dropdown_PacketCreation->Event_Open();
-    guarded("Listbox_Log_Open", [&] { w.Listbox_Log_Open(); });
 }

@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QtDebug>
 
 namespace layout {
 
@@ -271,11 +270,6 @@ void setColumnWidths(QTreeWidget* list, const QString& widths)
     const QStringList parts = widths.split(QLatin1Char(','));
     for (int i = 0; i < parts.size() && i < list->columnCount(); ++i)
         list->setColumnWidth(i, parts[i].trimmed().toInt());
-}
-
-void reportHandlerFailure(const char* handler, const char* what)
-{
-    qWarning("Handler %s failed: %s", handler, what);
 }
 
 } // namespace layout

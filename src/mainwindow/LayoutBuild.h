@@ -1,13 +1,12 @@
 #pragma once
 // Building blocks of the page layout: each creates one control of a kind, names it, places it
 // in window coordinates inside its container, applies the look its kind has by default, and
-// anchors it. The page files then set what differs and connect the handlers.
+// anchors it. The page files then set what differs; the window connects the handlers
+// (Window_Main_Wiring.cpp).
 #include "widgets/AnchorLayout.h"
 
 #include <QRgb>
 #include <QString>
-#include <exception>
-#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -82,20 +81,6 @@ void setTextColor(QWidget* w, QRgb colour);
 // Column widths of a list box ("39,80,109"): one per column, in pixels.
 void setColumnWidths(QTreeWidget* list, const QString& widths);
 
-// Runs a handler so that no exception escapes into Qt's event loop: a failure is logged and the
-// program keeps running.
-void reportHandlerFailure(const char* handler, const char* what);
-template <class F> void guarded(const char* handler, F&& f)
-{
-    try {
-        std::forward<F>(f)();
-    } catch (const std::exception& e) {
-        reportHandlerFailure(handler, e.what());
-    } catch (...) {
-        reportHandlerFailure(handler, "unknown failure");
-    }
-}
-
 // The page files, in the order in which the window creates its controls.
 void createResultsSubPages(Window_Main& w);
 void createSetupPage(Window_Main& w);
@@ -118,15 +103,3 @@ void installDefaultButtons(Window_Main& w);
 void setTabOrders(Window_Main& w);
 
 } // namespace layout
-
-// Connects a control's signal to a window handler of the same name, guarded.
-#define LAYOUT_CONNECT(w, control, signal, handler)                                                          \
-    QObject::connect(                                                                                        \
-        (w).control, signal, &(w), [win = &(w)] { layout::guarded(#handler, [win] { win->handler(); }); })
-
-// A radio button's Action: raised when it becomes the selected one of its group.
-#define LAYOUT_CONNECT_SELECTED(w, control, handler)                                                         \
-    QObject::connect((w).control, &QAbstractButton::toggled, &(w), [win = &(w)](bool on) {                   \
-        if (on)                                                                                              \
-            layout::guarded(#handler, [win] { win->handler(); });                                            \
-    })

@@ -1,5 +1,4 @@
 // The network scan page.
-#include "mainwindow/ControlHooks.h"
 #include "mainwindow/LayoutBuild.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/PagePanel.h"
@@ -23,10 +22,8 @@ void createNetworkScanPage(Window_Main& w)
     w.ProgressBar_NetworkScan->hide();
     check(w.CheckBox_ActiveOnly, "CheckBox_ActiveOnly", page, { 441, 390, 119, 22 },
         QStringLiteral("Active Only"), false, {}, RB);
-    LAYOUT_CONNECT(w, CheckBox_ActiveOnly, &QCheckBox::toggled, CheckBox_ActiveOnly_Action);
     button(w.PushButton_NetworkScan, "PushButton_NetworkScan", page, { 565, 390, 80, 22 },
         QStringLiteral("Scan"), {}, RB);
-    LAYOUT_CONNECT(w, PushButton_NetworkScan, &QPushButton::clicked, PushButton_NetworkScan_Action);
 
     rect(w.Rectangle27, "Rectangle27", page, { 20, 99, 625, 284 }, ALL);
     w.Rectangle27->setBorderColor(QColor(QRgb(0x878787)));
@@ -37,29 +34,6 @@ void createNetworkScanPage(Window_Main& w)
     hosts->setFrameShape(QFrame::NoFrame);
     hosts->setSelectionMode(QAbstractItemView::SingleSelection);
     hosts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mainwindow::ListboxHooks hooks;
-    hooks.compareRows = [win = &w](int row1, int row2, int column, int& result) {
-        bool done = false;
-        guarded("Listbox_NetworkScan_CompareRows",
-            [&] { done = win->Listbox_NetworkScan_CompareRows(row1, row2, column, result); });
-        return done;
-    };
-    hooks.cellBackgroundPaint = [win = &w](QPainter& g, const QRect& cell, int row, int column) {
-        bool done = false;
-        guarded("Listbox_NetworkScan_CellBackgroundPaint",
-            [&] { done = win->Listbox_NetworkScan_CellBackgroundPaint(g, cell, row, column); });
-        return done;
-    };
-    hooks.cellClick = [win = &w](int row, int column, int x, int y) {
-        bool done = false;
-        guarded("Listbox_NetworkScan_CellClick",
-            [&] { done = win->Listbox_NetworkScan_CellClick(row, column, x, y); });
-        return done;
-    };
-    hooks.cellAction = [win = &w](int row, int column) {
-        guarded("Listbox_NetworkScan_CellAction", [&] { win->Listbox_NetworkScan_CellAction(row, column); });
-    };
-    mainwindow::installListboxHooks(hosts, std::move(hooks));
 }
 
 } // namespace layout

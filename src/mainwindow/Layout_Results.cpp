@@ -1,6 +1,5 @@
 // The results page: the summary, chart, details and printer-chart sub-pages, the buttons and
 // progress bars on the right, the location, date and status lines, and the sub-page tabs.
-#include "mainwindow/ControlHooks.h"
 #include "mainwindow/LayoutBuild.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/BevelButton.h"
@@ -53,8 +52,6 @@ void createResultsSubPages(Window_Main& w)
     bevel(w.BevelButton_Log, "BevelButton_Log", box, { 465, 273, 28, 22 }, QString(),
         QStringLiteral("Add these results to the log"));
     w.BevelButton_Log->setBackgroundColor(QColor(QRgb(0xFFFFFF)));
-    LAYOUT_CONNECT(w, BevelButton_Email, &QAbstractButton::clicked, BevelButton_Email_Action);
-    LAYOUT_CONNECT(w, BevelButton_Log, &QAbstractButton::clicked, BevelButton_Log_Action);
 
     rect(w.Rectangle_Reading, "Rectangle_Reading", box, { 365, 126, 160, 107 });
     label(w.Label_Read1, "Label_Read1", w.Rectangle_Reading, { 373, 129, 144, 20 }, QString());
@@ -71,15 +68,12 @@ void createResultsSubPages(Window_Main& w)
     radio(w.RadioButton_Maximum, "RadioButton_Maximum", w.Rectangle9, { 284, 275, 88, 18 },
         QStringLiteral("Maximum"), false,
         QStringLiteral("Display results showing the maximum (fastest) of all packets tested"));
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_Maximum, RadioButton_Maximum_Action);
     radio(w.RadioButton_Average, "RadioButton_Average", w.Rectangle9, { 203, 275, 78, 18 },
         QStringLiteral("Average"), true,
         QStringLiteral("Display results showing the average of all packets tested"));
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_Average, RadioButton_Average_Action);
     radio(w.RadioButton_Minimum, "RadioButton_Minimum", w.Rectangle9, { 378, 275, 80, 18 },
         QStringLiteral("Minimum"), false,
         QStringLiteral("Display results showing the minimum (slowest) of all packets tested"));
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_Minimum, RadioButton_Minimum_Action);
     centred(label(
         w.Label11, "Label11", box, { 365, 106, 158, 20 }, QStringLiteral("Reading (Download)"), LT, Bold));
     label(w.Label13, "Label13", box, { 31, 149, 160, 20 }, QStringLiteral("Time / Packet:"));
@@ -99,8 +93,6 @@ void createResultsSubPages(Window_Main& w)
     label(w.Label12, "Label12", box, { 31, 129, 160, 22 }, QStringLiteral("Packet Size (Bytes):"));
     dropdown(w.Vq_Dropdown_CalculateAs, "Vq_Dropdown_CalculateAs", box, { 31, 243, 160, 22 });
     w.Vq_Dropdown_CalculateAs->Bold = true;
-    LAYOUT_CONNECT(w, Vq_Dropdown_CalculateAs, &Vq_Dropdown::Open, Vq_Dropdown_CalculateAs_Open);
-    LAYOUT_CONNECT(w, Vq_Dropdown_CalculateAs, &Vq_Dropdown::Change, Vq_Dropdown_CalculateAs_Change);
 
     // Per-packet details.
     QWidget* details = w.PagePanel2->page(2);
@@ -110,20 +102,6 @@ void createResultsSubPages(Window_Main& w)
     setColumnWidths(d, QStringLiteral("39,80,109,109,89,89"));
     d->setFrameShape(QFrame::NoFrame);
     d->setSelectionMode(QAbstractItemView::SingleSelection);
-    mainwindow::ListboxHooks detailHooks;
-    detailHooks.cellBackgroundPaint = [win = &w](QPainter& g, const QRect& cell, int row, int column) {
-        bool done = false;
-        guarded("Listbox_Details_CellBackgroundPaint",
-            [&] { done = win->Listbox_Details_CellBackgroundPaint(g, cell, row, column); });
-        return done;
-    };
-    detailHooks.compareRows = [win = &w](int row1, int row2, int column, int& result) {
-        bool done = false;
-        guarded("Listbox_Details_CompareRows",
-            [&] { done = win->Listbox_Details_CompareRows(row1, row2, column, result); });
-        return done;
-    };
-    mainwindow::installListboxHooks(d, std::move(detailHooks));
 
     // On-screen chart.
     QWidget* chartPage = w.PagePanel2->page(1);
@@ -152,17 +130,13 @@ void createResultsPageControls(Window_Main& w)
     QWidget* page = w.PagePanel_Main->page(1);
     button(w.PushButton_Clear, "PushButton_Clear", page, { 560, 255, 80, 22 }, QStringLiteral("Clr Results"),
         QStringLiteral("Clear test results"), RB);
-    LAYOUT_CONNECT(w, PushButton_Clear, &QPushButton::clicked, PushButton_Clear_Action);
     button(w.PushButton_Save, "PushButton_Save", page, { 560, 133, 80, 22 }, QStringLiteral("Save"),
         QStringLiteral("Save settings and results from this test "), TR);
     w.PushButton_Save->setEnabled(false);
-    LAYOUT_CONNECT(w, PushButton_Save, &QPushButton::clicked, PushButton_Save_Action);
     button(w.PushButton_Print, "PushButton_Print", page, { 560, 99, 80, 22 }, QStringLiteral("Print"),
         QStringLiteral("Print test results"), TR);
-    LAYOUT_CONNECT(w, PushButton_Print, &QPushButton::clicked, PushButton_Print_Action);
     button(w.PushButton_Start, "PushButton_Start", page, { 560, 289, 80, 22 }, QStringLiteral("Start Test"),
         QStringLiteral("Start the test now"), RB);
-    LAYOUT_CONNECT(w, PushButton_Start, &QPushButton::clicked, PushButton_Start_Action);
     label(w.Label18, "Label18", page, { 20, 357, 100, 20 }, QStringLiteral("Test Date:"), LB, Bold);
     setTextColor(w.Label18, 0x474747);
     label(w.Label_Date, "Label_Date", page, { 125, 357, 180, 20 }, QString(), LB);
@@ -201,15 +175,12 @@ void createResultsPageTabs(Window_Main& w)
         QStringLiteral("Overall Results of previous test"), RB);
     w.BevelButton_Results->setSticky(true);
     w.BevelButton_Results->setValue(true);
-    LAYOUT_CONNECT(w, BevelButton_Results, &QAbstractButton::clicked, BevelButton_Results_Action);
     bevel(w.BevelButton_Chart, "BevelButton_Chart", page, { 417, 311, 60, 22 }, QStringLiteral("Chart"),
         QStringLiteral("Display each packet results using a graphical chart"), RB);
     w.BevelButton_Chart->setSticky(true);
-    LAYOUT_CONNECT(w, BevelButton_Chart, &QAbstractButton::clicked, BevelButton_Chart_Action);
     bevel(w.BevelButton_Details, "BevelButton_Details", page, { 477, 311, 60, 22 }, QStringLiteral("Details"),
         QStringLiteral("Detail Results of each packet"), RB);
     w.BevelButton_Details->setSticky(true);
-    LAYOUT_CONNECT(w, BevelButton_Details, &QAbstractButton::clicked, BevelButton_Details_Action);
 }
 
 void createPrinterChartButton(Window_Main& w)
@@ -217,7 +188,6 @@ void createPrinterChartButton(Window_Main& w)
     button(w.PushButton_ShowPrinterChart, "PushButton_ShowPrinterChart", w.PagePanel_Main->page(1),
         { 226, 311, 130, 22 }, QStringLiteral("Show Printer Chart"));
     w.PushButton_ShowPrinterChart->hide();
-    LAYOUT_CONNECT(w, PushButton_ShowPrinterChart, &QPushButton::clicked, PushButton_ShowPrinterChart_Action);
 }
 
 } // namespace layout

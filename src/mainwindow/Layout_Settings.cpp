@@ -1,5 +1,4 @@
 // The settings page: its sub-page tabs and the General, E-mail and Advanced sub-pages.
-#include "mainwindow/ControlHooks.h"
 #include "mainwindow/LayoutBuild.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/BevelButton.h"
@@ -58,22 +57,17 @@ void createEmailSettingsPage(Window_Main& w)
 
     check(w.CheckBox_EmailEnable, "CheckBox_EmailEnable", box, { 39, 130, 236, 20 },
         QStringLiteral("Enable Email Notifications"), false);
-    LAYOUT_CONNECT(w, CheckBox_EmailEnable, &QCheckBox::toggled, CheckBox_EmailEnable_Action);
     radio(w.RadioButton_EmailManual, "RadioButton_EmailManual", box, { 39, 155, 70, 20 },
         QStringLiteral("Manual"), true);
     w.RadioButton_EmailManual->setEnabled(false);
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_EmailManual, RadioButton_EmailManual_Action);
     radio(w.RadioButton_EmailAlways, "RadioButton_EmailAlways", box, { 135, 155, 70, 20 },
         QStringLiteral("Always"), false);
     w.RadioButton_EmailAlways->setEnabled(false);
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_EmailAlways, RadioButton_EmailAlways_Action);
     radio(w.RadioButton_EmailBelow, "RadioButton_EmailBelow", box, { 231, 155, 70, 20 },
         QStringLiteral("Below"), false);
     w.RadioButton_EmailBelow->setEnabled(false);
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_EmailBelow, RadioButton_EmailBelow_Action);
     slider(w.ScrollBar_EmailBelow, "ScrollBar_EmailBelow", box, { 327, 155, 181, 20 }, 1, 55, 1);
     w.ScrollBar_EmailBelow->setEnabled(false);
-    LAYOUT_CONNECT(w, ScrollBar_EmailBelow, &QScrollBar::valueChanged, ScrollBar_EmailBelow_ValueChanged);
     label(w.Label_EmailBelow, "Label_EmailBelow", box, { 521, 155, 100, 20 }, QStringLiteral("1 Kbps"));
     w.Label_EmailBelow->setEnabled(false);
     separator(w.Rectangle_Line5, "Rectangle_Line5", box, 187);
@@ -94,7 +88,6 @@ void createEmailSettingsPage(Window_Main& w)
     button(w.PushButton_SendTestEmail, "PushButton_SendTestEmail", box, { 512, 350, 114, 20 },
         QStringLiteral("Send Test Email"));
     w.PushButton_SendTestEmail->setEnabled(false);
-    LAYOUT_CONNECT(w, PushButton_SendTestEmail, &QPushButton::clicked, PushButton_SendTestEmail_Action);
     field(w.TextField_EmailPort, "TextField_EmailPort", box, { 410, 349, 80, 22 });
     w.TextField_EmailPort->setEnabled(false);
     field(w.TextField_EmailTo, "TextField_EmailTo", box, { 186, 299, 304, 22 });
@@ -104,14 +97,12 @@ void createEmailSettingsPage(Window_Main& w)
     w.TextField_EmailFrom->setEnabled(false);
     label(w.Label43, "Label43", box, { 39, 275, 100, 20 }, QStringLiteral("Email From:"));
     dropdown(w.Vq_Dropdown_EmailConnEncrypt, "Vq_Dropdown_EmailConnEncrypt", box, { 186, 350, 162, 20 });
-    LAYOUT_CONNECT(w, Vq_Dropdown_EmailConnEncrypt, &Vq_Dropdown::Open, Vq_Dropdown_EmailConnEncrypt_Open);
     const QString subjectTip = QStringLiteral("Leave blank to use the default subject 'Pelvane Results'");
     field(w.TextField_EmailSubject, "TextField_EmailSubject", box, { 186, 324, 304, 22 }, subjectTip);
     w.TextField_EmailSubject->setEnabled(false);
     label(w.Label46, "Label46", box, { 39, 325, 144, 20 }, QStringLiteral("Custom Email Subject:"));
     w.Label46->setToolTip(subjectTip);
     button(w.PushButton_HelpEmail, "PushButton_HelpEmail", box, { 570, 199, 59, 22 }, QStringLiteral("Help"));
-    LAYOUT_CONNECT(w, PushButton_HelpEmail, &QPushButton::clicked, PushButton_HelpEmail_Action);
 }
 
 void createGeneralSettingsPage(Window_Main& w)
@@ -120,25 +111,20 @@ void createGeneralSettingsPage(Window_Main& w)
     QWidget* box = w.Rectangle_17;
     check(w.CheckBox_DeleteFile, "CheckBox_DeleteFile", box, { 349, 280, 290, 20 },
         QStringLiteral("Delete test file when finished"), true);
-    LAYOUT_CONNECT(w, CheckBox_DeleteFile, &QCheckBox::toggled, CheckBox_DeleteFile_Action);
     check(w.CheckBox_SharedSettings, "CheckBox_SharedSettings", box, { 39, 280, 265, 20 },
         QStringLiteral("Use Shared Settings"), true,
         QStringLiteral("Choose between shared settings or individual settings based on network adapters"));
-    LAYOUT_CONNECT(w, CheckBox_SharedSettings, &QCheckBox::toggled, CheckBox_SharedSettings_Action);
     check(w.CheckBox_CheckForUpdate, "CheckBox_CheckForUpdate", box, { 349, 300, 290, 20 },
         QStringLiteral("Automatically check for update"), true);
     check(w.CheckBox_BinaryMode, "CheckBox_BinaryMode", box, { 39, 300, 306, 20 },
         QStringLiteral("Binary Display Mode (1 MiB = 1,048,576 Bytes)"), false,
         QStringLiteral("Checked (1MiB = 1,048,576 bytes) - Unchecked (1 MB = 1,000,000 bytes)"));
-    LAYOUT_CONNECT(w, CheckBox_BinaryMode, &QCheckBox::toggled, CheckBox_BinaryMode_Action);
     check(w.CheckBox_LogResults, "CheckBox_LogResults", box, { 39, 162, 102, 20 },
         QStringLiteral("Log Results"), false);
-    LAYOUT_CONNECT(w, CheckBox_LogResults, &QCheckBox::toggled, CheckBox_LogResults_Action);
     label(w.Label26, "Label26", box, { 39, 130, 244, 20 },
         QStringLiteral("Default display after a successful test"));
     button(w.PushButton_LogFolder, "PushButton_LogFolder", box, { 599, 161, 27, 22 }, QStringLiteral("..."),
         {}, TR);
-    LAYOUT_CONNECT(w, PushButton_LogFolder, &QPushButton::clicked, PushButton_LogFolder_Action);
     label(
         w.Label_LogLocation, "Label_LogLocation", box, { 146, 162, 84, 20 }, QStringLiteral("Log Location:"));
     titleBar(w.Rectangle23, "Rectangle23", w.Label21, "Label21", box,
@@ -146,9 +132,6 @@ void createGeneralSettingsPage(Window_Main& w)
     separator(w.Rectangle_Line1, "Rectangle_Line1", box, 153);
     separator(w.Rectangle_Line2, "Rectangle_Line2", box, 210);
     field(w.TextField_LogFolder, "TextField_LogFolder", box, { 231, 161, 356, 22 }, {}, LTR);
-    mainwindow::onFocusOut(w.TextField_LogFolder, [win = &w] {
-        guarded("TextField_LogFolder_LostFocus", [win] { win->TextField_LogFolder_LostFocus(); });
-    });
     // "&&" shows as one "&".
     check(w.CheckBox_LogAllThree, "CheckBox_LogAllThree", box, { 39, 183, 300, 20 },
         QStringLiteral("Log all three (Avg, Max, && Min)"), false);
@@ -156,11 +139,9 @@ void createGeneralSettingsPage(Window_Main& w)
     w.Label_mTestsDelay->setEnabled(false);
     slider(w.ScrollBar_mTestsDelay, "ScrollBar_mTestsDelay", box, { 199, 240, 232, 17 }, 1, 142, 69);
     w.ScrollBar_mTestsDelay->setEnabled(false);
-    LAYOUT_CONNECT(w, ScrollBar_mTestsDelay, &QScrollBar::valueChanged, ScrollBar_mTestsDelay_ValueChanged);
     label(w.Label28, "Label28", box, { 59, 238, 140, 20 }, QStringLiteral("Test Every:"));
     label(w.Label_mTestsQty, "Label_mTestsQty", box, { 436, 218, 120, 20 }, QStringLiteral("Off"));
     slider(w.ScrollBar_mTestsQty, "ScrollBar_mTestsQty", box, { 199, 220, 232, 17 }, 0, 121, 0);
-    LAYOUT_CONNECT(w, ScrollBar_mTestsQty, &QScrollBar::valueChanged, ScrollBar_mTestsQty_ValueChanged);
     label(w.Label27, "Label27", box, { 39, 218, 160, 20 }, QStringLiteral("Mulitple Tests:"));
     separator(w.Rectangle_Line3, "Rectangle_Line3", box, 266);
     separator(w.Rectangle_Line4, "Rectangle_Line4", box, 330);
@@ -185,15 +166,11 @@ void createAdvancedSettingsPage(Window_Main& w)
     label(w.Label33, "Label33", box, { 39, 130, 170, 20 }, QStringLiteral("Advanced Cache Override"));
     label(w.Label_ChunkSize, "Label_ChunkSize", box, { 340, 194, 60, 20 }, QStringLiteral("512 KB"));
     slider(w.ScrollBar_ChunkSize, "ScrollBar_ChunkSize", box, { 210, 194, 118, 20 }, 1, 8, 7);
-    LAYOUT_CONNECT(w, ScrollBar_ChunkSize, &QScrollBar::valueChanged, ScrollBar_ChunkSize_ValueChanged);
     label(w.Label35, "Label35", box, { 39, 194, 80, 20 }, QStringLiteral("Chunk Size"));
     button(w.PushButton_Reset, "PushButton_Reset", box, { 546, 131, 80, 20 }, QStringLiteral("Reset All"),
         QStringLiteral("Reset All Settings"), TR);
-    LAYOUT_CONNECT(w, PushButton_Reset, &QPushButton::clicked, PushButton_Reset_Action);
     button(w.PushButton_CopyCommandLineArgs, "PushButton_CopyCommandLineArgs", box, { 39, 355, 159, 20 },
         QStringLiteral("Copy Args to Clipboard"), {}, LB);
-    LAYOUT_CONNECT(
-        w, PushButton_CopyCommandLineArgs, &QPushButton::clicked, PushButton_CopyCommandLineArgs_Action);
     label(w.Label44, "Label44", box, { 39, 228, 183, 20 }, QStringLiteral("Command Line Arguments"));
     rect(w.Rectangle16, "Rectangle16", box, { 39, 250, 587, 100 }, ALL);
 
@@ -213,14 +190,9 @@ void createAdvancedSettingsPage(Window_Main& w)
     place(args, "TextArea_CommandLineArgs", w.Rectangle16, { 40, 251, 585, 98 }, ALL);
 
     dropdown(w.Vq_Dropdown_Silent, "Vq_Dropdown_Silent", box, { 410, 223, 216, 22 }, TR);
-    LAYOUT_CONNECT(w, Vq_Dropdown_Silent, &Vq_Dropdown::Open, Vq_Dropdown_Silent_Open);
-    LAYOUT_CONNECT(w, Vq_Dropdown_Silent, &Vq_Dropdown::Change, Vq_Dropdown_Silent_Change);
     dropdown(w.Vq_Dropdown_Cache, "Vq_Dropdown_Cache", box, { 210, 130, 190, 20 });
-    LAYOUT_CONNECT(w, Vq_Dropdown_Cache, &Vq_Dropdown::Open, Vq_Dropdown_Cache_Open);
     label(w.Label45, "Label45", box, { 39, 162, 159, 20 }, QStringLiteral("File (packet) re-creation"));
     dropdown(w.Vq_Dropdown_PacketCreation, "Vq_Dropdown_PacketCreation", box, { 210, 162, 190, 20 });
-    LAYOUT_CONNECT(w, Vq_Dropdown_PacketCreation, &Vq_Dropdown::Open, Vq_Dropdown_PacketCreation_Open);
-    LAYOUT_CONNECT(w, Vq_Dropdown_PacketCreation, &Vq_Dropdown::Change, Vq_Dropdown_PacketCreation_Change);
 }
 
 void createSettingsTabs(Window_Main& w)
@@ -230,12 +202,9 @@ void createSettingsTabs(Window_Main& w)
         QStringLiteral("General"), QStringLiteral("Select this tab for General settings"), RB);
     w.BevelButton_GeneralSettings->setSticky(true);
     w.BevelButton_GeneralSettings->setValue(true);
-    LAYOUT_CONNECT(
-        w, BevelButton_GeneralSettings, &QAbstractButton::clicked, BevelButton_GeneralSettings_Action);
     bevel(w.BevelButton_EmailSettings, "BevelButton_EmailSettings", page, { 523, 385, 60, 22 },
         QStringLiteral("Email"), QStringLiteral("Select this tab for Email settings"), RB);
     w.BevelButton_EmailSettings->setSticky(true);
-    LAYOUT_CONNECT(w, BevelButton_EmailSettings, &QAbstractButton::clicked, BevelButton_EmailSettings_Action);
 }
 
 void createAdvancedSettingsTab(Window_Main& w)
@@ -244,8 +213,6 @@ void createAdvancedSettingsTab(Window_Main& w)
         { 583, 385, 60, 22 }, QStringLiteral("Adv"), QStringLiteral("Select this tab for Advanced settings"),
         RB);
     w.BevelButton_AdvancedSettings->setSticky(true);
-    LAYOUT_CONNECT(
-        w, BevelButton_AdvancedSettings, &QAbstractButton::clicked, BevelButton_AdvancedSettings_Action);
 }
 
 } // namespace layout

@@ -14,8 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 
-#include "mainwindow/ControlHooks.h"
-
 namespace layout {
 
 namespace {
@@ -44,10 +42,8 @@ void createSetupPage(Window_Main& w)
         false);
     w.RadioButton_IPv6->setEnabled(false);
     w.RadioButton_IPv6->hide();
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_IPv6, RadioButton_IPv6_Action);
     radio(w.RadioButton_IPv4, "RadioButton_IPv4", w.Rectangle3, { 30, 134, 60, 22 }, QStringLiteral("IP v4:"),
         true);
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_IPv4, RadioButton_IPv4_Action);
     label(w.Label1, "Label1", w.Rectangle3, { 30, 107, 59, 22 }, QStringLiteral("MAC:"));
     greyBox(rect(w.Rectangle10, "Rectangle10", w.Rectangle3, { 91, 134, 240, 22 }, LTR));
     label(w.Label_IPv4Address, "Label_IPv4Address", w.Rectangle10, { 95, 135, 235, 20 }, QString(), LTR);
@@ -56,8 +52,6 @@ void createSetupPage(Window_Main& w)
     w.Rectangle11->hide();
     label(w.Label_IPv6Address, "Label_IPv6Address", w.Rectangle11, { 95, 162, 235, 20 }, QString(), LTR);
     dropdown(w.Vq_Dropdown_MAC, "Vq_Dropdown_MAC", w.Rectangle3, { 91, 107, 240, 22 });
-    LAYOUT_CONNECT(w, Vq_Dropdown_MAC, &Vq_Dropdown::Open, Vq_Dropdown_MAC_Open);
-    LAYOUT_CONNECT(w, Vq_Dropdown_MAC, &Vq_Dropdown::Change, Vq_Dropdown_MAC_Change);
 
     // Port box (server test only).
     greyBox(rect(w.Rectangle2, "Rectangle2", page, { 356, 99, 181, 100 }, TR));
@@ -67,30 +61,24 @@ void createSetupPage(Window_Main& w)
     field(w.TextField_PortTCP, "TextField_PortTCP", w.Rectangle2, { 443, 125, 56, 22 },
         QStringLiteral("TCP Port to use for testing.  Make sure Kavo Server is using the same port"));
     portMask(w.TextField_PortTCP);
-    LAYOUT_CONNECT(w, TextField_PortTCP, &QLineEdit::textChanged, TextField_PortTCP_TextChange);
     field(w.TextField_PortUDP, "TextField_PortUDP", w.Rectangle2, { 443, 152, 56, 22 });
     portMask(w.TextField_PortUDP);
     w.TextField_PortUDP->setEnabled(false);
     w.TextField_PortUDP->hide();
-    LAYOUT_CONNECT(w, TextField_PortUDP, &QLineEdit::textChanged, TextField_PortUDP_TextChange);
     radio(w.RadioButton_UDP, "RadioButton_UDP", w.Rectangle2, { 376, 152, 55, 20 }, QStringLiteral("UDP:"),
         false);
     w.RadioButton_UDP->setEnabled(false);
     w.RadioButton_UDP->hide();
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_UDP, RadioButton_UDP_Action);
     radio(w.RadioButton_TCP, "RadioButton_TCP", w.Rectangle2, { 376, 125, 55, 22 }, QStringLiteral("TCP:"),
         true);
-    LAYOUT_CONNECT_SELECTED(w, RadioButton_TCP, RadioButton_TCP_Action);
 
     // Test box.
     greyBox(rect(w.Rectangle4, "Rectangle4", page, { 20, 211, 517, 182 }, ALL));
     QWidget* box = w.Rectangle4;
     slider(w.ScrollBar_Max, "ScrollBar_Max", box, { 156, 299, 305, 22 }, 0, 63, 0, LTR);
     w.ScrollBar_Max->setFocusPolicy(Qt::NoFocus);
-    LAYOUT_CONNECT(w, ScrollBar_Max, &QScrollBar::valueChanged, ScrollBar_Max_ValueChanged);
     slider(w.ScrollBar_Min, "ScrollBar_Min", box, { 156, 272, 305, 22 }, 0, 63, 0, LTR);
     w.ScrollBar_Min->setFocusPolicy(Qt::NoFocus);
-    LAYOUT_CONNECT(w, ScrollBar_Min, &QScrollBar::valueChanged, ScrollBar_Min_ValueChanged);
 
     auto* combo = new QComboBox(box);
     w.ComboBox_FolderKavoServer = combo;
@@ -100,13 +88,9 @@ void createSetupPage(Window_Main& w)
     combo->setToolTip(QStringLiteral("Enter Folder/Server manually, or choose from the button to the right"));
     applyFont(combo);
     place(combo, "ComboBox_FolderKavoServer", box, { 156, 245, 305, 22 }, LTR);
-    mainwindow::onFocusOut(combo, [win = &w] {
-        guarded("ComboBox_FolderKavoServer_LostFocus", [win] { win->ComboBox_FolderKavoServer_LostFocus(); });
-    });
 
     check(w.CheckBox_TestRead, "CheckBox_TestRead", box, { 395, 220, 102, 20 }, QStringLiteral("Test Read"),
         true);
-    LAYOUT_CONNECT(w, CheckBox_TestRead, &QCheckBox::toggled, CheckBox_TestRead_Action);
     label(w.Label_Packets, "Label_Packets", box, { 30, 326, 116, 22 }, QStringLiteral("Packets (1-1000):"),
         LT, Bold);
     label(w.Label4, "Label4", box, { 30, 299, 116, 22 }, QStringLiteral("Packet Size (max):"), LT, Bold);
@@ -116,23 +100,18 @@ void createSetupPage(Window_Main& w)
     check(w.CheckBox_KavoServer, "CheckBox_KavoServer", box, { 30, 220, 246, 20 },
         QStringLiteral("Testing to Pelvane Server"), false,
         QStringLiteral("Choose to test to a folder or Kavo Server"));
-    LAYOUT_CONNECT(w, CheckBox_KavoServer, &QCheckBox::toggled, CheckBox_KavoServer_Action);
     check(w.CheckBox_TestWrite, "CheckBox_TestWrite", box, { 288, 220, 100, 20 },
         QStringLiteral("Test Write"), true);
     w.CheckBox_TestWrite->setEnabled(false);
-    LAYOUT_CONNECT(w, CheckBox_TestWrite, &QCheckBox::toggled, CheckBox_TestWrite_Action);
     field(w.TextField_Packets, "TextField_Packets", box, { 156, 326, 52, 22 },
         QStringLiteral("Number of Packets to test with"));
-    LAYOUT_CONNECT(w, TextField_Packets, &QLineEdit::textChanged, TextField_Packets_TextChange);
     button(w.PushButton_Folder, "PushButton_Folder", box, { 471, 246, 27, 20 }, QStringLiteral("..."),
         QStringLiteral("Choose Folder/Server to test to"), TR);
-    LAYOUT_CONNECT(w, PushButton_Folder, &QPushButton::clicked, PushButton_Folder_Action);
     label(w.Label9, "Label9", box, { 211, 299, 213, 22 }, QStringLiteral("(Approximate Write Time)"));
     w.Label9->hide();
     check(w.CheckBox_VaryPacketSize, "CheckBox_VaryPacketSize", box, { 337, 329, 138, 20 },
         QStringLiteral("Vary Packet Sizes"), false,
         QStringLiteral("Randomly choose packet sizes between Min & Max"), TR);
-    LAYOUT_CONNECT(w, CheckBox_VaryPacketSize, &QCheckBox::toggled, CheckBox_VaryPacketSize_Action);
     greyBox(rect(w.Rectangle12, "Rectangle12", box, { 471, 272, 55, 22 }, TR));
     label(w.Label_PacketSizeMin, "Label_PacketSizeMin", w.Rectangle12, { 476, 273, 48, 20 },
         QStringLiteral("1 MB"), TR);
@@ -143,7 +122,6 @@ void createSetupPage(Window_Main& w)
     w.Label_PacketSizeMax->setAutoFillBackground(true);
     button(w.PushButton_RemoveFromList, "PushButton_RemoveFromList", box, { 502, 246, 24, 20 },
         QStringLiteral("X"), QStringLiteral("Remove Folder/Server from list"), TR);
-    LAYOUT_CONNECT(w, PushButton_RemoveFromList, &QPushButton::clicked, PushButton_RemoveFromList_Action);
     label(w.Label31, "Label31", box, { 30, 353, 100, 22 }, QStringLiteral("Log Notes:"), LT, Bold);
     field(w.TextField_LogNotes, "TextField_LogNotes", box, { 156, 353, 305, 22 }, QString(), LTR);
     label(w.Label34, "Label34", box, { 30, 299, 116, 22 }, QStringLiteral("Seconds (1-3600):"), LT, Bold);
@@ -151,15 +129,12 @@ void createSetupPage(Window_Main& w)
     field(w.TextField_Seconds, "TextField_Seconds", box, { 156, 299, 52, 22 },
         QStringLiteral("Number of Seconds to Write test with"));
     w.TextField_Seconds->hide();
-    LAYOUT_CONNECT(w, TextField_Seconds, &QLineEdit::textChanged, TextField_Seconds_TextChange);
 
     // The two buttons at the bottom right.
     button(w.PushButton_Start0, "PushButton_Start0", page, { 567, 371, 80, 22 }, QStringLiteral("Start Test"),
         QStringLiteral("Start test now"), RB);
-    LAYOUT_CONNECT(w, PushButton_Start0, &QPushButton::clicked, PushButton_Start0_Action);
     button(w.PushButton_Open, "PushButton_Open", page, { 567, 336, 80, 22 }, QStringLiteral("Open"),
         QStringLiteral("Open settings and results from a previous saved test"), RB);
-    LAYOUT_CONNECT(w, PushButton_Open, &QPushButton::clicked, PushButton_Open_Action);
 }
 
 void createSetupNoteBox(Window_Main& w)

@@ -1,12 +1,25 @@
 #include "mainwindow/Window_Main.h"
 
+#include "app/Connect.h"
 #include "app/Globals.h"
+#include "cmdline/CommandLineController.h"
+#include "email/EmailController.h"
+#include "logview/LogViewController.h"
 #include "mainwindow/Layout.h"
+#include "multipletests/MultipleTestsController.h"
+#include "netscan/NetScanController.h"
+#include "results/ResultsController.h"
+#include "resultsfiles/ResultsFilesController.h"
+#include "settings/SettingsController.h"
+#include "settingspages/SettingsPagesController.h"
+#include "testrun/TestRunController.h"
+#include "update/UpdateController.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
+#include "windows/WindowsController.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,8 +32,6 @@
 using namespace widgets;
 
 namespace {
-
-Window_Main* g_instance = nullptr;
 
 constexpr int kContentWidth = 665;
 constexpr int kContentHeight = 434;
@@ -51,30 +62,49 @@ Window_Main::Window_Main(QWidget* parent)
 {
     // The window is the instance from the moment it exists: the layout and the open sequence reach it
     // through instance() while it is being built.
-    g_instance = this;
+    setInstance(this);
     setObjectName(QStringLiteral("Window_Main"));
     createFrame();
     createFrameControls();
     Layout_CreatePageControls(*this);
-    connectFrameHandlers();
-    // A run that quits without closing its window still ends through the close sequence.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_closed) {
-            m_closed = true;
-            Event_Close();
-        }
-    });
+    createAreas();
+    connectHandlers();
+}
+
+void Window_Main::Event_CloseOnQuit()
+{
+    if (!m_closed) {
+        m_closed = true;
+        Event_Close();
+    }
 }
 
 Window_Main::~Window_Main()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (MainControls::instance() == this)
+        setInstance(nullptr);
+    // The areas go next (the last made first, as declared), while the controls they point at exist.
 }
 
 Window_Main* Window_Main::instance()
 {
-    return g_instance;
+    return static_cast<Window_Main*>(MainControls::instance());
+}
+
+void Window_Main::createAreas()
+{
+    settings_ = std::make_unique<settings::Controller>(*this);
+    results_ = std::make_unique<results::Controller>(*this);
+    email_ = std::make_unique<email::Controller>(*this);
+    logView_ = std::make_unique<logview::Controller>(*this);
+    resultsFiles_ = std::make_unique<resultsfiles::Controller>(*this);
+    settingsPages_ = std::make_unique<settingspages::Controller>(*this);
+    update_ = std::make_unique<update::Controller>(*this);
+    netScan_ = std::make_unique<netscan::Controller>(*this);
+    windows_ = std::make_unique<windows::Controller>(*this);
+    testRun_ = std::make_unique<TestRun::Controller>(*this, *settings_, *results_, *email_);
+    multipleTests_ = std::make_unique<multipletests::Controller>(*this, *testRun_);
+    commandLine_ = std::make_unique<cmdline::Controller>(*this, *testRun_);
 }
 
 void Window_Main::createFrame()
@@ -187,20 +217,6 @@ void Window_Main::createFrameControls()
     setAnchors(TBCanvas1, AnchorLeft | AnchorTop | AnchorRight);
 }
 
-void Window_Main::connectFrameHandlers()
-{
-    connect(PagePanel_Main, &PagePanel::changed, this, &Window_Main::PagePanel_Main_Change);
-    connect(TimerMain, &Timer::action, this, &Window_Main::TimerMain_Action);
-    connect(Timer_Shell_NetworkScan, &Timer::action, this, &Window_Main::Timer_Shell_NetworkScan_Action);
-    connect(Timer_ProgressBar_NetworkScan, &Timer::action, this,
-        &Window_Main::Timer_ProgressBar_NetworkScan_Action);
-    connect(Timer_MultipleTests, &Timer::action, this, &Window_Main::Timer_MultipleTests_Action);
-    connect(TBCanvas1, &TBCanvas::paintMore, this, &Window_Main::TBCanvas1_PaintMore);
-    connect(TBCanvas1, &TBCanvas::displayChanged, this, &Window_Main::TBCanvas1_DisplayChanged);
-    connect(TBCanvas1, &TBCanvas::action, this, &Window_Main::TBCanvas1_Action);
-    connect(TBCanvas1, &TBCanvas::helpTagText, this, &Window_Main::TBCanvas1_HelpTagText);
-}
-
 void Window_Main::Open()
 {
     if (m_opened)
@@ -208,10 +224,7 @@ void Window_Main::Open()
     m_opened = true;
     // Every control's Open handler runs before the window's own open sequence, in creation order:
     // the pages' controls, then the frame's.
-    Layout_RunControlOpenHandlers(*this);
-    Label_Header_Open();
-    Label_Version_Open();
-    TBCanvas1_Open();
+    runControlOpenHandlers();
     Event_Open();
 }
 

@@ -1,37 +1,62 @@
 #pragma once
-// The one main window of Pelvane. Its controls are the program's live settings and results display;
-// every area reaches them as members of the instance (Window_Main::instance()->PushButton_Start).
+// The one main window of Pelvane: the frame, every control (MainControls), the pages, the toolbar
+// and one object per area of the program. The window wires each control to the handler of the
+// area that owns it, in one place (Window_Main_Wiring.cpp); its own handlers are those of the
+// frame, the pages' navigation and the toolbar.
 //
 // Life of the window:
-//   auto* w = new Window_Main;   // frame and every control created, hidden; no handler has run
+//   auto* w = new Window_Main;   // frame, controls and areas created, hidden; no handler has run
 //   w->Open();                   // every control's Open handler, then the open sequence (Event_Open)
 //   w->show() / keep it hidden   // the start-up decides (a silent run never shows it)
 // Closing the window runs the close sequence (Event_Close) once.
-#include "mainwindow/MainControls.h"
+#include "app/MainControls.h"
 
-#include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-class QLabel;
 class QMenu;
 class QPainter;
 class QUrl;
-class Kavo_Helper_CommandChannel;
-class Kavo_Helper_DisplayChannel;
-class Kavo_Helper_rProgressChannel;
-class Kavo_Helper_wProgressChannel;
-class Shell_IPSearch;
 
-namespace widgets {
-class PagePanel;
-class Rectangle;
-class TBCanvas;
-class Timer;
-} // namespace widgets
+namespace TestRun {
+class Controller;
+}
+namespace cmdline {
+class Controller;
+}
+namespace email {
+class Controller;
+}
+namespace logview {
+class Controller;
+}
+namespace multipletests {
+class Controller;
+}
+namespace netscan {
+class Controller;
+}
+namespace results {
+class Controller;
+}
+namespace resultsfiles {
+class Controller;
+}
+namespace settings {
+class Controller;
+}
+namespace settingspages {
+class Controller;
+}
+namespace update {
+class Controller;
+}
+namespace windows {
+class Controller;
+}
 
 class Window_Main : public QMainWindow, public MainControls {
     Q_OBJECT
@@ -45,53 +70,40 @@ public:
     // Runs the controls' Open handlers, then the window's open sequence. Call once, after construction.
     void Open();
 
-    // The content area: the origin of the layout's window coordinates (665 x 434 at creation).
-    QWidget* contentArea() const { return m_content; }
-    // Content height and minimum content height (the window's own heights without the menu bar).
-    int contentHeight() const;
-    void setContentHeight(int height);
-    int contentMinimumHeight() const;
-    void setContentMinimumHeight(int height);
+    QMainWindow& mainWindow() override { return *this; }
+    QWidget* contentArea() const override { return m_content; }
+    int contentHeight() const override;
+    void setContentHeight(int height) override;
+    int contentMinimumHeight() const override;
+    void setContentMinimumHeight(int height) override;
 
-    // Frame controls.
-    widgets::PagePanel* PagePanel_Main = nullptr; // 0 setup, 1 results, 2 info, 3 log, 4 settings, 5 scan
-    widgets::PagePanel* PagePanel2 = nullptr; // on page 1: 0 summary, 1 chart, 2 details, 3 printer chart
-    widgets::PagePanel* PagePanel3 = nullptr; // on page 4: 0 general, 1 e-mail, 2 advanced
-    widgets::Rectangle* Rectangle_Header = nullptr;
-    QLabel* Label_Header = nullptr;
-    QLabel* Label_Version = nullptr;
-    QLabel* Label_Help = nullptr;
-    widgets::TBCanvas* TBCanvas1 = nullptr;
-    widgets::Timer* TimerMain = nullptr;
-    widgets::Timer* Timer_Shell_NetworkScan = nullptr;
-    widgets::Timer* Timer_ProgressBar_NetworkScan = nullptr;
-    widgets::Timer* Timer_MultipleTests = nullptr;
+    // The areas, each owning its handlers and its state.
+    settings::Controller& settings() { return *settings_; }
+    results::Controller& results() { return *results_; }
+    email::Controller& email() { return *email_; }
+    logview::Controller& logView() { return *logView_; }
+    resultsfiles::Controller& resultsFiles() { return *resultsFiles_; }
+    settingspages::Controller& settingsPages() { return *settingsPages_; }
+    update::Controller& update() { return *update_; }
+    netscan::Controller& netScan() { return *netScan_; }
+    windows::Controller& windows() { return *windows_; }
+    TestRun::Controller& testRun() { return *testRun_; }
+    multipletests::Controller& multipleTests() { return *multipleTests_; }
+    cmdline::Controller& commandLine() { return *commandLine_; }
 
     // The window's own properties.
-    QList<bool> Listbox_logSelected;
-    QPointer<Kavo_Helper_CommandChannel> Kavo_Helper_CommandChannel1;
-    QPointer<Kavo_Helper_DisplayChannel> Kavo_Helper_DisplayChannel1;
-    QPointer<Kavo_Helper_rProgressChannel> Kavo_Helper_rProgressChannel1;
-    QPointer<Kavo_Helper_wProgressChannel> Kavo_Helper_wProgressChannel1;
     QMenu* Menu_Help = nullptr;
     qint64 MinHeight0 = 0;
-    QList<QPointer<Shell_IPSearch>> nShell_IPSearch;
-    bool SaveLog = false;
-    QString Shell_IPSearch_Result;
-    qint64 TestNumber = 0;
-    double TestTime = 0.0;
 
     // Window events.
     void Event_Open();
     void Event_Close();
     void Event_Resizing();
+    // A run that quits without closing its window still ends through the close sequence.
+    void Event_CloseOnQuit();
 
-    // Frame and page handlers (pages, header, summary buttons).
+    // Frame and page handlers (pages, header).
     void PagePanel_Main_Change();
-    void BevelButton_Email_Open();
-    void BevelButton_Email_Action();
-    void BevelButton_Log_Open();
-    void BevelButton_Log_Action();
     void Label_Header_Open();
     void Label_Version_Open();
 
@@ -101,24 +113,6 @@ public:
     void TBCanvas1_DisplayChanged(int newHeight);
     void TBCanvas1_Action(const QString& name);
     void TBCanvas1_HelpTagText(const QString& text);
-
-    // Timer handlers (bodies with their areas).
-    void TimerMain_Action();
-    void Timer_Shell_NetworkScan_Action();
-    void Timer_ProgressBar_NetworkScan_Action();
-    void Timer_MultipleTests_Action();
-
-    // Methods of other areas (each area defines its own; stubs in AreaStubs.cpp until then).
-    void CheckForUpdate(bool reportAlways);
-    void EmailPacketResults(bool automatic, bool belowAlert, bool onDemand);
-    void GenerateCommandLineArgs();
-    void NetworkScanListbox();
-    void PopulateDetailListbox();
-    void UpdateChart();
-    void UpdateChart_Printer();
-
-    // Handlers of the page controls.
-#include "mainwindow/MainHandlers.inc"
 
     // Seam for tests: opens a web address (default: the user's browser).
     static inline std::function<void(const QUrl&)> openUrlSeam;
@@ -130,9 +124,26 @@ protected:
 private:
     void createFrame();
     void createFrameControls();
-    void connectFrameHandlers();
+    void createAreas();
+    // Window_Main_Wiring.cpp: every control's handler, and the controls' Open handlers.
+    void connectHandlers();
+    void runControlOpenHandlers();
 
     QWidget* m_content = nullptr;
     bool m_closed = false;
     bool m_opened = false;
+
+    // In the order of making: an area gets the ones it uses before it (and outlives none of them).
+    std::unique_ptr<settings::Controller> settings_;
+    std::unique_ptr<results::Controller> results_;
+    std::unique_ptr<email::Controller> email_;
+    std::unique_ptr<logview::Controller> logView_;
+    std::unique_ptr<resultsfiles::Controller> resultsFiles_;
+    std::unique_ptr<settingspages::Controller> settingsPages_;
+    std::unique_ptr<update::Controller> update_;
+    std::unique_ptr<netscan::Controller> netScan_;
+    std::unique_ptr<windows::Controller> windows_;
+    std::unique_ptr<TestRun::Controller> testRun_;
+    std::unique_ptr<multipletests::Controller> multipleTests_;
+    std::unique_ptr<cmdline::Controller> commandLine_;
 };

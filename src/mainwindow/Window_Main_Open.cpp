@@ -1,11 +1,14 @@
 // The main window's open and close sequences.
 #include "app/Globals.h"
-#include "mainwindow/AreaServices.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
+#include "results/ResultsRoutines.h"
+#include "settings/Prefs.h"
+#include "update/UpdateController.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
 #include "widgets/Timer.h"
+#include "windows/WindowsController.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -68,7 +71,7 @@ void Window_Main::Event_Open()
         Globals::AddToDebugFile(QStringLiteral("Checking for Update"));
         // Stored before the check, so a failed or unanswered check also counts for today.
         Globals::gDateLastChecked = today;
-        CheckForUpdate(false);
+        update_->CheckForUpdate(false);
         Globals::AddToDebugFile(QStringLiteral("Checking for Update...Complete"));
     }
 
@@ -88,8 +91,8 @@ void Window_Main::Event_Close()
         loop.exec();
     }
 
-    SecondaryWindows::Window_MultipleTests_Close();
-    SecondaryWindows::Window_Help_Close();
+    windows_->Window_MultipleTests_Close();
+    windows_->Window_Help_Close();
 }
 
 void Window_Main::Event_Resizing()

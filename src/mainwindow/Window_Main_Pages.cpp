@@ -1,10 +1,6 @@
-// Pages and navigation: entering the results page, the header and version texts, and the two buttons
-// of the results summary.
+// Pages and navigation: entering the results page, the header and version texts.
 #include "app/Globals.h"
-#include "mainwindow/AreaServices.h"
-#include "mainwindow/ShellIcons.h"
 #include "mainwindow/Window_Main.h"
-#include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"
 
 #include <QComboBox>
@@ -27,26 +23,4 @@ void Window_Main::Label_Header_Open()
 void Window_Main::Label_Version_Open()
 {
     Label_Version->setText(QStringLiteral("Version ") + Globals::Vq_Version(true));
-}
-
-void Window_Main::BevelButton_Email_Open()
-{
-    BevelButton_Email->setIcon(ShellIcons::picture(ShellIcons::Envelope));
-    BevelButton_Email->setIconSize(QSize(16, 16));
-}
-
-void Window_Main::BevelButton_Email_Action()
-{
-    EmailPacketResults(false, false, true);
-}
-
-void Window_Main::BevelButton_Log_Open()
-{
-    BevelButton_Log->setIcon(ShellIcons::picture(ShellIcons::PencilPlus));
-    BevelButton_Log->setIconSize(QSize(16, 16));
-}
-
-void Window_Main::BevelButton_Log_Action()
-{
-    Globals::LogPacketResults();
 }

@@ -2,13 +2,16 @@
 // for a new toolbar height and the buttons' help tags.
 #include "app/App.h"
 #include "app/Globals.h"
-#include "mainwindow/AreaServices.h"
-#include "mainwindow/ShellIcons.h"
+#include "app/ShellIcons.h"
+#include "logview/LogViewController.h"
 #include "mainwindow/Window_Main.h"
+#include "settingspages/SettingsPagesController.h"
+#include "update/UpdateController.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
 #include "widgets/TBCanvas.h"
+#include "windows/WindowsController.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -84,16 +87,16 @@ void Window_Main::TBCanvas1_Open()
 
 void Window_Main::TBCanvas1_Action(const QString& name)
 {
-    if (!sameName(name, "LogBtn") && SaveLog) {
+    if (!sameName(name, "LogBtn") && logView_->SaveLog) {
         const bool save = Globals::Vq_YesNo(
             QStringLiteral("You have made changes to the log file.  Do you want to save these changes?\n\n"
                            "CAUTION! Selecting 'No' will cause your changes to be lost."),
             QStringLiteral("Save Changes To Log File"));
         if (save) {
-            PushButton_SaveLog_Action(); // runs even while the button is disabled
+            logView_->PushButton_SaveLog_Action(); // runs even while the button is disabled
         } else {
             PushButton_SaveLog->setEnabled(false);
-            SaveLog = false;
+            logView_->SaveLog = false;
         }
     }
 
@@ -114,14 +117,14 @@ void Window_Main::TBCanvas1_Action(const QString& name)
         showPage(2, QString());
     } else if (sameName(name, "LogBtn")) {
         if (showPage(3, QStringLiteral("Use <Cmd> and <Shift> to multi-select - Right Click for options")))
-            PushButton_LoadLog_Action();
+            logView_->PushButton_LoadLog_Action();
     } else if (sameName(name, "NetworkBtn")) {
         showPage(5, QString());
     } else if (sameName(name, "OptionsBtn")) {
         if (showPage(4, QString()))
-            GenerateCommandLineArgs();
+            settingsPages_->GenerateCommandLineArgs();
     } else if (sameName(name, "HelpBtn.HelpTopics")) {
-        SecondaryWindows::Window_Help_Show();
+        windows_->Window_Help_Show();
     } else if (sameName(name, "HelpBtn.HelpTopicsOnline")) {
         const QUrl url(QString::fromLatin1(kDocumentationUrl));
         if (openUrlSeam)
@@ -129,9 +132,9 @@ void Window_Main::TBCanvas1_Action(const QString& name)
         else
             QDesktopServices::openUrl(url);
     } else if (sameName(name, "HelpBtn.CheckForUpdates")) {
-        CheckForUpdate(true);
+        update_->CheckForUpdate(true);
     } else if (sameName(name, "HelpBtn.BetaInfo") || sameName(name, "HelpBtn.About")) {
-        SecondaryWindows::Window_About_ShowModal();
+        windows_->Window_About_ShowModal();
     }
 
     PagePanel_Main->update();

@@ -2,15 +2,16 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/NumberText.h"
 #include "core/QuotedFieldLine.h"
 #include "core/SecretMask.h"
-#include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QMainWindow>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ QString nativePath(const QString& path)
 
 void AddDetails(const QString& text, qint64 row)
 {
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!w || !w->Listbox_InfoWindow)
         return;
     QTreeWidget* list = w->Listbox_InfoWindow;
@@ -78,7 +79,7 @@ void AddDetails(const QString& text, qint64 row)
 
 void AddDetailsHeader()
 {
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!w || !w->Listbox_InfoWindow)
         return;
     const QDateTime now = QDateTime::currentDateTime();
@@ -90,7 +91,8 @@ void AddDetailsHeader()
             AddToDebugFile(text);
     };
     // A whole factor prints without a point, any other as a plain decimal number.
-    const QString scale = QString::fromStdString(core::formatPicture(w->devicePixelRatioF(), "0.##########"));
+    const QString scale
+        = QString::fromStdString(core::formatPicture(w->mainWindow().devicePixelRatioF(), "0.##########"));
 
     add(QStringLiteral("<B>Date: </B>") + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), true);
     add(QStringLiteral("<B>Version: </B>") + Vq_Version(true), true);

@@ -1,8 +1,8 @@
 #include "results/ResultsRoutines.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/ResultStatistics.h"
-#include "mainwindow/Window_Main.h"
 #include "widgets/Rectangle.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -35,7 +35,7 @@ struct Direction {
     QWidget* speedFrame;
 };
 
-core::Statistic shownStatistic(const Window_Main& w)
+core::Statistic shownStatistic(const MainControls& w)
 {
     if (w.RadioButton_Maximum && w.RadioButton_Maximum->isChecked())
         return core::Statistic::Maximum;
@@ -50,7 +50,7 @@ void setText(QLabel* label, const std::string& text)
         label->setText(QString::fromStdString(text));
 }
 
-void display(const Window_Main& w, Direction d)
+void display(const MainControls& w, Direction d)
 {
     const bool binary = w.CheckBox_BinaryMode && w.CheckBox_BinaryMode->isChecked();
     // No measured packet (empty arrays, or entry 1 not measured): leave every text as it is.
@@ -92,7 +92,7 @@ void display(const Window_Main& w, Direction d)
 
 void DisplayWriteResults()
 {
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!w)
         return;
     display(*w,
@@ -104,7 +104,7 @@ void DisplayWriteResults()
 
 void DisplayReadResults()
 {
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!w)
         return;
     display(*w,
@@ -117,7 +117,7 @@ void DisplayReadResults()
 void DisplayStatus(const QString& text)
 {
     gStatus = text;
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!w || !w->Label_Status)
         return;
     // Status texts come from the helper and the system: never read them as markup.

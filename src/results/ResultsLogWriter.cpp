@@ -1,10 +1,10 @@
 #include "results/ResultsRoutines.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/ResultStatistics.h"
 #include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"
-#include "mainwindow/Window_Main.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
@@ -62,7 +62,7 @@ void LogPacketResults()
 {
     if (gStatus.isEmpty() || LogFile.isEmpty())
         return;
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!w)
         return;
 

@@ -1,6 +1,10 @@
-// The results page's tabs and "Clr Results".
+// The results page's tabs, "Clr Results", and the summary's log button.
+#include "results/ResultsController.h"
+
 #include "app/Globals.h"
-#include "mainwindow/Window_Main.h"
+#include "app/MainControls.h"
+#include "app/ShellIcons.h"
+#include "results/ResultsRoutines.h"
 #include "widgets/BevelButton.h"
 #include "widgets/ChartView.h"
 #include "widgets/PagePanel.h"
@@ -11,40 +15,52 @@
 
 using namespace Globals;
 
-void Window_Main::BevelButton_Results_Action()
+namespace results {
+
+Controller::Controller(MainControls& controls)
+    : w(controls)
 {
-    BevelButton_Chart->setValue(false);
-    BevelButton_Details->setValue(false);
-    PagePanel2->setValue(0);
+    setObjectName(QStringLiteral("results"));
 }
 
-void Window_Main::BevelButton_Chart_Action()
+void Controller::BevelButton_Results_Action()
 {
-    BevelButton_Results->setValue(false);
-    BevelButton_Details->setValue(false);
-    PagePanel2->setValue(1);
+    w.BevelButton_Chart->setValue(false);
+    w.BevelButton_Details->setValue(false);
+    w.PagePanel2->setValue(0);
+}
+
+void Controller::BevelButton_Chart_Action()
+{
+    w.BevelButton_Results->setValue(false);
+    w.BevelButton_Details->setValue(false);
+    w.PagePanel2->setValue(1);
     UpdateChart();
 }
 
-void Window_Main::BevelButton_Details_Action()
+void Controller::BevelButton_Details_Action()
 {
-    BevelButton_Results->setValue(false);
-    BevelButton_Chart->setValue(false);
-    PagePanel2->setValue(2);
+    w.BevelButton_Results->setValue(false);
+    w.BevelButton_Chart->setValue(false);
+    w.PagePanel2->setValue(2);
     PopulateDetailListbox();
 }
 
-void Window_Main::PushButton_ShowPrinterChart_Action() { PagePanel2->setValue(3); }
-
-void Window_Main::PushButton_Clear_Action()
+void Controller::PushButton_ShowPrinterChart_Action()
 {
-    for (QLabel* l : { Label_Read1, Label_Read2, Label_Read3, Label_Read4, Label_Read5, Label_ReadSpeed, Label_Write1,
-             Label_Write2, Label_Write3, Label_Write4, Label_Write5, Label_WriteSpeed })
+    w.PagePanel2->setValue(3);
+}
+
+void Controller::PushButton_Clear_Action()
+{
+    for (QLabel* l : { w.Label_Read1, w.Label_Read2, w.Label_Read3, w.Label_Read4, w.Label_Read5,
+             w.Label_ReadSpeed, w.Label_Write1, w.Label_Write2, w.Label_Write3, w.Label_Write4,
+             w.Label_Write5, w.Label_WriteSpeed })
         l->clear();
     // The date of a cancelled or failed test stays on view.
     if (!gCancel && gError == 0)
-        Label_Date->clear();
-    Label_Status->clear();
+        w.Label_Date->clear();
+    w.Label_Status->clear();
     for (QString* s : { &SpeedRead_Avg, &SpeedRead_Max, &SpeedRead_Min, &TimeRead_Avg, &TimeRead_Max, &TimeRead_Min,
              &TimeToComplete_Read, &TimeToComplete_Write, &PacketSizeR_Avg, &PacketSizeR_Max, &PacketSizeR_Min,
              &SpeedWrite_Avg, &SpeedWrite_Max, &SpeedWrite_Min, &TimeWrite_Avg, &TimeWrite_Max, &TimeWrite_Min,
@@ -59,8 +75,21 @@ void Window_Main::PushButton_Clear_Action()
     rPS.clear();
     wPS.clear();
     PopulateDetailListbox();
-    ChartView1->hide();
-    ProgressBar_Read->setValue(0);
-    ProgressBar_Write->setValue(0);
-    PushButton_Save->setEnabled(false);
+    w.ChartView1->hide();
+    w.ProgressBar_Read->setValue(0);
+    w.ProgressBar_Write->setValue(0);
+    w.PushButton_Save->setEnabled(false);
 }
+
+void Controller::BevelButton_Log_Open()
+{
+    w.BevelButton_Log->setIcon(ShellIcons::picture(ShellIcons::PencilPlus));
+    w.BevelButton_Log->setIconSize(QSize(16, 16));
+}
+
+void Controller::BevelButton_Log_Action()
+{
+    Globals::LogPacketResults();
+}
+
+} // namespace results

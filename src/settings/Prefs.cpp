@@ -2,10 +2,10 @@
 #include "settings/Prefs.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsValues.h"
-#include "mainwindow/Window_Main.h"
 #include "settings/PrefsSections.h"
 
 #include <QDir>
@@ -77,11 +77,8 @@ void InitPrefs()
 
 void LoadPrefs()
 {
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     settings::storedPassword() = {};
-    if (w)
-        QObject::connect(w->TextField_EmailPassword, &QLineEdit::textEdited, w,
-            [] { settings::storedPassword().edited = true; });
     // The chunk size in use is the one the slider shows, stored or not.
     if (w)
         gChunkSize = static_cast<quint64>(core::chunkSizeBytes(w->ScrollBar_ChunkSize->value()));
@@ -115,7 +112,7 @@ void SavePrefs(bool CreateOnly)
 {
     if (prefsFile.isEmpty())
         return;
-    Window_Main* w = Window_Main::instance();
+    MainControls* w = MainControls::instance();
     if (!CreateOnly && !w)
         return; // nothing to save from
     settings::PrefsMerge merge;
@@ -163,3 +160,8 @@ QByteArray ObfuscatePrefsPW()
 }
 
 } // namespace Globals
+
+void settings::notePasswordEdited()
+{
+    storedPassword().edited = true;
+}

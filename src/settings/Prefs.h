@@ -37,3 +37,18 @@ QString PassPhraseFile();
 QString PrefsBaseFolder();
 
 } // namespace Globals
+
+struct MainControls;
+
+namespace settings {
+
+// The user has typed in the e-mail password field: a save writes what the field shows, no longer
+// the stored line as the file held it.
+void notePasswordEdited();
+
+// The log list's column widths as text, and the reverse. The text last applied is written
+// back unchanged as long as the list still shows the widths it produced.
+QString logColumnWidthsText(MainControls& w);
+void applyLogColumnWidths(MainControls& w, const QString& text);
+
+} // namespace settings

@@ -3,11 +3,11 @@
 #include "settings/PrefsSections.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsValues.h"
 #include "core/TextBool.h"
-#include "mainwindow/Window_Main.h"
 #include "settings/Prefs.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -39,7 +40,7 @@ QString nativeFolder(const QString& value)
     return QDir::cleanPath(QDir::fromNativeSeparators(value));
 }
 
-void readSharedSettings(Window_Main& w, const QString& value)
+void readSharedSettings(MainControls& w, const QString& value)
 {
     const QString accepted = core::recordWithinRanges(InterfaceSettingsRecord::acceptStored(value));
     if (!accepted.isEmpty())
@@ -53,7 +54,7 @@ void readSharedSettings(Window_Main& w, const QString& value)
         w.Vq_Dropdown_MAC->setSelected(w.Vq_Dropdown_MAC->Selected());
 }
 
-void readInterfaceRecord(Window_Main& w, const QString& value)
+void readInterfaceRecord(MainControls& w, const QString& value)
 {
     const QString accepted = core::recordWithinRanges(InterfaceSettingsRecord::acceptStored(value));
     if (accepted.isEmpty())
@@ -71,7 +72,7 @@ void readInterfaceRecord(Window_Main& w, const QString& value)
     }
 }
 
-void readLogFolder(Window_Main& w, const QString& value)
+void readLogFolder(MainControls& w, const QString& value)
 {
     w.TextField_LogFolder->setText(value);
     if (value.isEmpty())
@@ -83,7 +84,7 @@ void readLogFolder(Window_Main& w, const QString& value)
     Globals::LogFile = Globals::LogFolder + QStringLiteral("/Kavox_Log.csv");
 }
 
-void readToolbarStyle(Window_Main& w, const QString& value)
+void readToolbarStyle(MainControls& w, const QString& value)
 {
     const int style = core::toolbarStyle(value);
     w.TBCanvas1->setDisplayType(style);
@@ -94,7 +95,7 @@ void readToolbarStyle(Window_Main& w, const QString& value)
         items.at(style)->setChecked(true);
 }
 
-void readWindowSize(Window_Main& w, const QString& value)
+void readWindowSize(MainControls& w, const QString& value)
 {
     const core::WindowSizeValue size = core::windowSizeValue(value);
     // A size below the window's minimum or beyond the largest screen keeps the size the
@@ -102,37 +103,37 @@ void readWindowSize(Window_Main& w, const QString& value)
     if (size.width < w.contentArea()->minimumWidth() || size.width > core::kMaxWindowWidth
         || size.height < w.contentMinimumHeight() || size.height > core::kMaxWindowHeight)
         return;
-    w.resize(static_cast<int>(size.width), w.height());
+    w.mainWindow().resize(static_cast<int>(size.width), w.mainWindow().height());
     w.setContentHeight(static_cast<int>(size.height));
 }
 
-void readChunkSize(Window_Main& w, const QString& value)
+void readChunkSize(MainControls& w, const QString& value)
 {
     w.ScrollBar_ChunkSize->setValue(core::chunkSizePosition(value).value_or(core::kDefaultChunkSizePosition));
     Globals::gChunkSize = static_cast<quint64>(core::chunkSizeBytes(w.ScrollBar_ChunkSize->value()));
 }
 
-void readPacketCreate(Window_Main& w, const QString& value)
+void readPacketCreate(MainControls& w, const QString& value)
 {
     // -1 (none), 0 "Create New", 1 "Overwrite (Recommended)", the default.
     w.Vq_Dropdown_PacketCreation->setSelected(static_cast<int>(core::wholeNumberOr(value, -1, 1, 1)));
 }
 
-void readEmailWhen(Window_Main& w, const QString& value)
+void readEmailWhen(MainControls& w, const QString& value)
 {
     QRadioButton* buttons[]
         = { w.RadioButton_EmailManual, w.RadioButton_EmailAlways, w.RadioButton_EmailBelow };
     buttons[core::exactChoice(value, 3).value_or(0)]->setChecked(true);
 }
 
-void readDefaultDisplay(Window_Main& w, const QString& value)
+void readDefaultDisplay(MainControls& w, const QString& value)
 {
     QRadioButton* buttons[] = { w.RadioButton_DefaultDisplayResults, w.RadioButton_DefaultDisplayChart,
         w.RadioButton_DefaultDisplayDetails };
     buttons[core::exactChoice(value, 3).value_or(0)]->setChecked(true);
 }
 
-void readLogColumnWidths(Window_Main& w, const QString& value)
+void readLogColumnWidths(MainControls& w, const QString& value)
 {
     const QString widths
         = core::columnWidthsInRange(value) ? value : Globals::kListboxLogColWidthsUserDefault;
@@ -140,7 +141,7 @@ void readLogColumnWidths(Window_Main& w, const QString& value)
     applyLogColumnWidths(w, widths);
 }
 
-void readEmailPassword(Window_Main& w, const QString& value)
+void readEmailPassword(MainControls& w, const QString& value)
 {
     const std::optional<QString> restored = core::restorePasswordCleanly(value, Globals::ObfuscatePrefsPW());
     // Bytes that do not restore cleanly are no password: the field stays empty and the
@@ -157,52 +158,52 @@ void readEmailPassword(Window_Main& w, const QString& value)
             "The stored e-mail password does not restore with the pass phrase in use; it is kept as stored"));
 }
 
-using KeyAction = std::function<void(Window_Main&, const QString&)>;
+using KeyAction = std::function<void(MainControls&, const QString&)>;
 
 const QHash<QString, KeyAction>& keyActions()
 {
     static const QHash<QString, KeyAction> actions {
-        { "VERSION", [](Window_Main&, const QString&) {} },
-        { "LASTCHECKEDFORUPDATE", [](Window_Main&, const QString& v) { Globals::gDateLastChecked = v; } },
+        { "VERSION", [](MainControls&, const QString&) {} },
+        { "LASTCHECKEDFORUPDATE", [](MainControls&, const QString& v) { Globals::gDateLastChecked = v; } },
         { "SHAREDSETTINGS", readSharedSettings },
         { "MAC", readInterfaceRecord },
         { "SCANNOTES",
-            [](Window_Main&, const QString& v) {
+            [](MainControls&, const QString& v) {
                 const core::ScanNote note = core::parseScanNote(v);
                 Globals::ScanNotes.append({ note.mac, note.name, note.notes });
             } },
         { "ACTIVEONLY",
-            [](Window_Main& w, const QString& v) { w.CheckBox_ActiveOnly->setChecked(boolValue(v)); } },
-        { "LOG", [](Window_Main& w, const QString& v) { w.CheckBox_LogResults->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_ActiveOnly->setChecked(boolValue(v)); } },
+        { "LOG", [](MainControls& w, const QString& v) { w.CheckBox_LogResults->setChecked(boolValue(v)); } },
         { "LOGFOLDER", readLogFolder },
         { "LASTFOLDER",
-            [](Window_Main&, const QString& v) {
+            [](MainControls&, const QString& v) {
                 if (!v.isEmpty())
                     Globals::gFolder
                         = QDir::isAbsolutePath(QDir::fromNativeSeparators(v)) ? nativeFolder(v) : QString();
             } },
         { "LOGALLTHREE",
-            [](Window_Main& w, const QString& v) { w.CheckBox_LogAllThree->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_LogAllThree->setChecked(boolValue(v)); } },
         { "DELETEFILE",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 w.CheckBox_DeleteFile->setChecked(boolValue(v));
                 Globals::gDeleteFile = boolValue(v);
             } },
         { "SHOWDETAILSINPRINTOUT",
-            [](Window_Main& w, const QString& v) { w.CheckBox_PrintDetails->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_PrintDetails->setChecked(boolValue(v)); } },
         { "SHOWCHARTINPRINTOUT",
-            [](Window_Main& w, const QString& v) { w.CheckBox_PrintChart->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_PrintChart->setChecked(boolValue(v)); } },
         { "BINARYDISPLAY",
-            [](Window_Main& w, const QString& v) { w.CheckBox_BinaryMode->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_BinaryMode->setChecked(boolValue(v)); } },
         { "CHECKFORUPDATE",
-            [](Window_Main& w, const QString& v) { w.CheckBox_CheckForUpdate->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_CheckForUpdate->setChecked(boolValue(v)); } },
         { "MULTIPLETESTSQTY",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 // 0 off, 1..120 tests, 121 until stopped.
                 w.ScrollBar_mTestsQty->setValue(static_cast<int>(core::wholeNumberOr(v, 0, 121, 0)));
             } },
         { "MULTIPLETESTSDELAY",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 // 1..142: seconds, minutes, hours; 69 is ten minutes.
                 w.ScrollBar_mTestsDelay->setValue(static_cast<int>(core::wholeNumberOr(v, 1, 142, 69)));
             } },
@@ -213,24 +214,24 @@ const QHash<QString, KeyAction>& keyActions()
         { "DEFAULTDISPLAY", readDefaultDisplay },
         { "LOGCOLUMNWIDTHS", readLogColumnWidths },
         { "EMAILENABLE",
-            [](Window_Main& w, const QString& v) { w.CheckBox_EmailEnable->setChecked(boolValue(v)); } },
+            [](MainControls& w, const QString& v) { w.CheckBox_EmailEnable->setChecked(boolValue(v)); } },
         { "EMAILWHEN", readEmailWhen },
         { "EMAILBELOW",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 w.ScrollBar_EmailBelow->setValue(core::emailBelowPosition(v));
             } },
         { "EMAILSMTPSERVER",
-            [](Window_Main& w, const QString& v) { w.TextField_EmailSMTPserver->setText(v); } },
-        { "EMAILUSERNAME", [](Window_Main& w, const QString& v) { w.TextField_EmailUserName->setText(v); } },
+            [](MainControls& w, const QString& v) { w.TextField_EmailSMTPserver->setText(v); } },
+        { "EMAILUSERNAME", [](MainControls& w, const QString& v) { w.TextField_EmailUserName->setText(v); } },
         { "EMAILPASSWORD", readEmailPassword },
-        { "EMAILFROM", [](Window_Main& w, const QString& v) { w.TextField_EmailFrom->setText(v); } },
-        { "EMAILTO", [](Window_Main& w, const QString& v) { w.TextField_EmailTo->setText(v); } },
-        { "EMAILSUBJECT", [](Window_Main& w, const QString& v) { w.TextField_EmailSubject->setText(v); } },
+        { "EMAILFROM", [](MainControls& w, const QString& v) { w.TextField_EmailFrom->setText(v); } },
+        { "EMAILTO", [](MainControls& w, const QString& v) { w.TextField_EmailTo->setText(v); } },
+        { "EMAILSUBJECT", [](MainControls& w, const QString& v) { w.TextField_EmailSubject->setText(v); } },
         { "EMAILCONNENCRYPT",
-            [](Window_Main& w, const QString& v) {
+            [](MainControls& w, const QString& v) {
                 w.Vq_Dropdown_EmailConnEncrypt->setSelected(core::emailConnEncryptIndex(v));
             } },
-        { "EMAILPORT", [](Window_Main& w, const QString& v) { w.TextField_EmailPort->setText(v); } },
+        { "EMAILPORT", [](MainControls& w, const QString& v) { w.TextField_EmailPort->setText(v); } },
     };
     return actions;
 }
@@ -243,7 +244,7 @@ StoredPassword& storedPassword()
     return p;
 }
 
-void applyPrefsLine(Window_Main& w, const core::SettingsLine& line)
+void applyPrefsLine(MainControls& w, const core::SettingsLine& line)
 {
     const auto& actions = keyActions();
     const auto it = actions.constFind(line.key);

@@ -3,9 +3,9 @@
 #include "settings/PrefsSections.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsValues.h"
-#include "mainwindow/Window_Main.h"
 #include "settings/Prefs.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -38,7 +39,7 @@ QString shownWidths(QTreeWidget* list)
     return widths.join(u',');
 }
 
-QStringList rowRecords(Window_Main& w)
+QStringList rowRecords(MainControls& w)
 {
     QStringList records;
     for (int i = 0; i < w.Vq_Dropdown_MAC->Count(); ++i)
@@ -54,7 +55,7 @@ void writeSoftwareInformation(core::SettingsWriter& out)
     out.key("LastCheckedForUpdate", Globals::gDateLastChecked);
 }
 
-void writeNetworkInterface(core::SettingsWriter& out, Window_Main& w, const PrefsMerge& merge)
+void writeNetworkInterface(core::SettingsWriter& out, MainControls& w, const PrefsMerge& merge)
 {
     out.section("NetworkInterface");
     out.key("SharedSettings", merge.sharedRecord ? *merge.sharedRecord : Globals::SharedSettings);
@@ -64,7 +65,7 @@ void writeNetworkInterface(core::SettingsWriter& out, Window_Main& w, const Pref
         out.key("MAC", kept);
 }
 
-void writeNetworkScan(core::SettingsWriter& out, Window_Main& w)
+void writeNetworkScan(core::SettingsWriter& out, MainControls& w)
 {
     out.section("Network Scan Settings");
     for (const Globals::ScanNoteRow& row : Globals::ScanNotes) {
@@ -75,7 +76,7 @@ void writeNetworkScan(core::SettingsWriter& out, Window_Main& w)
     out.key("ActiveOnly", w.CheckBox_ActiveOnly->isChecked());
 }
 
-void writeGeneral(core::SettingsWriter& out, Window_Main& w)
+void writeGeneral(core::SettingsWriter& out, MainControls& w)
 {
     out.section("General Settings");
     out.key("Log", w.CheckBox_LogResults->isChecked());
@@ -92,7 +93,8 @@ void writeGeneral(core::SettingsWriter& out, Window_Main& w)
     out.key("MultipleTestsQty", qint64(w.ScrollBar_mTestsQty->value()));
     out.key("MultipleTestsDelay", qint64(w.ScrollBar_mTestsDelay->value()));
     out.key("ToolbarStyle", qint64(w.TBCanvas1->displayType()));
-    out.key("WindowSize", QString::number(w.width()) + u',' + QString::number(w.contentHeight()));
+    out.key(
+        "WindowSize", QString::number(w.mainWindow().width()) + u',' + QString::number(w.contentHeight()));
     out.key("ChunkSize", qint64(Globals::gChunkSize / 1024));
     out.key("PacketCreate", qint64(w.Vq_Dropdown_PacketCreation->Selected()));
     if (w.RadioButton_DefaultDisplayResults->isChecked())
@@ -106,7 +108,7 @@ void writeGeneral(core::SettingsWriter& out, Window_Main& w)
     out.key("LogColumnWidths", listShowsUserSet ? logColumnWidthsText(w) : Globals::ListboxLogColWidthsUser);
 }
 
-void writeEmail(core::SettingsWriter& out, Window_Main& w)
+void writeEmail(core::SettingsWriter& out, MainControls& w)
 {
     out.section("Email Settings");
     out.key("EmailEnable", w.CheckBox_EmailEnable->isChecked());
@@ -134,7 +136,7 @@ void writeEmail(core::SettingsWriter& out, Window_Main& w)
 
 } // namespace
 
-PrefsMerge mergeOldPrefs(Window_Main& w, const QList<core::SettingsLine>& oldLines)
+PrefsMerge mergeOldPrefs(MainControls& w, const QList<core::SettingsLine>& oldLines)
 {
     PrefsMerge merge;
     QStringList oldMacValues;
@@ -163,7 +165,7 @@ PrefsMerge mergeOldPrefs(Window_Main& w, const QList<core::SettingsLine>& oldLin
     return merge;
 }
 
-QByteArray composePrefs(Window_Main& w, const PrefsMerge& merge)
+QByteArray composePrefs(MainControls& w, const PrefsMerge& merge)
 {
     core::SettingsWriter out;
     writeSoftwareInformation(out);
@@ -174,7 +176,7 @@ QByteArray composePrefs(Window_Main& w, const PrefsMerge& merge)
     return out.content();
 }
 
-QString logColumnWidthsText(Window_Main& w)
+QString logColumnWidthsText(MainControls& w)
 {
     const QString shown = shownWidths(w.Listbox_Log);
     if (gWidthsApplied && shown == gAppliedWidthsShown)
@@ -182,7 +184,7 @@ QString logColumnWidthsText(Window_Main& w)
     return shown;
 }
 
-void applyLogColumnWidths(Window_Main& w, const QString& text)
+void applyLogColumnWidths(MainControls& w, const QString& text)
 {
     QHeaderView* header = w.Listbox_Log->header();
     const QStringList widths = text.split(u',');

@@ -2,8 +2,9 @@
 #include "settings/TestSettingsPanel.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
-#include "mainwindow/Window_Main.h"
+#include "settings/SettingsController.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QComboBox>
@@ -38,20 +39,31 @@ void setTraceSeam(TraceSeam seam)
     traceSeam() = std::move(seam);
 }
 
-void pushClear(Window_Main& w)
+Controller::Controller(MainControls& controls)
+    : w(controls)
 {
-    trace(QStringLiteral("clear"));
-    w.PushButton_Clear_Action();
+    setObjectName(QStringLiteral("settings"));
 }
 
-QString currentRecord(Window_Main& w)
+void Controller::pushClear()
+{
+    trace(QStringLiteral("clear"));
+    emit clearResults();
+}
+
+void Controller::recordUnit(int unit)
+{
+    recordUpdate(w, core::RecordField::Unit, QString::number(unit));
+}
+
+QString currentRecord(MainControls& w)
 {
     if (Globals::gSharedSettings)
         return Globals::SharedSettings;
     return w.Vq_Dropdown_MAC->ItemTag(static_cast<int>(Globals::gNetworkInterface)).toString();
 }
 
-void storeCurrentRecord(Window_Main& w, const QString& record)
+void storeCurrentRecord(MainControls& w, const QString& record)
 {
     if (Globals::gSharedSettings)
         Globals::SharedSettings = record;
@@ -59,7 +71,7 @@ void storeCurrentRecord(Window_Main& w, const QString& record)
         w.Vq_Dropdown_MAC->SetItemTag(static_cast<int>(Globals::gNetworkInterface), record);
 }
 
-void recordUpdateHeld(Window_Main& w, int field, const QString& value)
+void recordUpdateHeld(MainControls& w, int field, const QString& value)
 {
     // A list field carries "|" between its entries; nothing may carry ",".
     const bool listField
@@ -70,7 +82,7 @@ void recordUpdateHeld(Window_Main& w, int field, const QString& value)
     storeCurrentRecord(w, core::InterfaceSettingsRecord::withField(currentRecord(w), field, value));
 }
 
-void recordUpdate(Window_Main& w, int field, const QString& value)
+void recordUpdate(MainControls& w, int field, const QString& value)
 {
     if (Globals::gCritical)
         return;

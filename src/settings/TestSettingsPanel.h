@@ -6,24 +6,21 @@
 #include <functional>
 
 class QComboBox;
-class Window_Main;
+struct MainControls;
 
 namespace settings {
 
 // The record the setup page edits: SharedSettings while shared settings are in use,
 // otherwise the Tag of the chosen Vq_Dropdown_MAC row.
-QString currentRecord(Window_Main& w);
-void storeCurrentRecord(Window_Main& w, const QString& record);
+QString currentRecord(MainControls& w);
+void storeCurrentRecord(MainControls& w, const QString& record);
 
 // Replaces field k of the current record by value. Does nothing while gCritical is set,
 // and nothing when value holds a separator the record cannot carry ("," or "|"): such a
 // value still applies to this run through the controls, it is only not kept.
-void recordUpdate(Window_Main& w, int field, const QString& value);
+void recordUpdate(MainControls& w, int field, const QString& value);
 // Same without the gCritical test, for handlers that hold the flag themselves.
-void recordUpdateHeld(Window_Main& w, int field, const QString& value);
-
-// Clears the results of the last test by pushing PushButton_Clear.
-void pushClear(Window_Main& w);
+void recordUpdateHeld(MainControls& w, int field, const QString& value);
 
 // Tests follow the record writes ("field N = V") and result clears ("clear") of the
 // panel's handlers in the order they happen.

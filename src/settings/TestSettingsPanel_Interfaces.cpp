@@ -1,11 +1,12 @@
 // The interface selector: one Vq_Dropdown_MAC row per network interface, each carrying its
 // settings record as the row's Tag, and the loader that puts a record into the setup page.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/NumberText.h"
 #include "core/TextBool.h"
-#include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
+#include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -55,7 +56,9 @@ void setRadioPair(QRadioButton* first, bool firstOn, QRadioButton* second, bool 
 
 } // namespace
 
-void Window_Main::Vq_Dropdown_MAC_Open()
+namespace settings {
+
+void Controller::Vq_Dropdown_MAC_Open()
 {
     Globals::AddToDebugFile(QStringLiteral("Open NIC PopupMenu"));
     Globals::gNetworkInterface = -1;
@@ -63,25 +66,25 @@ void Window_Main::Vq_Dropdown_MAC_Open()
     const auto interfaces = platform::networkInterfaces();
     for (int i = 0; i < interfaces.size(); ++i) {
         const QString mac = interfaces.at(i).mac;
-        Vq_Dropdown_MAC->Append(mac);
+        w.Vq_Dropdown_MAC->Append(mac);
         const bool first = Globals::gNetworkInterface == -1 && mac != QLatin1String("0.0.0.0");
-        Vq_Dropdown_MAC->SetItemTag(i, InterfaceSettingsRecord::defaultRecord(mac, first));
+        w.Vq_Dropdown_MAC->SetItemTag(i, InterfaceSettingsRecord::defaultRecord(mac, first));
         if (first)
             Globals::gNetworkInterface = i;
     }
     if (Globals::gNetworkInterface == -1) {
         Globals::gSharedSettings = true;
-        CheckBox_SharedSettings->setEnabled(false);
+        w.CheckBox_SharedSettings->setEnabled(false);
     }
     Globals::AddToDebugFile(
         QStringLiteral("Open PopupMenu Finished - %1 NICs found.  NIC number %2 selected.")
             .arg(interfaces.size())
             .arg(Globals::gNetworkInterface));
     Globals::gCritical = false;
-    Vq_Dropdown_MAC->setSelected(static_cast<int>(Globals::gNetworkInterface));
+    w.Vq_Dropdown_MAC->setSelected(static_cast<int>(Globals::gNetworkInterface));
 }
 
-void Window_Main::Vq_Dropdown_MAC_Change()
+void Controller::Vq_Dropdown_MAC_Change()
 {
     if (Globals::gCritical)
         return;
@@ -91,23 +94,23 @@ void Window_Main::Vq_Dropdown_MAC_Change()
     } release;
     Globals::AddToDebugFile(QStringLiteral("New NIC has been selected"));
 
-    const int rowCount = Vq_Dropdown_MAC->Count();
+    const int rowCount = w.Vq_Dropdown_MAC->Count();
     if (rowCount > 0) {
-        const int selected = Vq_Dropdown_MAC->Selected();
+        const int selected = w.Vq_Dropdown_MAC->Selected();
         // With no chosen row (every interface without a hardware address) the address
         // label and network ID keep their values and no row is marked chosen.
         if (selected >= 0) {
             const auto interfaces = platform::networkInterfaces();
             const QString ipv4 = selected < interfaces.size() ? interfaces.at(selected).ipv4 : QString();
-            Label_IPv4Address->setText(ipv4);
+            w.Label_IPv4Address->setText(ipv4);
             const QStringList parts = ipv4.split(QLatin1Char('.'));
             Globals::gNetworkID
                 = parts.value(0) + QLatin1Char('.') + parts.value(1) + QLatin1Char('.') + parts.value(2);
         }
         Globals::gNetworkInterface = selected;
         for (int i = 0; i < rowCount; ++i) {
-            const QString tag = Vq_Dropdown_MAC->ItemTag(i).toString();
-            Vq_Dropdown_MAC->SetItemTag(i,
+            const QString tag = w.Vq_Dropdown_MAC->ItemTag(i).toString();
+            w.Vq_Dropdown_MAC->SetItemTag(i,
                 InterfaceSettingsRecord::withField(
                     tag, RF::Chosen, QString::fromLatin1(core::boolText(i == selected))));
         }
@@ -116,46 +119,48 @@ void Window_Main::Vq_Dropdown_MAC_Change()
     const bool useShared = Globals::gSharedSettings || Globals::gNetworkInterface < 0;
     const QString record = useShared
         ? Globals::SharedSettings
-        : Vq_Dropdown_MAC->ItemTag(static_cast<int>(Globals::gNetworkInterface)).toString();
+        : w.Vq_Dropdown_MAC->ItemTag(static_cast<int>(Globals::gNetworkInterface)).toString();
     const QStringList f = InterfaceSettingsRecord::fields(record);
     auto F = [&f](int k) { return f.value(k); };
 
-    setRadioPair(RadioButton_IPv4, isTrue(F(RF::IPv4)), RadioButton_IPv6, isFalse(F(RF::IPv4)));
-    setRadioPair(RadioButton_TCP, isTrue(F(RF::TCP)), RadioButton_UDP, isFalse(F(RF::TCP)));
-    TextField_PortTCP->setText(F(RF::PortTCP));
-    TextField_PortUDP->setText(F(RF::PortUDP));
+    setRadioPair(w.RadioButton_IPv4, isTrue(F(RF::IPv4)), w.RadioButton_IPv6, isFalse(F(RF::IPv4)));
+    setRadioPair(w.RadioButton_TCP, isTrue(F(RF::TCP)), w.RadioButton_UDP, isFalse(F(RF::TCP)));
+    w.TextField_PortTCP->setText(F(RF::PortTCP));
+    w.TextField_PortUDP->setText(F(RF::PortUDP));
     const bool server = isTrue(F(RF::ServerMode));
-    if (CheckBox_KavoServer->isChecked() == server)
+    if (w.CheckBox_KavoServer->isChecked() == server)
         CheckBox_KavoServer_Action(); // the page shows the loaded mode also without a change
     else
-        CheckBox_KavoServer->setChecked(server);
-    CheckBox_TestWrite->setChecked(isTrue(F(RF::TestWrite)));
-    CheckBox_TestRead->setChecked(isTrue(F(RF::TestRead)));
+        w.CheckBox_KavoServer->setChecked(server);
+    w.CheckBox_TestWrite->setChecked(isTrue(F(RF::TestWrite)));
+    w.CheckBox_TestRead->setChecked(isTrue(F(RF::TestRead)));
     // The test run reads the mirrors: keep them in line also when a box kept its state.
-    Globals::gTestWrite = CheckBox_TestWrite->isChecked();
-    Globals::gTestRead = CheckBox_TestRead->isChecked();
-    CheckBox_VaryPacketSize->setChecked(isTrue(F(RF::VaryPacketSize)));
-    ScrollBar_Max->setValue(position(F(RF::MaxPosition)));
+    Globals::gTestWrite = w.CheckBox_TestWrite->isChecked();
+    Globals::gTestRead = w.CheckBox_TestRead->isChecked();
+    w.CheckBox_VaryPacketSize->setChecked(isTrue(F(RF::VaryPacketSize)));
+    w.ScrollBar_Max->setValue(position(F(RF::MaxPosition)));
     Globals::gPacketSizeH = Globals::GetHighPacketSize();
-    ScrollBar_Min->setValue(position(F(RF::MinPosition)));
+    w.ScrollBar_Min->setValue(position(F(RF::MinPosition)));
     Globals::gPacketSizeL = Globals::GetLowPacketSize();
     Globals::gPackets = number(F(RF::Packets));
     Globals::gSeconds = number(F(RF::Seconds));
     const qint64 unit = number(F(RF::Unit));
     if (unit >= -1 && unit < std::numeric_limits<int>::max())
-        Vq_Dropdown_CalculateAs->setSelected(static_cast<int>(unit));
-    TextField_Packets->setText(QString::number(Globals::gPackets));
-    TextField_Seconds->setText(QString::number(Globals::gSeconds));
+        w.Vq_Dropdown_CalculateAs->setSelected(static_cast<int>(unit));
+    w.TextField_Packets->setText(QString::number(Globals::gPackets));
+    w.TextField_Seconds->setText(QString::number(Globals::gSeconds));
 
-    QStringList list
-        = F(CheckBox_KavoServer->isChecked() ? RF::RecentServers : RF::RecentFolders).split(QLatin1Char('|'));
+    QStringList list = F(w.CheckBox_KavoServer->isChecked() ? RF::RecentServers : RF::RecentFolders)
+                           .split(QLatin1Char('|'));
     const qint64 index = number(list.takeLast());
     list.removeAll(QString());
-    ComboBox_FolderKavoServer->clear();
-    ComboBox_FolderKavoServer->addItems(list);
+    w.ComboBox_FolderKavoServer->clear();
+    w.ComboBox_FolderKavoServer->addItems(list);
     settings::selectRow(
-        ComboBox_FolderKavoServer, index >= 0 && index < list.size() ? static_cast<int>(index) : -1);
+        w.ComboBox_FolderKavoServer, index >= 0 && index < list.size() ? static_cast<int>(index) : -1);
 
     Globals::AddToDebugFile(
         QStringLiteral("NIC Change complete - NIC # %1 selected.").arg(Globals::gNetworkInterface));
 }
+
+} // namespace settings

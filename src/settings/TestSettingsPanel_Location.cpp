@@ -1,10 +1,11 @@
 // Folder or server mode, the browse button, and the recent folders and servers kept in
 // the last two fields of the current settings record.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/TextBool.h"
-#include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
+#include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/Rectangle.h"
 
@@ -28,7 +29,7 @@ public:
     CriticalHold& operator=(const CriticalHold&) = delete;
 };
 
-int listField(const Window_Main& w)
+int listField(const MainControls& w)
 {
     return w.CheckBox_KavoServer->isChecked() ? RF::RecentServers : RF::RecentFolders;
 }
@@ -51,88 +52,92 @@ void fillRows(QComboBox* combo, const QStringList& entries, int index)
 
 } // namespace
 
-void Window_Main::CheckBox_KavoServer_Action()
+namespace settings {
+
+void Controller::CheckBox_KavoServer_Action()
 {
-    const bool server = CheckBox_KavoServer->isChecked();
+    const bool server = w.CheckBox_KavoServer->isChecked();
     if (server) {
-        Label_FolderKavoServer->setText(QStringLiteral("Kavo Server IP:"));
-        Rectangle2->setVisible(true);
-        Rectangle17->setVisible(false);
-        CheckBox_TestWrite->setEnabled(true);
+        w.Label_FolderKavoServer->setText(QStringLiteral("Kavo Server IP:"));
+        w.Rectangle2->setVisible(true);
+        w.Rectangle17->setVisible(false);
+        w.CheckBox_TestWrite->setEnabled(true);
     } else {
-        Label_FolderKavoServer->setText(QStringLiteral("Folder:"));
-        Rectangle2->setVisible(false);
+        w.Label_FolderKavoServer->setText(QStringLiteral("Folder:"));
+        w.Rectangle2->setVisible(false);
         if (platform::networkInterfaceCount() > 1)
-            Rectangle17->setVisible(true);
-        Label_xNICS->setVisible(true);
-        CheckBox_TestWrite->setEnabled(false);
+            w.Rectangle17->setVisible(true);
+        w.Label_xNICS->setVisible(true);
+        w.CheckBox_TestWrite->setEnabled(false);
         // A folder test always writes; run the box's handler also when it is checked already.
-        if (CheckBox_TestWrite->isChecked())
+        if (w.CheckBox_TestWrite->isChecked())
             CheckBox_TestWrite_Action();
         else
-            CheckBox_TestWrite->setChecked(true);
+            w.CheckBox_TestWrite->setChecked(true);
     }
     if (Globals::gCritical)
         return;
 
     CriticalHold hold;
-    settings::recordUpdateHeld(*this, RF::ServerMode, QString::fromLatin1(core::boolText(server)));
-    const QString record = settings::currentRecord(*this);
-    const auto list = core::RecentList::parse(core::InterfaceSettingsRecord::field(record, listField(*this)));
-    fillRows(ComboBox_FolderKavoServer, list.entries, list.index);
+    recordUpdateHeld(w, RF::ServerMode, QString::fromLatin1(core::boolText(server)));
+    const QString record = currentRecord(w);
+    const auto list = core::RecentList::parse(core::InterfaceSettingsRecord::field(record, listField(w)));
+    fillRows(w.ComboBox_FolderKavoServer, list.entries, list.index);
 }
 
-void Window_Main::PushButton_Folder_Action()
+void Controller::PushButton_Folder_Action()
 {
-    if (CheckBox_KavoServer->isChecked()) {
+    if (w.CheckBox_KavoServer->isChecked()) {
         Globals::Vq_MsgBox(QStringLiteral("Please enter the IP address of the computer running Kavo Server"),
             QStringLiteral("'Kavo Server IP:' cannot be blank"));
         return;
     }
-    const QFileInfo current(ComboBox_FolderKavoServer->currentText());
+    const QFileInfo current(w.ComboBox_FolderKavoServer->currentText());
     const QString initial
         = !current.filePath().isEmpty() && current.isDir() ? current.absoluteFilePath() : QDir::homePath();
     const QString chosen = settings::chooseFolder(QStringLiteral("Browse For Folder"),
         QStringLiteral("Select Destination Folder..."), QStringLiteral("Select"), initial);
     if (chosen.isEmpty())
         return;
-    ComboBox_FolderKavoServer->setEditText(QDir::toNativeSeparators(chosen));
+    w.ComboBox_FolderKavoServer->setEditText(QDir::toNativeSeparators(chosen));
     // File the folder in the recent list as leaving the box would, whether or not the
     // focus can move here (a hidden or inactive window gets no focus events).
     ComboBox_FolderKavoServer_LostFocus();
-    PushButton_Folder->setFocus();
+    w.PushButton_Folder->setFocus();
 }
 
-void Window_Main::ComboBox_FolderKavoServer_LostFocus()
+void Controller::ComboBox_FolderKavoServer_LostFocus()
 {
-    const QString text = ComboBox_FolderKavoServer->currentText();
+    const QString text = w.ComboBox_FolderKavoServer->currentText();
     if (text.isEmpty() || Globals::gCritical)
         return;
     // A separator inside the text would split the list or the record: the location serves
     // this run as typed but is not kept.
     if (!core::InterfaceSettingsRecord::storable(text))
         return;
-    const int k = listField(*this);
-    const QString record = settings::currentRecord(*this);
+    const int k = listField(w);
+    const QString record = currentRecord(w);
     auto list = core::RecentList::parse(core::InterfaceSettingsRecord::field(record, k));
     const bool added = list.add(text);
-    if (added || rows(ComboBox_FolderKavoServer) != list.entries) {
-        ComboBox_FolderKavoServer->clear();
-        ComboBox_FolderKavoServer->addItems(list.entries);
+    if (added || rows(w.ComboBox_FolderKavoServer) != list.entries) {
+        w.ComboBox_FolderKavoServer->clear();
+        w.ComboBox_FolderKavoServer->addItems(list.entries);
     }
-    settings::selectRow(ComboBox_FolderKavoServer, list.index);
-    settings::recordUpdate(*this, k, list.format());
+    settings::selectRow(w.ComboBox_FolderKavoServer, list.index);
+    recordUpdate(w, k, list.format());
 }
 
-void Window_Main::PushButton_RemoveFromList_Action()
+void Controller::PushButton_RemoveFromList_Action()
 {
-    if (ComboBox_FolderKavoServer->count() == 0 || Globals::gCritical)
+    if (w.ComboBox_FolderKavoServer->count() == 0 || Globals::gCritical)
         return;
     CriticalHold hold;
-    const int k = listField(*this);
-    const QString record = settings::currentRecord(*this);
+    const int k = listField(w);
+    const QString record = currentRecord(w);
     auto list = core::RecentList::parse(core::InterfaceSettingsRecord::field(record, k));
-    list.remove(ComboBox_FolderKavoServer->currentText(), &Globals::DeletedFolderServerList);
-    settings::recordUpdateHeld(*this, k, list.format());
-    fillRows(ComboBox_FolderKavoServer, list.entries, 0);
+    list.remove(w.ComboBox_FolderKavoServer->currentText(), &Globals::DeletedFolderServerList);
+    recordUpdateHeld(w, k, list.format());
+    fillRows(w.ComboBox_FolderKavoServer, list.entries, 0);
 }
+
+} // namespace settings

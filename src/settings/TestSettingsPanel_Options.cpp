@@ -1,10 +1,11 @@
 // Test option handlers of the setup page: address family, transport, ports, write and
 // read choice, packets and seconds. Each keeps its option in the current settings record.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/NumberText.h"
 #include "core/TextBool.h"
-#include "mainwindow/Window_Main.h"
+#include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 
 #include <QCheckBox>
@@ -13,67 +14,71 @@
 
 namespace RF = core::RecordField;
 
+namespace settings {
+
 // A radio pair raises the handler of the button that becomes chosen only.
-void Window_Main::RadioButton_IPv4_Action()
+void Controller::RadioButton_IPv4_Action()
 {
-    if (RadioButton_IPv4->isChecked())
-        settings::recordUpdate(*this, RF::IPv4, QStringLiteral("True"));
+    if (w.RadioButton_IPv4->isChecked())
+        recordUpdate(w, RF::IPv4, QStringLiteral("True"));
 }
 
-void Window_Main::RadioButton_IPv6_Action()
+void Controller::RadioButton_IPv6_Action()
 {
-    if (RadioButton_IPv6->isChecked())
-        settings::recordUpdate(*this, RF::IPv4, QStringLiteral("False"));
+    if (w.RadioButton_IPv6->isChecked())
+        recordUpdate(w, RF::IPv4, QStringLiteral("False"));
 }
 
-void Window_Main::RadioButton_TCP_Action()
+void Controller::RadioButton_TCP_Action()
 {
-    if (RadioButton_TCP->isChecked())
-        settings::recordUpdate(*this, RF::TCP, QStringLiteral("True"));
+    if (w.RadioButton_TCP->isChecked())
+        recordUpdate(w, RF::TCP, QStringLiteral("True"));
 }
 
-void Window_Main::RadioButton_UDP_Action()
+void Controller::RadioButton_UDP_Action()
 {
-    if (RadioButton_UDP->isChecked())
-        settings::recordUpdate(*this, RF::TCP, QStringLiteral("False"));
+    if (w.RadioButton_UDP->isChecked())
+        recordUpdate(w, RF::TCP, QStringLiteral("False"));
 }
 
-void Window_Main::TextField_PortTCP_TextChange()
+void Controller::TextField_PortTCP_TextChange()
 {
-    settings::recordUpdate(*this, RF::PortTCP, TextField_PortTCP->text());
+    recordUpdate(w, RF::PortTCP, w.TextField_PortTCP->text());
 }
 
-void Window_Main::TextField_PortUDP_TextChange()
+void Controller::TextField_PortUDP_TextChange()
 {
-    settings::recordUpdate(*this, RF::PortUDP, TextField_PortUDP->text());
+    recordUpdate(w, RF::PortUDP, w.TextField_PortUDP->text());
 }
 
-void Window_Main::CheckBox_TestWrite_Action()
+void Controller::CheckBox_TestWrite_Action()
 {
-    const bool on = CheckBox_TestWrite->isChecked();
-    settings::recordUpdate(*this, RF::TestWrite, QString::fromLatin1(core::boolText(on)));
+    const bool on = w.CheckBox_TestWrite->isChecked();
+    recordUpdate(w, RF::TestWrite, QString::fromLatin1(core::boolText(on)));
     Globals::gTestWrite = on;
 }
 
-void Window_Main::CheckBox_TestRead_Action()
+void Controller::CheckBox_TestRead_Action()
 {
-    const bool on = CheckBox_TestRead->isChecked();
-    settings::recordUpdate(*this, RF::TestRead, QString::fromLatin1(core::boolText(on)));
+    const bool on = w.CheckBox_TestRead->isChecked();
+    recordUpdate(w, RF::TestRead, QString::fromLatin1(core::boolText(on)));
     Globals::gTestRead = on;
 }
 
-void Window_Main::TextField_Packets_TextChange()
+void Controller::TextField_Packets_TextChange()
 {
-    const QString text = TextField_Packets->text();
+    const QString text = w.TextField_Packets->text();
     Globals::gPackets = core::leadingInteger(text.toStdString());
-    settings::recordUpdate(*this, RF::Packets, text);
-    settings::pushClear(*this);
+    recordUpdate(w, RF::Packets, text);
+    pushClear();
 }
 
-void Window_Main::TextField_Seconds_TextChange()
+void Controller::TextField_Seconds_TextChange()
 {
-    const QString text = TextField_Seconds->text();
+    const QString text = w.TextField_Seconds->text();
     Globals::gSeconds = core::leadingInteger(text.toStdString());
-    settings::recordUpdate(*this, RF::Seconds, text);
-    settings::pushClear(*this);
+    recordUpdate(w, RF::Seconds, text);
+    pushClear();
 }
+
+} // namespace settings

@@ -1,10 +1,11 @@
 // Packet-size sliders: the minimum and maximum positions on the 0..63 scale, their labels,
 // the coupling through "Vary Packet Sizes", and the time mode at minimum position 0.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/PacketSizeLabel.h"
 #include "core/TextBool.h"
-#include "mainwindow/Window_Main.h"
+#include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/Rectangle.h"
 
@@ -26,7 +27,7 @@ void setLabel(QLabel* label, int position, bool binary)
 
 // Time mode shows the seconds row in place of the maximum size row; the vary box hides
 // but keeps its state.
-void setTimeMode(Window_Main& w, bool timeMode)
+void setTimeMode(MainControls& w, bool timeMode)
 {
     w.TextField_Seconds->setVisible(timeMode);
     w.Label34->setVisible(timeMode);
@@ -40,44 +41,48 @@ void setTimeMode(Window_Main& w, bool timeMode)
 
 } // namespace
 
-void Window_Main::ScrollBar_Min_ValueChanged()
+namespace settings {
+
+void Controller::ScrollBar_Min_ValueChanged()
 {
-    const int p = ScrollBar_Min->value();
-    settings::pushClear(*this);
-    if (!CheckBox_VaryPacketSize->isChecked())
-        ScrollBar_Max->setValue(p);
+    const int p = w.ScrollBar_Min->value();
+    pushClear();
+    if (!w.CheckBox_VaryPacketSize->isChecked())
+        w.ScrollBar_Max->setValue(p);
     // The mode follows the seconds field's own state, not whether its page is showing.
     if (p == 0)
-        setTimeMode(*this, true);
-    else if (!TextField_Seconds->isHidden())
-        setTimeMode(*this, false);
-    if (ScrollBar_Max->value() < p)
-        ScrollBar_Max->setValue(p);
+        setTimeMode(w, true);
+    else if (!w.TextField_Seconds->isHidden())
+        setTimeMode(w, false);
+    if (w.ScrollBar_Max->value() < p)
+        w.ScrollBar_Max->setValue(p);
     if (p == 0)
-        ScrollBar_Max->setValue(0);
-    setLabel(Label_PacketSizeMin, p, CheckBox_BinaryMode->isChecked());
+        w.ScrollBar_Max->setValue(0);
+    setLabel(w.Label_PacketSizeMin, p, w.CheckBox_BinaryMode->isChecked());
     Globals::gPacketSizeL = Globals::GetLowPacketSize();
-    settings::recordUpdate(*this, RF::MinPosition, QString::number(ScrollBar_Min->value()));
+    recordUpdate(w, RF::MinPosition, QString::number(w.ScrollBar_Min->value()));
 }
 
-void Window_Main::ScrollBar_Max_ValueChanged()
+void Controller::ScrollBar_Max_ValueChanged()
 {
-    const int q = ScrollBar_Max->value();
-    if (!CheckBox_VaryPacketSize->isChecked())
-        ScrollBar_Min->setValue(q);
-    if (q < ScrollBar_Min->value())
-        ScrollBar_Min->setValue(q);
-    if (q > 0 && ScrollBar_Min->value() == 0)
-        ScrollBar_Min->setValue(q);
-    setLabel(Label_PacketSizeMax, q, CheckBox_BinaryMode->isChecked());
+    const int q = w.ScrollBar_Max->value();
+    if (!w.CheckBox_VaryPacketSize->isChecked())
+        w.ScrollBar_Min->setValue(q);
+    if (q < w.ScrollBar_Min->value())
+        w.ScrollBar_Min->setValue(q);
+    if (q > 0 && w.ScrollBar_Min->value() == 0)
+        w.ScrollBar_Min->setValue(q);
+    setLabel(w.Label_PacketSizeMax, q, w.CheckBox_BinaryMode->isChecked());
     Globals::gPacketSizeH = Globals::GetHighPacketSize();
-    settings::recordUpdate(*this, RF::MaxPosition, QString::number(ScrollBar_Max->value()));
+    recordUpdate(w, RF::MaxPosition, QString::number(w.ScrollBar_Max->value()));
 }
 
-void Window_Main::CheckBox_VaryPacketSize_Action()
+void Controller::CheckBox_VaryPacketSize_Action()
 {
-    const bool vary = CheckBox_VaryPacketSize->isChecked();
+    const bool vary = w.CheckBox_VaryPacketSize->isChecked();
     if (!vary)
-        ScrollBar_Max->setValue(ScrollBar_Min->value());
-    settings::recordUpdate(*this, RF::VaryPacketSize, QString::fromLatin1(core::boolText(vary)));
+        w.ScrollBar_Max->setValue(w.ScrollBar_Min->value());
+    recordUpdate(w, RF::VaryPacketSize, QString::fromLatin1(core::boolText(vary)));
 }
+
+} // namespace settings

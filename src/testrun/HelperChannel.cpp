@@ -1,5 +1,6 @@
 #include "testrun/HelperChannel.h"
 
+#include "app/Connect.h"
 #include "protocol/PeerCheck.h"
 #include "protocol/SocketFolder.h"
 
@@ -25,7 +26,8 @@ bool HelperChannel::listen(const QString& path, QString* error)
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     server_->setMaxPendingConnections(1);
-    connect(server_, &QLocalServer::newConnection, this, &HelperChannel::onNewConnection);
+    app::connectHandler(server_, &QLocalServer::newConnection, this, "helper channel connection",
+        &HelperChannel::onNewConnection);
     if (!server_->listen(path)) {
         if (error)
             *error = server_->errorString();
@@ -46,8 +48,10 @@ void HelperChannel::onNewConnection()
         socket_->setParent(this);
         server_->close(); // one peer per test
         connect(socket_, &QLocalSocket::readyRead, this, &HelperChannel::dataAvailable);
-        connect(socket_, &QLocalSocket::disconnected, this, &HelperChannel::onDisconnected);
-        connect(socket_, &QLocalSocket::errorOccurred, this, &HelperChannel::onDisconnected);
+        app::connectHandler(socket_, &QLocalSocket::disconnected, this, "helper channel closed",
+            &HelperChannel::onDisconnected);
+        app::connectHandler(socket_, &QLocalSocket::errorOccurred, this, "helper channel failed",
+            &HelperChannel::onDisconnected);
         if (!pending_.isEmpty()) {
             socket_->write(pending_);
             socket_->flush();

@@ -1,14 +1,14 @@
 // The channels' events: command dialogue, display messages, progress, and a lost helper.
-#include "testrun/TestDialogue.h"
+#include "testrun/TestRunController.h"
 
+#include "app/Connect.h"
 #include "app/Globals.h"
-#include "mainwindow/Window_Main.h"
+#include "app/MainControls.h"
 #include "protocol/ChannelMessage.h"
 #include "protocol/SocketFolder.h"
+#include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
 #include "testrun/HelperChannel.h"
-#include "testrun/TestRun.h"
-#include "testrun/TestStop.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -72,177 +72,175 @@ namespace {
         return text;
     }
 
-    void handleDisplay(Window_Main& w, HelperChannel* ch, const protocol::MessageFramer::Framed& m)
-    {
-        Q_UNUSED(w);
-        Session& s = Session::current();
-        if (m.continuation) {
-            // The rest of a list that a read had cut: acknowledged already, only its values change.
-            storeResults(m);
-            return;
-        }
-        if (m.code == code::Hello) {
-            ch->write(protocol::message(code::FolderParameters));
-            ch->flush();
-            return;
-        }
-        if (!protocol::MessageFramer::isDisplayCode(m.code)) {
-            // Not answered, as the protocol has it; a helper left waiting for its "901" is stopped.
-            AddToDebugFile(
-                QStringLiteral("Test helper - unknown message on the display channel: ") + shownMessage(m));
-            watchHelper(Session::Watch::Unreadable);
-            return;
-        }
-        if (s.watch == Session::Watch::Unreadable || s.watch == Session::Watch::LastMessage) {
-            s.watch = Session::Watch::None; // the helper is still talking
-            s.stopTimer.stop();
-        }
-        ch->write(protocol::message(code::Ack));
-        ch->flush();
-        const QString text = QString::fromUtf8(m.payload);
-        if (m.code == code::Status) {
-            if (text.left(11).compare(QLatin1String(protocol::kAddressStatusPrefix), Qt::CaseInsensitive) == 0)
-                gRemoteIP = text.mid(11);
-            else
-                DisplayStatus(text);
-        } else if (m.code == code::Debug) {
-            qDebug().noquote() << "Kavo_Helper1:" << text;
-        } else if (m.code == code::Error) {
-            gError = protocol::readInteger(m.payload);
-        } else {
-            storeResults(m);
-        }
-        // After its last status the helper's next word is "200"; after its error code it may first
-        // remove its test file.
-        if (m.code == code::Status && text == QLatin1String("Finished..."))
-            watchHelper(Session::Watch::LastMessage);
-        else if (m.code == code::Error)
-            watchHelper(Session::Watch::LastMessage, helperEndAfterErrorMs);
-    }
-
-    // Takes every complete message out of a channel's framer; an incomplete rest gets a quiet spell.
-    void drain(Window_Main& w, HelperChannel* ch, protocol::MessageFramer& framer, bool command, quint64 id);
-
-    void handleCommand(Window_Main& w, HelperChannel* ch, const protocol::Message& m)
-    {
-        Session& s = Session::current();
-        if (m.code == code::Hello) {
-            s.greeted = true;
-            s.connectTimer.stop();
-            ch->write(s.parameters);
-            ch->flush();
-            s.commandIn->setEchoLength(s.parameters.size() - 3);
-        } else if (m.code == code::Echo) {
-            ch->write(protocol::message(code::Start));
-            ch->flush();
-        } else if (m.code == code::TestEnded) {
-            if (s.completed) // one end per test, whatever arrives later
-                return;
-            // Whatever the display channel still holds belongs to this test.
-            if (HelperChannel* display = w.Kavo_Helper_DisplayChannel1) {
-                const quint64 id = s.id;
-                drain(w, display, *s.displayIn, false, id);
-                if (s.id != id)
-                    return;
-                if (auto rest = s.displayIn->flushPending())
-                    handleDisplay(w, display, *rest);
-            }
-            if (!s.completed)
-                completeTest(w);
-        } else if (m.code == code::ResultsReceived) {
-            ch->write(protocol::message(code::Quit));
-            ch->flush();
-        }
-    }
-
-    void drain(Window_Main& w, HelperChannel* ch, protocol::MessageFramer& framer, bool command, quint64 id)
-    {
-        Session& s = Session::current();
-        framer.append(ch->readAll());
-        while (s.id == id) {
-            std::optional<protocol::MessageFramer::Framed> m = framer.next();
-            if (!m)
-                break;
-            if (command)
-                handleCommand(w, ch, *m);
-            else
-                handleDisplay(w, ch, *m);
-        }
-        if (s.id == id && framer.hasPending())
-            s.quietTimer.start(250);
-    }
-
-    void helperGone(Window_Main& w, quint64 id)
-    {
-        // Messages may still be on their way; give them a moment before calling the test lost.
-        QTimer::singleShot(lostHelperGraceMs, &w, [&w, id] {
-            Session& s = Session::current();
-            if (s.id == id && s.running && !s.completed)
-                failTest(w, QString::fromLatin1(kHelperEnded));
-        });
-    }
-
-    template <typename C> C* makeChannel(Window_Main& w, const QString& folder, Channel which, QString* error)
-    {
-        auto* ch = new C(&w);
-        if (!ch->listen(protocol::channelPath(folder, which), error)) {
-            delete ch;
-            return nullptr;
-        }
-        return ch;
-    }
-
-    void onStopTimer(Window_Main& w, quint64 id)
-    {
-        Session& s = Session::current();
-        if (s.id != id || s.completed)
-            return;
-        switch (s.watch) {
-        case Session::Watch::Cancel:
-            failTest(w, QString::fromLatin1(kHelperNoEnd), QString::fromLatin1(kCancelledHelperStopped));
-            break;
-        case Session::Watch::LastMessage:
-            failTest(w, QString::fromLatin1(kHelperNoEnd));
-            break;
-        case Session::Watch::Unreadable:
-            failTest(w, QString::fromLatin1(kHelperUnreadable));
-            break;
-        case Session::Watch::None:
-            break;
-        }
-    }
-
-    void dropPrevious(Window_Main& w)
-    {
-        HelperChannel* old[] = { w.Kavo_Helper_CommandChannel1, w.Kavo_Helper_DisplayChannel1,
-            w.Kavo_Helper_wProgressChannel1, w.Kavo_Helper_rProgressChannel1 };
-        for (HelperChannel* ch : old) {
-            if (ch) {
-                ch->disconnect();
-                ch->close();
-                ch->deleteLater();
-            }
-        }
-        Session& s = Session::current();
-        if (s.helper) {
-            // A helper of an earlier test is no longer listened to; it ends when its channels close.
-            s.helper->disconnect();
-            QProcess* p = s.helper;
-            QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
-            if (p->state() == QProcess::NotRunning)
-                p->deleteLater();
-            s.helper = nullptr;
-        }
-        shKavo_Helper = nullptr;
-        s.releaseChannelFolder();
-    }
-
 } // namespace
 
-void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
+void Controller::handleDisplay(HelperChannel* ch, const protocol::MessageFramer::Framed& m)
 {
-    dropPrevious(w);
-    Session& s = Session::current();
+    Session& s = session_;
+    if (m.continuation) {
+        // The rest of a list that a read had cut: acknowledged already, only its values change.
+        storeResults(m);
+        return;
+    }
+    if (m.code == code::Hello) {
+        ch->write(protocol::message(code::FolderParameters));
+        ch->flush();
+        return;
+    }
+    if (!protocol::MessageFramer::isDisplayCode(m.code)) {
+        // Not answered, as the protocol has it; a helper left waiting for its "901" is stopped.
+        AddToDebugFile(
+            QStringLiteral("Test helper - unknown message on the display channel: ") + shownMessage(m));
+        watchHelper(Session::Watch::Unreadable);
+        return;
+    }
+    if (s.watch == Session::Watch::Unreadable || s.watch == Session::Watch::LastMessage) {
+        s.watch = Session::Watch::None; // the helper is still talking
+        s.stopTimer.stop();
+    }
+    ch->write(protocol::message(code::Ack));
+    ch->flush();
+    const QString text = QString::fromUtf8(m.payload);
+    if (m.code == code::Status) {
+        if (text.left(11).compare(QLatin1String(protocol::kAddressStatusPrefix), Qt::CaseInsensitive) == 0)
+            gRemoteIP = text.mid(11);
+        else
+            DisplayStatus(text);
+    } else if (m.code == code::Debug) {
+        qDebug().noquote() << "Kavo_Helper1:" << text;
+    } else if (m.code == code::Error) {
+        gError = protocol::readInteger(m.payload);
+    } else {
+        storeResults(m);
+    }
+    // After its last status the helper's next word is "200"; after its error code it may first
+    // remove its test file.
+    if (m.code == code::Status && text == QLatin1String("Finished..."))
+        watchHelper(Session::Watch::LastMessage);
+    else if (m.code == code::Error)
+        watchHelper(Session::Watch::LastMessage, helperEndAfterErrorMs);
+}
+
+void Controller::handleCommand(HelperChannel* ch, const protocol::Message& m)
+{
+    Session& s = session_;
+    if (m.code == code::Hello) {
+        s.greeted = true;
+        s.connectTimer.stop();
+        ch->write(s.parameters);
+        ch->flush();
+        s.commandIn->setEchoLength(s.parameters.size() - 3);
+    } else if (m.code == code::Echo) {
+        ch->write(protocol::message(code::Start));
+        ch->flush();
+    } else if (m.code == code::TestEnded) {
+        if (s.completed) // one end per test, whatever arrives later
+            return;
+        // Whatever the display channel still holds belongs to this test.
+        if (HelperChannel* display = Kavo_Helper_DisplayChannel1) {
+            const quint64 id = s.id;
+            drain(display, *s.displayIn, false, id);
+            if (s.id != id)
+                return;
+            if (auto rest = s.displayIn->flushPending())
+                handleDisplay(display, *rest);
+        }
+        if (!s.completed)
+            completeTest();
+    } else if (m.code == code::ResultsReceived) {
+        ch->write(protocol::message(code::Quit));
+        ch->flush();
+    }
+}
+
+// Takes every complete message out of a channel's framer; an incomplete rest gets a quiet spell.
+void Controller::drain(HelperChannel* ch, protocol::MessageFramer& framer, bool command, quint64 id)
+{
+    Session& s = session_;
+    framer.append(ch->readAll());
+    while (s.id == id) {
+        std::optional<protocol::MessageFramer::Framed> m = framer.next();
+        if (!m)
+            break;
+        if (command)
+            handleCommand(ch, *m);
+        else
+            handleDisplay(ch, *m);
+    }
+    if (s.id == id && framer.hasPending())
+        s.quietTimer.start(250);
+}
+
+void Controller::helperGone(quint64 id)
+{
+    // Messages may still be on their way; give them a moment before calling the test lost.
+    QTimer::singleShot(lostHelperGraceMs, this, [this, id] {
+        app::guarded("lost helper", [&] {
+            Session& s = session_;
+            if (s.id == id && s.running && !s.completed)
+                failTest(QString::fromLatin1(kHelperEnded));
+        });
+    });
+}
+
+template <typename C> C* Controller::makeChannel(const QString& folder, Channel which, QString* error)
+{
+    auto* ch = new C(this);
+    if (!ch->listen(protocol::channelPath(folder, which), error)) {
+        delete ch;
+        return nullptr;
+    }
+    return ch;
+}
+
+void Controller::onStopTimer(quint64 id)
+{
+    Session& s = session_;
+    if (s.id != id || s.completed)
+        return;
+    switch (s.watch) {
+    case Session::Watch::Cancel:
+        failTest(QString::fromLatin1(kHelperNoEnd), QString::fromLatin1(kCancelledHelperStopped));
+        break;
+    case Session::Watch::LastMessage:
+        failTest(QString::fromLatin1(kHelperNoEnd));
+        break;
+    case Session::Watch::Unreadable:
+        failTest(QString::fromLatin1(kHelperUnreadable));
+        break;
+    case Session::Watch::None:
+        break;
+    }
+}
+
+void Controller::dropPrevious()
+{
+    HelperChannel* old[] = { Kavo_Helper_CommandChannel1, Kavo_Helper_DisplayChannel1,
+        Kavo_Helper_wProgressChannel1, Kavo_Helper_rProgressChannel1 };
+    for (HelperChannel* ch : old) {
+        if (ch) {
+            ch->disconnect();
+            ch->close();
+            ch->deleteLater();
+        }
+    }
+    if (shKavo_Helper) {
+        // A helper of an earlier test is no longer listened to; it ends when its channels close.
+        shKavo_Helper->disconnect();
+        QProcess* p = shKavo_Helper;
+        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        if (p->state() == QProcess::NotRunning)
+            p->deleteLater();
+        shKavo_Helper = nullptr;
+    }
+    session_.releaseChannelFolder();
+}
+
+
+void Controller::beginSession(bool serverTest, const QByteArray& parameters)
+{
+    dropPrevious();
+    Session& s = session_;
     const quint64 id = ++s.id;
     s.running = true;
     s.completed = false;
@@ -266,64 +264,63 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
         t->stop();
         t->disconnect();
     }
-    QObject::connect(&s.stopTimer, &QTimer::timeout, &w, [&w, id] { onStopTimer(w, id); });
-    QObject::connect(&s.quitTimer, &QTimer::timeout, &w, [id] {
-        Session& s = Session::current();
-        if (s.id != id || !s.helper || s.helper->state() == QProcess::NotRunning)
+    app::connectHandler(&s.stopTimer, &QTimer::timeout, this, "helper deadline", [this, id] { onStopTimer(id); });
+    app::connectHandler(&s.quitTimer, &QTimer::timeout, this, "helper quit deadline", [this, id] {
+        if (session_.id != id || !shKavo_Helper || shKavo_Helper->state() == QProcess::NotRunning)
             return;
         AddToDebugFile(QStringLiteral("The test helper did not quit after its test and was stopped"));
-        s.helper->kill();
+        shKavo_Helper->kill();
     });
 
     // A folder of its own for this test's sockets: another run of the program never meets them.
     QString folder, error;
     if (!protocol::createTestChannelFolder(&folder, &error)) {
         AddToDebugFile(QStringLiteral("Start Test - socket folder: ") + error);
-        failTest(w, QStringLiteral("Error - No private folder for the test helper's channels"));
+        failTest(QStringLiteral("Error - No private folder for the test helper's channels"));
         return;
     }
     s.channelFolder = folder;
-    auto* command = makeChannel<Kavo_Helper_CommandChannel>(w, folder, Channel::Command, &error);
-    auto* display = command ? makeChannel<Kavo_Helper_DisplayChannel>(w, folder, Channel::Display, &error) : nullptr;
+    auto* command = makeChannel<Kavo_Helper_CommandChannel>(folder, Channel::Command, &error);
+    auto* display = command ? makeChannel<Kavo_Helper_DisplayChannel>(folder, Channel::Display, &error) : nullptr;
     auto* wProgress
-        = display ? makeChannel<Kavo_Helper_wProgressChannel>(w, folder, Channel::WriteProgress, &error) : nullptr;
+        = display ? makeChannel<Kavo_Helper_wProgressChannel>(folder, Channel::WriteProgress, &error) : nullptr;
     auto* rProgress
-        = wProgress ? makeChannel<Kavo_Helper_rProgressChannel>(w, folder, Channel::ReadProgress, &error) : nullptr;
-    w.Kavo_Helper_CommandChannel1 = command;
-    w.Kavo_Helper_DisplayChannel1 = display;
-    w.Kavo_Helper_wProgressChannel1 = wProgress;
-    w.Kavo_Helper_rProgressChannel1 = rProgress;
+        = wProgress ? makeChannel<Kavo_Helper_rProgressChannel>(folder, Channel::ReadProgress, &error) : nullptr;
+    Kavo_Helper_CommandChannel1 = command;
+    Kavo_Helper_DisplayChannel1 = display;
+    Kavo_Helper_wProgressChannel1 = wProgress;
+    Kavo_Helper_rProgressChannel1 = rProgress;
     if (!rProgress) {
         AddToDebugFile(QStringLiteral("Start Test - listening failed: ") + error);
-        failTest(w, QStringLiteral("Error - Could not open the test helper's channels"));
+        failTest(QStringLiteral("Error - Could not open the test helper's channels"));
         return;
     }
 
-    QObject::connect(command, &HelperChannel::dataAvailable, &w,
-        [&w, command, id] { drain(w, command, *Session::current().commandIn, true, id); });
-    QObject::connect(display, &HelperChannel::dataAvailable, &w,
-        [&w, display, id] { drain(w, display, *Session::current().displayIn, false, id); });
-    QObject::connect(wProgress, &HelperChannel::dataAvailable, &w,
-        [&w, wProgress] { progress(Session::current().wProgress, wProgress, w.ProgressBar_Write); });
-    QObject::connect(rProgress, &HelperChannel::dataAvailable, &w,
-        [&w, rProgress] { progress(Session::current().rProgress, rProgress, w.ProgressBar_Read); });
-    QObject::connect(&s.quietTimer, &QTimer::timeout, &w, [&w, id, command, display] {
-        Session& s = Session::current();
+    app::connectHandler(command, &HelperChannel::dataAvailable, this, "command channel",
+        [this, command, id] { drain(command, *session_.commandIn, true, id); });
+    app::connectHandler(display, &HelperChannel::dataAvailable, this, "display channel",
+        [this, display, id] { drain(display, *session_.displayIn, false, id); });
+    app::connectHandler(wProgress, &HelperChannel::dataAvailable, this, "write progress channel",
+        [this, wProgress] { progress(session_.wProgress, wProgress, w.ProgressBar_Write); });
+    app::connectHandler(rProgress, &HelperChannel::dataAvailable, this, "read progress channel",
+        [this, rProgress] { progress(session_.rProgress, rProgress, w.ProgressBar_Read); });
+    app::connectHandler(&s.quietTimer, &QTimer::timeout, this, "quiet channel", [this, id, command, display] {
+        Session& s = session_;
         if (s.id != id)
             return;
         if (auto m = s.displayIn->flushPending())
-            handleDisplay(w, display, *m);
+            handleDisplay(display, *m);
         if (s.id != id)
             return;
         if (auto m = s.commandIn->flushPending())
-            handleCommand(w, command, *m);
+            handleCommand(command, *m);
     });
-    QObject::connect(command, &HelperChannel::broken, &w, [&w, id] {
-        Session& s = Session::current();
+    app::connectHandler(command, &HelperChannel::broken, this, "command channel closed", [this, id] {
+        Session& s = session_;
         if (s.id != id)
             return;
         if (s.running && !s.completed) {
-            helperGone(w, id);
+            helperGone(id);
             return;
         }
         if (gSilent && !seriesRunning(w))
@@ -334,16 +331,11 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     if (!QFileInfo(path).isFile()) {
         Vq_MsgBox(missingHelperMessage(path));
         noteOutcome(2, QStringLiteral("The test helper is missing: ") + path);
-        failTest(w, QString::fromLatin1(kHelperNotStarted));
+        failTest(QString::fromLatin1(kHelperNotStarted));
         return;
     }
-    auto* helper = new QProcess(&w);
-    s.helper = helper;
+    auto* helper = new QProcess(this);
     shKavo_Helper = helper;
-    QObject::connect(helper, &QObject::destroyed, [helper] {
-        if (shKavo_Helper == helper)
-            shKavo_Helper = nullptr;
-    });
     helper->setProgram(path);
     helper->setArguments({});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -351,15 +343,16 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     helper->setProcessEnvironment(environment);
     helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper->setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(helper, &QProcess::errorOccurred, &w, [&w, id](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart && Session::current().id == id)
-            failTest(w, QString::fromLatin1(kHelperNotStarted));
-    });
-    QObject::connect(helper, &QProcess::finished, &w, [&w, id] { helperGone(w, id); });
-    QObject::connect(&s.connectTimer, &QTimer::timeout, &w, [&w, id] {
-        Session& s = Session::current();
+    app::connectHandler(
+        helper, &QProcess::errorOccurred, this, "helper error", [this, id](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart && session_.id == id)
+                failTest(QString::fromLatin1(kHelperNotStarted));
+        });
+    app::connectHandler(helper, &QProcess::finished, this, "helper finished", [this, id] { helperGone(id); });
+    app::connectHandler(&s.connectTimer, &QTimer::timeout, this, "helper connect time-out", [this, id] {
+        Session& s = session_;
         if (s.id == id && !s.greeted)
-            failTest(w, QString::fromLatin1(kHelperNotConnected));
+            failTest(QString::fromLatin1(kHelperNotConnected));
     });
     helper->start();
     const qint64 pid = helper->processId();
@@ -369,15 +362,15 @@ void beginSession(Window_Main& w, bool serverTest, const QByteArray& parameters)
     s.connectTimer.start(connectTimeoutMs);
 }
 
-void failTest(Window_Main& w, const QString& status, const QString& cancelStatus)
+void Controller::failTest(const QString& status, const QString& cancelStatus)
 {
-    Session& s = Session::current();
+    Session& s = session_;
     if (s.completed)
         return;
     s.connectTimer.stop();
     s.stopTimer.stop();
     s.watch = Session::Watch::None;
-    stopHelper(s);
+    stopHelper();
     if (!gCancel && gError > 0) {
         // The helper's own error stays the test's result: it says what went wrong first.
         AddToDebugFile(QStringLiteral("Test ended: ") + status + QStringLiteral(" (after its error: ")
@@ -390,14 +383,14 @@ void failTest(Window_Main& w, const QString& status, const QString& cancelStatus
         AddToDebugFile(QStringLiteral("Test ended: ") + (cancelStatus.isEmpty() ? status : cancelStatus));
         s.cancelStatus = cancelStatus;
     }
-    completeTest(w);
+    completeTest();
     if (gSilent && !seriesRunning(w))
         quit(exitCode());
 }
 
-void completeTest(Window_Main& w)
+void Controller::completeTest()
 {
-    Session& s = Session::current();
+    Session& s = session_;
     s.completed = true;
     s.running = false;
     s.connectTimer.stop();
@@ -406,9 +399,9 @@ void completeTest(Window_Main& w)
     // Every channel is connected or given up by now: the sockets' folder has done its work.
     s.releaseChannelFolder();
 
-    showIdleState(w);
+    showIdleState();
     if (gCancel) {
-        w.PushButton_Clear_Action();
+        results_.PushButton_Clear_Action();
         DisplayStatus(s.cancelStatus.isEmpty() ? QStringLiteral("Cancelled...") : s.cancelStatus);
         s.cancelStatus.clear();
         gCancel = true;
@@ -416,7 +409,7 @@ void completeTest(Window_Main& w)
     if (gError > 0) {
         const QString status = gStatus;
         const qint64 error = gError;
-        w.PushButton_Clear_Action();
+        results_.PushButton_Clear_Action();
         gStatus = status;
         gError = error;
         w.Label_Status->setText(gStatus);
@@ -434,24 +427,20 @@ void completeTest(Window_Main& w)
             QStringLiteral("The test of \"%1\" failed (error %2): %3").arg(where).arg(gError).arg(gStatus));
     else if (!finished)
         noteOutcome(1, QStringLiteral("The test of \"%1\" did not finish: %2").arg(where, gStatus));
-    if (reportRows)
-        reportRows(w);
-    if (finished || gError > 0 || gCancel) {
-        if (followUp)
-            followUp(w);
-    }
-    if (seriesRunning(w) && seriesStep)
-        seriesStep(w);
+    addReportRows();
+    if (finished || gError > 0 || gCancel)
+        followUpResults();
+    emit testEnded();
     gCancel = false;
     gError = 0;
 
     const QString unit = w.Vq_Dropdown_CalculateAs->Caption().left(5).trimmed();
     const QString texts = w.Label_WriteSpeed->text() + ' ' + unit + '|' + w.Label_ReadSpeed->text() + ' ' + unit;
-    if (HelperChannel* ch = w.Kavo_Helper_CommandChannel1) {
+    if (HelperChannel* ch = Kavo_Helper_CommandChannel1) {
         ch->write(protocol::message(code::ResultsTexts, texts.toUtf8()));
         ch->flush();
     }
-    if (s.helper && s.helper->state() != QProcess::NotRunning)
+    if (shKavo_Helper && shKavo_Helper->state() != QProcess::NotRunning)
         s.quitTimer.start(helperQuitMs);
     if (s.quitAfterTest)
         quit(exitCode());

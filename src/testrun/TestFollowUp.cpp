@@ -1,12 +1,12 @@
 // After a finished, failed or cancelled test: printer chart, default results view, log and e-mail.
-#include "testrun/TestEndSteps.h"
+#include "testrun/TestRunController.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/NumberText.h"
-#include "mainwindow/AreaServices.h"
-#include "mainwindow/Window_Main.h"
+#include "email/EmailController.h"
+#include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
-#include "testrun/TestRun.h"
 #include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"
 
@@ -28,7 +28,7 @@ double summaryFigure(const QLabel* label)
     return core::leadingNumber(text.toStdString());
 }
 
-void showSubPage(Window_Main& w, int page)
+void showSubPage(MainControls& w, int page)
 {
     w.BevelButton_Results->setValue(page == 0);
     w.BevelButton_Chart->setValue(page == 1);
@@ -38,7 +38,7 @@ void showSubPage(Window_Main& w, int page)
 
 } // namespace
 
-ResultsEmail resultsEmail(Window_Main& w)
+ResultsEmail Controller::resultsEmail()
 {
     if (!w.CheckBox_EmailEnable->isChecked())
         return ResultsEmail::None;
@@ -49,7 +49,7 @@ ResultsEmail resultsEmail(Window_Main& w)
     // A cancelled test measured nothing, and a direction that was not tested has no figure to compare.
     if (gCancel)
         return ResultsEmail::None;
-    const Session& s = Session::current();
+    const Session& s = session_;
     const double threshold = double(gEmailBelow);
     if (s.writeTested && summaryFigure(w.Label_Write5) < threshold)
         return ResultsEmail::Alert;
@@ -58,29 +58,29 @@ ResultsEmail resultsEmail(Window_Main& w)
     return ResultsEmail::None;
 }
 
-void followUpResults(Window_Main& w)
+void Controller::followUpResults()
 {
-    w.UpdateChart_Printer();
+    results_.UpdateChart_Printer();
 
     if (w.RadioButton_DefaultDisplayResults->isChecked()) {
         showSubPage(w, 0);
     } else if (w.RadioButton_DefaultDisplayChart->isChecked()) {
         showSubPage(w, 1);
-        w.UpdateChart();
+        results_.UpdateChart();
     } else {
         showSubPage(w, 2);
-        w.PopulateDetailListbox();
+        results_.PopulateDetailListbox();
     }
 
     if (w.CheckBox_LogResults->isChecked())
         LogPacketResults();
 
-    switch (resultsEmail(w)) {
+    switch (resultsEmail()) {
     case ResultsEmail::Results:
-        w.EmailPacketResults(true, false, false);
+        email_.EmailPacketResults(true, false, false);
         break;
     case ResultsEmail::Alert:
-        w.EmailPacketResults(true, true, false);
+        email_.EmailPacketResults(true, true, false);
         break;
     case ResultsEmail::None:
         break;

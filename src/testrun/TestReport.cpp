@@ -1,12 +1,11 @@
 // The block of rows that every test, finished, cancelled or failed, leaves in the info window.
-#include "testrun/TestEndSteps.h"
+#include "testrun/TestRunController.h"
 
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/NumberText.h"
 #include "core/SpeedUnit.h"
-#include "mainwindow/Window_Main.h"
 #include "results/ResultsRoutines.h"
-#include "testrun/TestRun.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QComboBox>
@@ -18,7 +17,7 @@ using namespace Globals;
 
 namespace TestRun {
 
-void addReportRows(Window_Main& w)
+void Controller::addReportRows()
 {
     // The end of the test has already fixed gPacketSizeL, gPacketSizeH and gTimer (now seconds).
     const auto row = [](const QString& text) { AddDetails(text, -1); };

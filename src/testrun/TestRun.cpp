@@ -1,12 +1,11 @@
 #include "testrun/TestRun.h"
 
-#include "mainwindow/Window_Main.h"
-#include "widgets/Timer.h"
-
+#include "app/Connect.h"
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/SecretMask.h"
 #include "protocol/SocketFolder.h"
-#include "testrun/TestStop.h"
+#include "widgets/Timer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,7 +39,8 @@ namespace {
     void endWhenMailIsOut(std::chrono::steady_clock::time_point deadline)
     {
         if (Globals::gEmailConnections > 0 && std::chrono::steady_clock::now() < deadline) {
-            QTimer::singleShot(100, qApp, [deadline] { endWhenMailIsOut(deadline); });
+            QTimer::singleShot(
+                100, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
             return;
         }
         explainExit();
@@ -86,7 +86,7 @@ void quit(int code, const QString& reason)
     g_quitRequested = true;
     // Leave the current handler first; a results e-mail under way is let finish (bounded).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(emailWaitLimitMs);
-    QTimer::singleShot(0, qApp, [deadline] { endWhenMailIsOut(deadline); });
+    QTimer::singleShot(0, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
 }
 
 void exitNow(int code, const QString& reason)
@@ -100,7 +100,10 @@ void exitNow(int code, const QString& reason)
         QCoreApplication::exit(exitCode());
 }
 
-bool seriesRunning(Window_Main& w) { return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning(); }
+bool seriesRunning(const MainControls& w)
+{
+    return w.Timer_MultipleTests && w.Timer_MultipleTests->isRunning();
+}
 
 Session::Session(QObject* parent)
     : QObject(parent)
@@ -109,12 +112,6 @@ Session::Session(QObject* parent)
     quietTimer.setSingleShot(true);
     stopTimer.setSingleShot(true);
     quitTimer.setSingleShot(true);
-    // The program may end in the middle of a test (its window closed): nothing of it stays behind.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (running && !completed)
-            stopHelper(*this);
-        releaseChannelFolder();
-    });
 }
 
 void Session::releaseChannelFolder()
@@ -125,12 +122,6 @@ void Session::releaseChannelFolder()
     if (!protocol::removeTestChannelFolder(channelFolder, &error))
         Globals::AddToDebugFile(QStringLiteral("Test helper channels - ") + error);
     channelFolder.clear();
-}
-
-Session& Session::current()
-{
-    static Session* session = new Session(qApp);
-    return *session;
 }
 
 double microseconds()

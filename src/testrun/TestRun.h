@@ -1,7 +1,7 @@
 #pragma once
-// Pelvane's side of one test: what Start sets up, the dialogue with Kavo_Helper1 over the four
-// channels, and the end of the test. The handlers themselves are Window_Main members
-// (PushButton_Start_Action, …); this holds the state they share between events.
+// Pelvane's side of one test: the settings of the test run, the outcome of a silent run, and the
+// state of the current test between channel events. The test run itself (Start, the helper and
+// its channels, the end of a test) is TestRun::Controller (TestRunController.h).
 #include "protocol/MessageFramer.h"
 
 #include <QByteArray>
@@ -15,9 +15,7 @@
 #include <functional>
 #include <optional>
 
-class HelperChannel;
-class QProcess;
-class Window_Main;
+struct MainControls;
 
 namespace TestRun {
 
@@ -77,28 +75,22 @@ inline int signalEmailWaitMs = 10000;
 // Seam for tests: when set, called with the exit code instead of ending the event loop.
 inline std::function<void(int)> exitSeam;
 
-// Steps of the end of a test that other parts of the program provide. Each is called with the
-// window; the default does nothing.
-inline std::function<void(Window_Main&)> reportRows; // the info window's report rows
-inline std::function<void(Window_Main&)> followUp; // printer chart, default view, log, e-mail
-inline std::function<void(Window_Main&)> seriesStartStep; // repeated tests: at Start
-inline std::function<void(Window_Main&)> seriesStep; // repeated tests: after a test
-
 // A repeated series is running (its timer is on).
-bool seriesRunning(Window_Main& w);
+bool seriesRunning(const MainControls& w);
+
+class Controller;
 
 // SIGTERM or SIGINT: a running test is cancelled (its helper stopped if it does not end in time,
 // its test file removed) and the program then quits, with 1 in a silent run. A second signal
-// ends the program at once, after stopping the helper.
-void stopOnSignal(int signum);
+// ends the program at once, after stopping the helper. testRun is the window's test run, or null
+// when there is no window.
+void stopOnSignal(int signum, Controller* testRun);
 
 // State of the current test, kept between channel events.
 class Session : public QObject {
     Q_OBJECT
 public:
     explicit Session(QObject* parent = nullptr);
-
-    static Session& current(); // the window's session; created on first use
 
     quint64 id = 0; // increases with every start
     bool running = false; // between a start and the end of its test
@@ -112,8 +104,6 @@ public:
     protocol::ProgressReader wProgress, rProgress;
     QTimer connectTimer; // the helper must greet within connectTimeoutMs
     QTimer quietTimer; // hands out a list that never completed
-    QPointer<QProcess> helper;
-
     // Why the helper is being given a deadline to end its test: after its last message (its last
     // status or its error code), after a message we could not read, after a cancel. The stop
     // timer ends the test when the deadline passes.

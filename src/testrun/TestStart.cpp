@@ -1,14 +1,16 @@
 // Start Test and Cancel: checks, the testing display, the four channels and the helper.
-#include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 
+#include "app/Connect.h"
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/TextBool.h"
-#include "mainwindow/Window_Main.h"
 #include "protocol/ChannelMessage.h"
 #include "protocol/SocketFolder.h"
+#include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
+#include "settings/SettingsController.h"
 #include "testrun/HelperChannel.h"
-#include "testrun/TestDialogue.h"
 #include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"
 #include "widgets/TBCanvas.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,7 +55,7 @@ QString shellForm(const QString& path)
 }
 
 // A bad input ends a silent run (no one is there to correct it); otherwise the user is told.
-bool refuse(Window_Main&, const QString& message, QWidget* focus = nullptr)
+bool refuse(const QString& message, QWidget* focus = nullptr)
 {
     Vq_MsgBox(message);
     if (gSilent) {
@@ -64,22 +67,7 @@ bool refuse(Window_Main&, const QString& message, QWidget* focus = nullptr)
     return false;
 }
 
-// Escape cancels a running test, as the Start button is then the window's cancel button.
-QShortcut* escapeShortcut(Window_Main& w)
-{
-    static QPointer<QShortcut> shortcut;
-    if (!shortcut) {
-        shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &w);
-        shortcut->setEnabled(false);
-        QObject::connect(shortcut, &QShortcut::activated, &w, [&w] {
-            if (!core::equalsNoCase(w.PushButton_Start->text().toStdString(), "Start Test"))
-                w.PushButton_Start_Action();
-        });
-    }
-    return shortcut;
-}
-
-void setCacheFlags(Window_Main& w, const QString& location)
+void setCacheFlags(const MainControls& w, const QString& location)
 {
     const int kind = int(GetDriveType(location));
     switch (w.Vq_Dropdown_Cache->Selected()) {
@@ -125,7 +113,7 @@ template <typename Parameters> void fillSizes(Parameters& p)
 }
 
 // The parameters are fixed at Start, so the helper gets what the arrays were sized for.
-QByteArray parametersSnapshot(Window_Main& w, bool server)
+QByteArray parametersSnapshot(const MainControls& w, bool server)
 {
     if (server) {
         protocol::ServerTestParameters p;
@@ -160,12 +148,30 @@ QString testFilePath(QString folder)
     return path;
 }
 
-void showTestingState(Window_Main& w)
+} // namespace
+
+namespace TestRun {
+
+// Escape cancels a running test, as the Start button is then the window's cancel button.
+QShortcut* Controller::escapeShortcut()
+{
+    if (!escape_) {
+        escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &w.mainWindow());
+        escape_->setEnabled(false);
+        app::connectHandler(escape_.data(), &QShortcut::activated, this, "Escape", [this] {
+            if (!core::equalsNoCase(w.PushButton_Start->text().toStdString(), "Start Test"))
+                PushButton_Start_Action();
+        });
+    }
+    return escape_;
+}
+
+void Controller::showTestingState()
 {
     w.PushButton_Start->setText(QStringLiteral("Cancel"));
     w.PushButton_Start->setDefault(false);
     w.PushButton_Start->setAutoDefault(false);
-    escapeShortcut(w)->setEnabled(true);
+    escapeShortcut()->setEnabled(true);
     w.PushButton_Print->hide();
     w.PushButton_Save->hide();
     w.PushButton_Clear->hide();
@@ -177,7 +183,7 @@ void showTestingState(Window_Main& w)
     w.PushButton_Open->setEnabled(false);
 }
 
-void startTest(Window_Main& w)
+void Controller::startTest()
 {
     // A run that is ending (a stop signal, the end of a silent run) starts nothing more.
     if (TestRun::quitRequested())
@@ -186,7 +192,7 @@ void startTest(Window_Main& w)
     const QString head = location.left(5).toUpper();
     if (head.startsWith(QLatin1String("SMB:")) || head.startsWith(QLatin1String("AFP:"))
         || head.startsWith(QLatin1String("CIFS:"))) {
-        refuse(w, QString::fromLatin1(kMountMessage));
+        refuse(QString::fromLatin1(kMountMessage));
         return;
     }
     if (gSilent && location.isEmpty()) {
@@ -195,7 +201,7 @@ void startTest(Window_Main& w)
         return;
     }
     if (location.isEmpty()) {
-        w.PushButton_Folder_Action();
+        settings_.PushButton_Folder_Action();
         location = w.ComboBox_FolderKavoServer->currentText();
     }
     if (location.isEmpty())
@@ -203,27 +209,27 @@ void startTest(Window_Main& w)
     const bool server = w.CheckBox_KavoServer->isChecked();
     if (location.contains('|')
         || (server && (w.TextField_PortTCP->text().contains('|') || w.Vq_Dropdown_MAC->Caption().contains('|')))) {
-        refuse(w, QString::fromLatin1(kBarMessage), w.ComboBox_FolderKavoServer);
+        refuse(QString::fromLatin1(kBarMessage), w.ComboBox_FolderKavoServer);
         return;
     }
     if (gPackets < 1 || gPackets > 1000) {
-        refuse(w, QString::fromLatin1(kPacketsMessage), w.TextField_Packets);
+        refuse(QString::fromLatin1(kPacketsMessage), w.TextField_Packets);
         return;
     }
     if (!w.TextField_Seconds->isHidden() && (gSeconds < 1 || gSeconds > 1000)) {
-        refuse(w, QString::fromLatin1(kSecondsMessage), w.TextField_Seconds);
+        refuse(QString::fromLatin1(kSecondsMessage), w.TextField_Seconds);
         return;
     }
     if (!server)
         setCacheFlags(w, location);
 
-    if (w.ScrollBar_mTestsQty->value() > 0 && TestRun::seriesStartStep)
-        TestRun::seriesStartStep(w);
+    if (w.ScrollBar_mTestsQty->value() > 0)
+        emit testStarting();
     if (!TestRun::seriesRunning(w))
         w.TBCanvas1->push(1, false);
 
-    showTestingState(w);
-    w.PushButton_Clear_Action();
+    showTestingState();
+    results_.PushButton_Clear_Action();
 
     const qsizetype entries = gPackets + 1;
     if (gTestWrite) {
@@ -252,18 +258,18 @@ void startTest(Window_Main& w)
     gCancel = false;
     gChartViewAnimate = true;
     gPing = 0; // a folder test after a server test shows no stale round-trip time
-    w.update();
+    w.mainWindow().update();
     w.Label_Date->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     gTimer = TestRun::microseconds();
 
-    TestRun::beginSession(w, server, parametersSnapshot(w, server));
+    beginSession(server, parametersSnapshot(w, server));
 }
 
 // The idle display that both a cancel and the end of a test restore.
-void restoreControls(Window_Main& w)
+void Controller::restoreControls()
 {
     w.PushButton_Start->setText(QStringLiteral("Start Test"));
-    escapeShortcut(w)->setEnabled(false);
+    escapeShortcut()->setEnabled(false);
     w.PushButton_Start->setDefault(true);
     w.PushButton_Print->show();
     w.PushButton_Save->show();
@@ -277,26 +283,22 @@ void restoreControls(Window_Main& w)
     w.BevelButton_Details->setEnabled(true);
 }
 
-} // namespace
-
-namespace TestRun {
-
-void cancelRunningTest(Window_Main& w)
+void Controller::cancelRunningTest()
 {
     gCancel = true;
-    restoreControls(w);
-    if (w.Kavo_Helper_CommandChannel1) {
-        w.Kavo_Helper_CommandChannel1->write(protocol::message(protocol::code::Cancel));
-        w.Kavo_Helper_CommandChannel1->flush();
+    restoreControls();
+    if (Kavo_Helper_CommandChannel1) {
+        Kavo_Helper_CommandChannel1->write(protocol::message(protocol::code::Cancel));
+        Kavo_Helper_CommandChannel1->flush();
     }
     DisplayStatus(QStringLiteral("Cancelled..."));
     // The helper ends its test at its next check; one that does not is stopped.
     watchHelper(Session::Watch::Cancel);
 }
 
-void showIdleState(Window_Main& w)
+void Controller::showIdleState()
 {
-    restoreControls(w);
+    restoreControls();
     w.PushButton_Open->setEnabled(true);
     w.PushButton_Save->setEnabled(true);
 }
@@ -308,18 +310,21 @@ QString missingHelperMessage(const QString& path)
         + QString::fromLatin1(kSupportAddress) + QLatin1Char('.');
 }
 
-} // namespace TestRun
-
-void Window_Main::PushButton_Start_Action()
+void Controller::PushButton_Start_Action()
 {
     try {
-        if (core::equalsNoCase(PushButton_Start->text().toStdString(), "Start Test"))
-            startTest(*this);
+        if (core::equalsNoCase(w.PushButton_Start->text().toStdString(), "Start Test"))
+            startTest();
         else
-            TestRun::cancelRunningTest(*this);
+            cancelRunningTest();
     } catch (const std::exception& e) {
         AddToDebugFile(QStringLiteral("Start Test failed: ") + QString::fromLocal8Bit(e.what()));
     }
 }
 
-void Window_Main::PushButton_Start0_Action() { PushButton_Start_Action(); }
+void Controller::PushButton_Start0_Action()
+{
+    PushButton_Start_Action();
+}
+
+} // namespace TestRun

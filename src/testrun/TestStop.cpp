@@ -1,10 +1,8 @@
 // A test that must end although its helper does not end it: the stop watch, stopping the helper
 // and cleaning up after it, and the stop signals.
-#include "testrun/TestStop.h"
+#include "testrun/TestRunController.h"
 
 #include "app/Globals.h"
-#include "mainwindow/Window_Main.h"
-#include "testrun/TestDialogue.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,9 +41,10 @@ QString signalName(int signum)
 
 } // namespace
 
-void stopHelper(Session& s)
+void Controller::stopHelper()
 {
-    QProcess* helper = s.helper;
+    const Session& s = session_;
+    QProcess* helper = shKavo_Helper;
     if (helper && helper->state() != QProcess::NotRunning) {
         helper->kill();
         // The file is left alone while the helper might still be writing it.
@@ -57,9 +56,9 @@ void stopHelper(Session& s)
     removeLeftTestFile(s);
 }
 
-void watchHelper(Session::Watch why, int milliseconds)
+void Controller::watchHelper(Session::Watch why, int milliseconds)
 {
-    Session& s = Session::current();
+    Session& s = session_;
     if (!s.running || s.completed)
         return;
     if (s.watch == Session::Watch::Cancel && why != Session::Watch::Cancel)
@@ -68,21 +67,28 @@ void watchHelper(Session::Watch why, int milliseconds)
     s.stopTimer.start(milliseconds);
 }
 
-void stopOnSignal(int signum)
+void Controller::stopAtQuit()
+{
+    if (session_.running && !session_.completed)
+        stopHelper();
+    session_.releaseChannelFolder();
+}
+
+void stopOnSignal(int signum, Controller* testRun)
 {
     static int received = 0;
     ++received;
-    Session& s = Session::current();
-    Window_Main* w = Window_Main::instance();
-    const bool testRunning = s.running && !s.completed;
+    const bool testRunning = testRun && testRun->session().running && !testRun->session().completed;
     const QString reason = QStringLiteral("Stopped by %1").arg(signalName(signum))
         + (testRunning ? QStringLiteral(" during a test") : QString());
     AddToDebugFile(reason);
 
-    if (received > 1 || !w) {
+    if (received > 1 || !testRun) {
         // Asked again (or nothing to wind down): end now, leaving nothing of the test behind.
-        stopHelper(s);
-        s.releaseChannelFolder();
+        if (testRun) {
+            testRun->stopHelper();
+            testRun->session().releaseChannelFolder();
+        }
         exitNow(1, reason);
         return;
     }
@@ -91,11 +97,11 @@ void stopOnSignal(int signum)
     if (testRunning) {
         // The test ends as a cancelled one: the helper cleans up, or is stopped after helperStopMs.
         noteOutcome(1, reason);
-        s.quitAfterTest = true;
+        testRun->session().quitAfterTest = true;
         if (!gCancel)
-            cancelRunningTest(*w);
+            testRun->cancelRunningTest();
         else
-            watchHelper(Session::Watch::Cancel);
+            testRun->watchHelper(Session::Watch::Cancel);
         return;
     }
     if (gSilent) {

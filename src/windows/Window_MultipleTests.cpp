@@ -1,15 +1,14 @@
 #include "windows/Window_MultipleTests.h"
 
+#include "app/Connect.h"
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/NumberText.h"
-#include "mainwindow/AreaServices.h"
-#include "mainwindow/Window_Main.h"
-#include "testrun/TestEndSteps.h"
-#include "testrun/TestRun.h"
 #include "widgets/BevelButton.h"
 #include "widgets/Timer.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -38,8 +37,9 @@ QString countdownText(double seconds)
 
 } // namespace
 
-Window_MultipleTests::Window_MultipleTests(QWidget* parent)
+Window_MultipleTests::Window_MultipleTests(QWidget* parent, Series& series)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , series_(series)
 {
     setObjectName(QStringLiteral("Window_MultipleTests"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -52,14 +52,16 @@ Window_MultipleTests::Window_MultipleTests(QWidget* parent)
     Timer1->setPeriod(500);
     Timer1->setMode(widgets::Timer::ModeMultiple);
     Timer1->setEnabled(true);
-    connect(Timer1, &widgets::Timer::action, this, &Window_MultipleTests::Timer1_Action);
+    app::connectHandler(
+        Timer1, &widgets::Timer::action, this, "Timer1_Action", &Window_MultipleTests::Timer1_Action);
     Label2 = makeLabel(this, "Label2", { 20, 40, 216, 20 }, QStringLiteral("Begin New test in   Seconds"));
     BevelButton1 = new widgets::BevelButton(this);
     BevelButton1->setObjectName(QStringLiteral("BevelButton1"));
     BevelButton1->setGeometry(248, 20, 100, 40);
     BevelButton1->setText(QStringLiteral("Stop Tests"));
     BevelButton1->setFocusPolicy(Qt::StrongFocus);
-    connect(BevelButton1, &widgets::BevelButton::clicked, this, &Window_MultipleTests::BevelButton1_Action);
+    app::connectHandler(BevelButton1, &widgets::BevelButton::clicked, this, "BevelButton1_Action",
+        &Window_MultipleTests::BevelButton1_Action);
     setTabOrder(Label1, Label2);
     setTabOrder(Label2, BevelButton1);
 
@@ -68,10 +70,11 @@ Window_MultipleTests::Window_MultipleTests(QWidget* parent)
     Event_Open();
 }
 
-Window_MultipleTests* Window_MultipleTests::instance()
+Window_MultipleTests* Window_MultipleTests::instance(Series& series)
 {
     if (!g_window) {
-        g_window = new Window_MultipleTests(Window_Main::instance());
+        MainControls* controls = MainControls::instance();
+        g_window = new Window_MultipleTests(controls ? &controls->mainWindow() : nullptr, series);
         if (!Globals::gSilent)
             g_window->show();
     }
@@ -102,7 +105,7 @@ void Window_MultipleTests::Event_Open()
 void Window_MultipleTests::Timer1_Action()
 {
     try {
-        Window_Main* w = Window_Main::instance();
+        MainControls* w = MainControls::instance();
         if (!w) {
             close();
             return;
@@ -110,12 +113,12 @@ void Window_MultipleTests::Timer1_Action()
         const QScrollBar* qty = w->ScrollBar_mTestsQty;
         const QString count
             = qty->value() == qty->maximum() ? QStringLiteral("Indefinate") : QString::number(qty->value());
-        QString line1
-            = QStringLiteral("Test ") + QString::number(w->TestNumber) + QStringLiteral(" of ") + count;
+        QString line1 = QStringLiteral("Test ") + QString::number(series_.testNumber())
+            + QStringLiteral(" of ") + count;
         if (Label2->text().left(4).compare(QLatin1String("Test"), Qt::CaseInsensitive) != 0) {
             if (w->Timer_MultipleTests->period() != 2500) {
                 line1 += QStringLiteral(" - Finished");
-                const double left = w->TestTime - TestRun::seriesClockSeconds();
+                const double left = series_.secondsToNextTest();
                 Label2->setText(QStringLiteral("Begin new test in ") + countdownText(left)
                     + QStringLiteral(" seconds..."));
             } else {
@@ -124,8 +127,7 @@ void Window_MultipleTests::Timer1_Action()
         }
         Label1->setText(line1);
         if (!w->Timer_MultipleTests->isEnabled()) {
-            if (Globals::gSilent)
-                TestRun::quit(0);
+            series_.ended();
             close();
         }
     } catch (const std::exception& e) {
@@ -135,15 +137,6 @@ void Window_MultipleTests::Timer1_Action()
 
 void Window_MultipleTests::BevelButton1_Action()
 {
-    if (Window_Main* w = Window_Main::instance()) {
-        w->Timer_MultipleTests->setEnabled(false);
-        w->TestNumber = 0;
-    }
+    series_.stop();
     close();
-}
-
-void SecondaryWindows::Window_MultipleTests_Close()
-{
-    if (Window_MultipleTests* window = Window_MultipleTests::existing())
-        window->close();
 }

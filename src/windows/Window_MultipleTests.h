@@ -13,8 +13,20 @@ class Timer;
 class Window_MultipleTests : public QWidget {
     Q_OBJECT
 public:
-    // The one window: the open one, or a new one (shown, except in a silent run).
-    static Window_MultipleTests* instance();
+    // The series the window shows, and what its stop button and its end do to it.
+    class Series {
+    public:
+        virtual qint64 testNumber() const = 0; // the test under way or last done, from 1
+        virtual double secondsToNextTest() const = 0;
+        virtual void stop() = 0; // "Stop Tests"
+        virtual void ended() = 0; // the series timer is off: the window closes
+
+    protected:
+        ~Series() = default;
+    };
+
+    // The one window: the open one, or a new one for the series (shown, except in a silent run).
+    static Window_MultipleTests* instance(Series& series);
     // The open window, or null.
     static Window_MultipleTests* existing();
 
@@ -31,5 +43,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit Window_MultipleTests(QWidget* parent);
+    Window_MultipleTests(QWidget* parent, Series& series);
+
+    Series& series_;
 };

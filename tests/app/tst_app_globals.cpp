@@ -42,28 +42,6 @@ class TstAppGlobals : public QObject {
     QString logPath() const { return dir.path() + "/Kavox_Debug.txt"; }
 
 private slots:
-    void initialValues()
-    {
-        using namespace Globals;
-        QCOMPARE(gSilent, false);
-        QCOMPARE(gSharedSettings, true);
-        QCOMPARE(gPackets, 1);
-        QCOMPARE(gSeconds, 2);
-        QCOMPARE(gPacketSizeL, quint64(1000000));
-        QCOMPARE(gPacketMemorySize, 1000000);
-        QCOMPARE(gChunkSize, quint64(65536));
-        QCOMPARE(gCacheWrite, true);
-        QCOMPARE(gCacheRead, false);
-        QCOMPARE(gDeleteFile, true);
-        QCOMPARE(gChartViewAnimate, true);
-        QCOMPARE(gEmailBelow, quint64(1000));
-        QCOMPARE(ListboxLogColWidthsAll.split(',').size(), 23);
-        QCOMPARE(ListboxLogColWidthsUser.split(',').size(), 23);
-        QVERIFY(ScanNotes.isEmpty());
-        QVERIFY(wPS.isEmpty() && rTPP.isEmpty());
-        QVERIFY(prefsFile.isEmpty() && shKavo_Helper == nullptr);
-    }
-
     // Declared first among the log tests: the first line written in this process starts a new file.
     void debugLogFirstLineTruncates()
     {

@@ -3,6 +3,7 @@
 // line (never an e-mail password), and an automatic start runs a real test with the window shown.
 #include "app/App.h"
 #include "app/Globals.h"
+#include "cmdline/CommandLineController.h"
 #include "cmdline/StartupAction.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "mainwindow/Window_Main.h"
@@ -51,7 +52,7 @@ class TstStartupAction : public QObject {
     Window_Main* started(const QStringList& args)
     {
         Window_Main* w = openWindow();
-        cmdline::runStartupAction(*w, args, false, false);
+        w->commandLine().runStartupAction(args, false, false);
         return w;
     }
 
@@ -88,23 +89,32 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("min");
         QTest::addColumn<int>("max");
-        QTest::newRow("min above max") << QStringList { "min-30", "MAX-20" } << 20 << 20;
-        QTest::newRow("min 0 then max") << QStringList { "MIN-0", "MAX-30" } << 30 << 30;
-        QTest::newRow("max then higher min") << QStringList { "MAX-20", "MIN-30" } << 30 << 30;
-        QTest::newRow("fractions cut") << QStringList { "MIN-5.9", "MAX-63.9" } << 5 << 63;
-        QTest::newRow("later wins") << QStringList { "MIN-5", "MIN-9" } << 9 << 28;
+        QTest::addColumn<quint64>("low");
+        QTest::addColumn<quint64>("high");
+        QTest::newRow("min above max")
+            << QStringList { "min-30", "MAX-20" } << 20 << 20 << quint64(200000) << quint64(200000);
+        QTest::newRow("min 0 then max")
+            << QStringList { "MIN-0", "MAX-30" } << 30 << 30 << quint64(3000000) << quint64(3000000);
+        QTest::newRow("max then higher min")
+            << QStringList { "MAX-20", "MIN-30" } << 30 << 30 << quint64(3000000) << quint64(3000000);
+        QTest::newRow("fractions cut")
+            << QStringList { "MIN-5.9", "MAX-63.9" } << 5 << 63 << quint64(5000) << quint64(9000000000);
+        QTest::newRow("later wins") << QStringList { "MIN-5", "MIN-9" } << 9 << 28 << quint64(9000)
+                                    << quint64(1000000);
     }
     void packetSizeSliders()
     {
         QFETCH(QStringList, args);
         QFETCH(int, min);
         QFETCH(int, max);
+        QFETCH(quint64, low);
+        QFETCH(quint64, high);
         Window_Main* w = started(args);
         QCOMPARE(w->ScrollBar_Min->value(), min);
         QCOMPARE(w->ScrollBar_Max->value(), max);
         QVERIFY(w->CheckBox_VaryPacketSize->isChecked());
-        QCOMPARE(Globals::gPacketSizeL, Globals::GetLowPacketSize());
-        QCOMPARE(Globals::gPacketSizeH, Globals::GetHighPacketSize());
+        QCOMPARE(Globals::gPacketSizeL, low);
+        QCOMPARE(Globals::gPacketSizeH, high);
     }
 
     void sliderOutOfRangeChangesNothing()
@@ -131,8 +141,8 @@ private slots:
         Window_Main* w = openWindow();
         w->CheckBox_KavoServer->setChecked(true); // the stored settings said: server test
         const QString folder = m_prefs.filePath("target-1");
-        cmdline::runStartupAction(
-            *w, { "FOLDER-" + folder, "TESTW-False", "PACKETS-2.5", "NOTE-true" }, false, false);
+        w->commandLine().runStartupAction(
+            { "FOLDER-" + folder, "TESTW-False", "PACKETS-2.5", "NOTE-true" }, false, false);
         QVERIFY(!w->CheckBox_KavoServer->isChecked());
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), folder);
         QCOMPARE(w->Label_FolderKavoServer->text(), QString("Folder:"));
@@ -143,7 +153,8 @@ private slots:
         QCOMPARE(w->TextField_LogNotes->text(), QString("TRUE"));
 
         // Out of range: nothing changes. A bare NOTE empties the note.
-        cmdline::runStartupAction(*w, { "PACKETS-1001", "SECONDS-3600", "PACKETS-0", "NOTE" }, false, false);
+        w->commandLine().runStartupAction(
+            { "PACKETS-1001", "SECONDS-3600", "PACKETS-0", "NOTE" }, false, false);
         QCOMPARE(w->TextField_Packets->text(), QString("2.5"));
         QCOMPARE(w->TextField_Seconds->text(), QString::number(Globals::gSeconds));
         QVERIFY(w->TextField_LogNotes->text().isEmpty());
@@ -153,7 +164,7 @@ private slots:
     {
         Window_Main* w = openWindow();
         w->TextField_PortTCP->setText("4456");
-        cmdline::runStartupAction(*w, { "SERVER-127.0.0.1", "testw-false", "TESTR-yes" }, false, false);
+        w->commandLine().runStartupAction({ "SERVER-127.0.0.1", "testw-false", "TESTR-yes" }, false, false);
         QVERIFY(w->CheckBox_KavoServer->isChecked());
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QString("127.0.0.1"));
         QCOMPARE(w->TextField_PortTCP->text(), QString("4456")); // SERVER leaves the port alone
@@ -161,8 +172,8 @@ private slots:
         QVERIFY(!w->CheckBox_TestRead->isChecked());
         QVERIFY(!Globals::gTestWrite);
         QVERIFY(!Globals::gTestRead);
-        cmdline::runStartupAction(
-            *w, { "TCPPORT-5001", "UDPPORT-9", "FOLDER-/srv/x", "SERVER-::1" }, false, false);
+        w->commandLine().runStartupAction(
+            { "TCPPORT-5001", "UDPPORT-9", "FOLDER-/srv/x", "SERVER-::1" }, false, false);
         QCOMPARE(w->TextField_PortTCP->text(), QString("5001"));
         QVERIFY(w->CheckBox_KavoServer->isChecked());
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QString("::1"));
@@ -172,11 +183,11 @@ private slots:
     {
         Window_Main* w = openWindow();
         QCOMPARE(w->Vq_Dropdown_MAC->Selected(), 0);
-        cmdline::runStartupAction(*w, { "mac-" + kMac1.toLower() }, false, false);
+        w->commandLine().runStartupAction({ "mac-" + kMac1.toLower() }, false, false);
         QCOMPARE(w->Vq_Dropdown_MAC->Selected(), 1);
         QCOMPARE(w->Label_IPv4Address->text(), QString("10.1.2.3"));
         QCOMPARE(Globals::gNetworkInterface, 1);
-        cmdline::runStartupAction(*w, { "MAC-02:00:00:00:00:FF" }, false, false);
+        w->commandLine().runStartupAction({ "MAC-02:00:00:00:00:FF" }, false, false);
         QCOMPARE(w->Vq_Dropdown_MAC->Selected(), 1);
         QVERIFY(debugLog().contains("no network interface shows it: MAC-02:00:00:00:00:FF\n"));
     }
@@ -202,7 +213,7 @@ private slots:
         w->Label_Help->hide();
         App::CommandArgs = { "NOTE-first" };
         Globals::gAllOpen = false;
-        w->TimerMain_Action();
+        w->commandLine().TimerMain_Action();
         QVERIFY(w->TextField_LogNotes->text().isEmpty());
         QVERIFY(w->TimerMain->isRunning());
 
@@ -214,7 +225,7 @@ private slots:
         QVERIFY(w->Label_Help->isVisibleTo(w));
 
         App::CommandArgs = { "NOTE-second" };
-        w->TimerMain_Action();
+        w->commandLine().TimerMain_Action();
         QCOMPARE(w->TextField_LogNotes->text(), QString("first"));
         QVERIFY(w->PushButton_Start->text() == QLatin1String("Start Test")); // no start without a flag
     }
@@ -232,7 +243,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->PushButton_Start->text(), QString("Start Test"), 30000);
         QCOMPARE(Globals::gStatus, QString("Finished..."));
         QCOMPARE(Globals::wPS.size(), 3);
-        QCOMPARE(Globals::wPS[1], Globals::GetLowPacketSize());
+        QCOMPARE(Globals::wPS[1], quint64(200000)); // MIN-20: 200 KB
         QCOMPARE(TestRun::exitCode(), 0);
     }
 
@@ -241,7 +252,7 @@ private slots:
         Window_Main* w = openWindow();
         TestRun::resetOutcome();
         Globals::gSilent = true;
-        cmdline::runStartupAction(*w, { "SILENT", "FOLDER-" }, true, false);
+        w->commandLine().runStartupAction({ "SILENT", "FOLDER-" }, true, false);
         QCOMPARE(TestRun::exitCode(), 2);
         QCOMPARE(w->PushButton_Start->text(), QString("Start Test"));
         TestRun::resetOutcome();

@@ -1,11 +1,16 @@
 // The main window's open and close sequences, its pages and its toolbar, on the real window.
 #include "app/Globals.h"
+#include "core/InterfaceSettingsRecord.h"
+#include "logview/LogViewController.h"
 #include "mainwindow/Window_Main.h"
+#include "testrun/HelperChannel.h"
+#include "testrun/TestRunController.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
+#include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +19,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -50,9 +57,9 @@ private slots:
     void init();
     void cleanup();
     void openSequence();
+    void freshRunDefaults();
     void settingsSavedUnlessSilent();
     void noNetworkMessageInEmptyNamespace();
-    void noNetworkChild();
     void toolbarEntries();
     void toolbarNavigation();
     void unsavedLogQuestion_data();
@@ -107,8 +114,9 @@ void TestWindowShell::openSequence()
     Window_Main* w = openWindow();
     QVERIFY(Globals::gAllOpen);
     QCOMPARE(w->MinHeight0, 379);
-    QCOMPARE(w->Label_Header->text(), QStringLiteral("Computer Name: ") + Globals::Vq_ComputerName());
-    QCOMPARE(w->Label_Version->text(), QStringLiteral("Version ") + Globals::Vq_Version(true));
+    QCOMPARE(w->Label_Header->text(),
+        QStringLiteral("Computer Name: ") + QString::fromLatin1(QSysInfo::machineHostName().toLatin1()));
+    QCOMPARE(w->Label_Version->text(), QStringLiteral("Version " PELVANE_VERSION));
     QVERIFY(!w->Timer_MultipleTests->isEnabled());
     QVERIFY(w->TimerMain->isRunning());
     QCOMPARE(w->PagePanel_Main->value(), 0);
@@ -136,6 +144,45 @@ void TestWindowShell::openSequence()
         at = next;
     }
     QCOMPARE(messages.last(), QStringLiteral("Open Event -Complete"));
+}
+
+// A first run (no settings file) shows the default test: ten 1 MB packets written and read to a
+// folder, shared settings, Mbps, 512 KB chunks, the recommended cache and re-creation choices, and
+// no helper until the first Start.
+void TestWindowShell::freshRunDefaults()
+{
+    QDir(Globals::prefsFolder).removeRecursively();
+    Globals::prefsFile.clear();
+    Globals::prefsFolder.clear();
+    // As the start-up sets them before it builds the window.
+    Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
+    Globals::gSharedSettings = true;
+    Window_Main* w = openWindow();
+    QCOMPARE(w->TextField_Packets->text(), QStringLiteral("10"));
+    QCOMPARE(w->TextField_Seconds->text(), QStringLiteral("2"));
+    QVERIFY(w->TextField_Seconds->isHidden());
+    QCOMPARE(w->ScrollBar_Min->value(), 28);
+    QCOMPARE(w->ScrollBar_Max->value(), 28);
+    QCOMPARE(w->Label_PacketSizeMin->text(), QStringLiteral("1 MB"));
+    QCOMPARE(w->Label_PacketSizeMax->text(), QStringLiteral("1 MB"));
+    QCOMPARE(Globals::gPacketSizeL, quint64(1000000));
+    QCOMPARE(Globals::gPacketSizeH, quint64(1000000));
+    QCOMPARE(Globals::gPackets, 10);
+    QVERIFY(!w->CheckBox_VaryPacketSize->isChecked());
+    QVERIFY(w->CheckBox_TestWrite->isChecked() && w->CheckBox_TestRead->isChecked());
+    QVERIFY(Globals::gTestWrite && Globals::gTestRead);
+    QVERIFY(!w->CheckBox_KavoServer->isChecked());
+    QCOMPARE(w->Label_FolderKavoServer->text(), QStringLiteral("Folder:"));
+    QCOMPARE(w->TextField_PortTCP->text(), QStringLiteral("4456"));
+    QVERIFY(w->CheckBox_SharedSettings->isChecked() && Globals::gSharedSettings);
+    QCOMPARE(w->Vq_Dropdown_CalculateAs->Caption(), QStringLiteral("Mbps (Default)"));
+    QCOMPARE(w->Label_ChunkSize->text(), QStringLiteral("512 KB"));
+    QCOMPARE(Globals::gChunkSize, quint64(512 * 1024));
+    QCOMPARE(w->Vq_Dropdown_Cache->Caption(), QStringLiteral("Default (Recommended)"));
+    QCOMPARE(w->Vq_Dropdown_PacketCreation->Caption(), QStringLiteral("Overwrite (Recommended)"));
+    QVERIFY(!w->testRun().shKavo_Helper);
+    QVERIFY(!w->testRun().Kavo_Helper_CommandChannel1);
+    QVERIFY(!w->testRun().testUnderWay());
 }
 
 namespace {
@@ -207,32 +254,43 @@ void TestWindowShell::noNetworkMessageInEmptyNamespace()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(kNoNetworkChild), QStringLiteral("1"));
     child.setProcessEnvironment(env);
-    child.start(QStringLiteral("unshare"),
-        { QStringLiteral("-n"), QCoreApplication::applicationFilePath(), QStringLiteral("noNetworkChild") });
+    child.start(QStringLiteral("unshare"), { QStringLiteral("-n"), QCoreApplication::applicationFilePath() });
     QVERIFY(child.waitForFinished(60000));
     if (child.exitCode() != 0)
         qWarning().noquote() << child.readAllStandardOutput() << child.readAllStandardError();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     const QByteArray out = child.readAllStandardOutput();
-    QVERIFY(out.contains("PASS   : TestWindowShell::noNetworkChild()"));
+    QVERIFY(out.contains("PASS   : TestNoNetwork::messageAtOpen()"));
 }
 
-void TestWindowShell::noNetworkChild()
+// Run by noNetworkMessageInEmptyNamespace in a network namespace of its own, which has no
+// interface but loopback.
+class TestNoNetwork : public QObject {
+    Q_OBJECT
+private slots:
+    void messageAtOpen();
+};
+
+void TestNoNetwork::messageAtOpen()
 {
-    if (qEnvironmentVariableIsEmpty(kNoNetworkChild))
-        QSKIP("runs inside the network namespace of noNetworkMessageInEmptyNamespace");
-    Window_Main* w = openWindow();
+    QList<Box> boxes;
+    Globals::setMsgBoxSeam([&](const QString& m, const QString& t) { boxes.append({ m, t }); });
+    Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
+    Window_Main w;
+    w.Open();
     QCOMPARE(Globals::gNetworkInterface, -1);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).message,
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).message,
         QStringLiteral(
             "Pelvane did not find a Network Connection.  You can use Pelvane to test local drives or "
             "USB drives, but you will not be able to perform a network test without a network "
             "connection."));
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("No Network Connections detected"));
-    QVERIFY(w->Rectangle17->isHidden());
+    QCOMPARE(boxes.at(0).title, QStringLiteral("No Network Connections detected"));
+    QVERIFY(w.Rectangle17->isHidden());
     QVERIFY(Globals::gAllOpen);
+    Globals::setMsgBoxSeam(nullptr);
+    Globals::setYesNoSeam(nullptr);
 }
 
 void TestWindowShell::toolbarEntries()
@@ -341,13 +399,13 @@ void TestWindowShell::unsavedLogQuestion()
     Window_Main* w = openWindow();
     w->TBCanvas1->push(4, false); // the log page
     w->PushButton_SaveLog->setEnabled(true);
-    w->SaveLog = true;
+    w->logView().SaveLog = true;
     m_answer = false;
     w->TBCanvas1_Action(name);
     QCOMPARE(w->PagePanel_Main->value(), page);
     if (!asked) {
         QVERIFY(m_questions.isEmpty());
-        QVERIFY(w->SaveLog);
+        QVERIFY(w->logView().SaveLog);
         return;
     }
     QCOMPARE(m_questions.size(), 1);
@@ -357,7 +415,7 @@ void TestWindowShell::unsavedLogQuestion()
             "You have made changes to the log file.  Do you want to save these changes?\n\nCAUTION! "
             "Selecting 'No' will cause your changes to be lost."));
     // No: the changes are discarded.
-    QVERIFY(!w->SaveLog);
+    QVERIFY(!w->logView().SaveLog);
     QVERIFY(!w->PushButton_SaveLog->isEnabled());
 }
 
@@ -508,5 +566,18 @@ void TestWindowShell::closeWaitsForEmailsWithoutSpinning()
     QVERIFY(w->isHidden());
 }
 
-QTEST_MAIN(TestWindowShell)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    // In the child's network namespace only its one check runs.
+    if (!qEnvironmentVariableIsEmpty(kNoNetworkChild)) {
+        TestNoNetwork child;
+        return QTest::qExec(&child, argc, argv);
+    }
+    TestWindowShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_window_shell.moc"

@@ -1,6 +1,6 @@
 // List-box events routed to handlers (sorting through the row comparison, clicks, keys, edits,
 // context menus), focus loss of text fields and combo boxes, and the chart class.
-#include "mainwindow/ControlHooks.h"
+#include "app/ControlHooks.h"
 #include "widgets/ChartView.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ private slots:
         QTreeWidget* list = makeList(&host,
             { QStringLiteral("10.0.0.20|b"), QStringLiteral("10.0.0.3|a"), QStringLiteral("10.0.0.100|c") });
         int calls = 0;
-        mainwindow::ListboxHooks hooks;
+        app::ListboxHooks hooks;
         hooks.compareRows = [&](int r1, int r2, int col, int& result) {
             ++calls;
             if (col != 0)
@@ -62,7 +62,7 @@ private slots:
             result = a < b ? -1 : (a > b ? 1 : 0);
             return true;
         };
-        mainwindow::installListboxHooks(list, hooks);
+        app::installListboxHooks(list, hooks);
         list->topLevelItem(1)->setSelected(true); // 10.0.0.3
 
         emit list->header()->sectionClicked(0);
@@ -78,7 +78,7 @@ private slots:
         emit list->header()->sectionClicked(1);
         QCOMPARE(column(list, 1), QStringList({ "a", "b", "c" }));
 
-        mainwindow::sortListbox(list, 1, Qt::DescendingOrder);
+        app::sortListbox(list, 1, Qt::DescendingOrder);
         QCOMPARE(column(list, 1), QStringList({ "c", "b", "a" }));
     }
 
@@ -91,7 +91,7 @@ private slots:
         QList<QList<int>> actions;
         QList<int> keys;
         bool consumeClick = true;
-        mainwindow::ListboxHooks hooks;
+        app::ListboxHooks hooks;
         hooks.cellClick = [&](int row, int col, int x, int y) {
             clicks.append({ row, col, x, y });
             return consumeClick;
@@ -101,7 +101,7 @@ private slots:
             keys << key.key();
             return key.key() == Qt::Key_Delete;
         };
-        mainwindow::installListboxHooks(list, hooks);
+        app::installListboxHooks(list, hooks);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
 
@@ -142,7 +142,7 @@ private slots:
         QTreeWidget* list = makeList(&host, { QStringLiteral("1|one"), QStringLiteral("2|two") });
         QAction* chosen = nullptr;
         QList<int> paintedRows;
-        mainwindow::ListboxHooks hooks;
+        app::ListboxHooks hooks;
         hooks.constructContextualMenu = [&](QMenu& menu, int, int) {
             menu.addAction(QStringLiteral("Copy"));
             menu.addAction(QStringLiteral("Delete"));
@@ -162,7 +162,7 @@ private slots:
             g.fillRect(cell, row % 2 ? QColor(0xF0, 0xF0, 0xF0) : Qt::white);
             return true;
         };
-        mainwindow::installListboxHooks(list, hooks);
+        app::installListboxHooks(list, hooks);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QVERIFY(!list->grab().isNull());
@@ -188,8 +188,8 @@ private slots:
         layout->addWidget(combo);
         layout->addWidget(other);
         int fieldLost = 0, comboLost = 0;
-        mainwindow::onFocusOut(field, [&] { ++fieldLost; });
-        mainwindow::onFocusOut(combo, [&] { ++comboLost; });
+        app::onFocusOut(field, "field", [&] { ++fieldLost; });
+        app::onFocusOut(combo, "combo", [&] { ++comboLost; });
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         host.activateWindow();

@@ -2,8 +2,8 @@
 // kind, page, geometry, caption, help tag, range, value, visibility, enabled state, anchoring,
 // font; geometry after a resize; keyboard order; the default buttons; the settings sliders'
 // labels; the printer chart's picture.
+#include "app/ControlHooks.h"
 #include "app/Globals.h"
-#include "mainwindow/ControlHooks.h"
 #include "mainwindow/Window_Main.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/AnchorLayout.h"
@@ -614,13 +614,13 @@ private slots:
 
         // While a test runs the Start button turns from default into cancel button.
         w.PushButton_Start->setDefault(false);
-        mainwindow::setCancelButton(w.PushButton_Start, true);
+        app::setCancelButton(w.PushButton_Start, true);
         QTest::keyClick(w.PushButton_Print, Qt::Key_Return);
         QCOMPARE(start.count(), 1);
         QTest::keyClick(w.PushButton_Print, Qt::Key_Escape);
         QCOMPARE(start.count(), 2);
         w.PushButton_Start->setDefault(true);
-        mainwindow::setCancelButton(w.PushButton_Start, false);
+        app::setCancelButton(w.PushButton_Start, false);
         QTest::keyClick(w.PushButton_Print, Qt::Key_Escape);
         QCOMPARE(start.count(), 2);
 
@@ -670,62 +670,6 @@ private slots:
         m_window->resize(m_window->width() + 100, m_window->height() + 40);
         QTRY_COMPARE(chart->size(), QSize(615, 250));
         QCOMPARE(chart->exportAsPicture().size(), QSize(615, 250));
-    }
-
-    // Set PELVANE_SCREENSHOT_DIR to get a picture of every page for a look by eye.
-    void screenshots()
-    {
-        const QString dir = qEnvironmentVariable("PELVANE_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("PELVANE_SCREENSHOT_DIR not set");
-        Window_Main& w = *m_window;
-        w.Open();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        const auto shoot = [&](const QString& name) {
-            QTest::qWait(100);
-            QVERIFY(w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-        };
-        for (int page = 0; page < 6; ++page) {
-            w.PagePanel_Main->setValue(page);
-            shoot(QStringLiteral("page%1").arg(page));
-        }
-        w.PagePanel_Main->setValue(4);
-        for (int sub = 1; sub < 3; ++sub) {
-            w.PagePanel3->setValue(sub);
-            shoot(QStringLiteral("settings%1").arg(sub));
-        }
-        // The chart sub-page with a chart, and the printer chart's picture.
-        for (widgets::ChartView* chart : { w.ChartView1, w.ChartView_Printer }) {
-            chart->setBackgroundType(1);
-            chart->appendBackgroundColor(Qt::white);
-            chart->setCrossesBetweenTickMarks(true);
-            chart->setLegendPosition(3);
-            chart->setTitle(QStringLiteral("Pelvane Results (Mbps)"));
-            chart->loadData({ "01", "02", "03", "04", "05" },
-                { { 80.5, 95.0, 91.2, 60.0, 88.8 }, { 70.0, 72.5, std::nullopt, 69.0, 75.0 } });
-            chart->series(0) = { QStringLiteral("Write"), QColor(0, 0, 255), 2, 1 };
-            chart->series(1) = { QStringLiteral("Read"), QColor(0, 128, 0), 2, 0 };
-            chart->axis(0).title = QStringLiteral("Packet Number");
-            chart->axis(1).title = QStringLiteral("Mbps");
-            chart->redisplay();
-        }
-        w.ChartView1->show();
-        w.PagePanel_Main->setValue(1);
-        w.PagePanel2->setValue(1);
-        shoot(QStringLiteral("chart"));
-        QVERIFY(w.ChartView_Printer->exportAsPicture().save(dir + QStringLiteral("/printer-chart.png")));
-
-        w.PagePanel_Main->setValue(0);
-        w.Rectangle2->show();
-        w.Rectangle17->hide();
-        w.Label34->show();
-        w.TextField_Seconds->show();
-        w.Label9->show();
-        for (QWidget* c : { static_cast<QWidget*>(w.Label4), static_cast<QWidget*>(w.ScrollBar_Max),
-                 static_cast<QWidget*>(w.Rectangle13), static_cast<QWidget*>(w.CheckBox_VaryPacketSize) })
-            c->hide();
-        shoot(QStringLiteral("setup-server"));
     }
 
 private:

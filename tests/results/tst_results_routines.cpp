@@ -264,9 +264,10 @@ private slots:
         QVERIFY(QRegularExpression("^<B>Date: </B>\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
                     .match(r[0])
                     .hasMatch());
-        QCOMPARE(r[1], "<B>Version: </B>" + Globals::Vq_Version(true));
+        QCOMPARE(r[1], QStringLiteral("<B>Version: </B>" PELVANE_VERSION));
         QVERIFY(r[2].startsWith("<B>Operating System: </B>"));
-        QCOMPARE(r[3], "<B>Computer Name: </B>" + Globals::Vq_ComputerName());
+        QCOMPARE(
+            r[3], "<B>Computer Name: </B>" + QString::fromLatin1(QSysInfo::machineHostName().toLatin1()));
         QCOMPARE(r[4], "<B>Window ScaleFactor: </B>1");
         QVERIFY(QRegularExpression("^<B>Network Cards: </B>\\d+$").match(r[5]).hasMatch());
         QVERIFY2(QRegularExpression("^<B>HP Timers: </B>0 = \\d*\\.\\d\\d     1 = \\d*\\.\\d\\d     10 = "

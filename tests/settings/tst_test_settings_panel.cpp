@@ -5,6 +5,7 @@
 #include "core/PacketSizeLabel.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
+#include "settings/SettingsController.h"
 #include "settings/TestSettingsPanel.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
@@ -368,8 +369,11 @@ private slots:
         QCOMPARE(w->ScrollBar_Max->value(), maxAfter);
         QCOMPARE(field(Globals::SharedSettings, RF::MinPosition), QString::number(minAfter));
         QCOMPARE(field(Globals::SharedSettings, RF::MaxPosition), QString::number(maxAfter));
-        QCOMPARE(w->Label_PacketSizeMin->text(), core::packetSizeLabel(minAfter, false));
-        QCOMPARE(w->Label_PacketSizeMax->text(), core::packetSizeLabel(maxAfter, false));
+        // The scale's labels for the positions used above.
+        const QMap<int, QString> labels { { 0, "Auto" }, { 3, "3 KB" }, { 5, "5 KB" }, { 10, "10 KB" },
+            { 20, "200 KB" }, { 30, "3 MB" }, { 36, "9 MB" }, { 40, "40 MB" } };
+        QCOMPARE(w->Label_PacketSizeMin->text(), labels.value(minAfter, "?"));
+        QCOMPARE(w->Label_PacketSizeMax->text(), labels.value(maxAfter, "?"));
         const bool timeMode = minAfter == 0;
         QCOMPARE(w->TextField_Seconds->isHidden(), !timeMode);
         QCOMPARE(w->ScrollBar_Max->isHidden(), timeMode);
@@ -420,7 +424,7 @@ private slots:
         QVERIFY(!Globals::gTestWrite);
         QStringList boxes;
         Globals::setMsgBoxSeam([&](const QString& m, const QString& t) { boxes << m << t; });
-        w->PushButton_Folder_Action();
+        w->settings().PushButton_Folder_Action();
         QCOMPARE(boxes,
             (QStringList { "Please enter the IP address of the computer running Kavo Server",
                 "'Kavo Server IP:' cannot be blank" }));
@@ -447,7 +451,7 @@ private slots:
                 return chosen.path();
             });
         w->ComboBox_FolderKavoServer->setEditText(m_prefs.path());
-        w->PushButton_Folder_Action();
+        w->settings().PushButton_Folder_Action();
         QCOMPARE(asked,
             (QStringList { "Browse For Folder", "Select Destination Folder...", "Select", m_prefs.path() }));
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QDir::toNativeSeparators(chosen.path()));
@@ -530,12 +534,12 @@ private slots:
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|b|c|2"));
         QCOMPARE(combo->currentText(), QString("c"));
         combo->setEditText("b");
-        w->PushButton_RemoveFromList_Action();
+        w->settings().PushButton_RemoveFromList_Action();
         QCOMPARE(field(Globals::SharedSettings, RF::RecentFolders), QString("a|c|0"));
         w->CheckBox_KavoServer->setChecked(true);
         QCOMPARE(combo->count(), 2);
         combo->setEditText("C");
-        w->ComboBox_FolderKavoServer_LostFocus();
+        w->settings().ComboBox_FolderKavoServer_LostFocus();
         QCOMPARE(field(Globals::SharedSettings, RF::RecentServers), QString("B|C|D|1"));
         w->close();
 

@@ -2,16 +2,16 @@
 // counted and until-stopped series with the real helper, and how silent runs end with their code.
 #include "TestRunFixture.h"
 #include "app/Globals.h"
-#include "mainwindow/AreaServices.h"
 #include "mainwindow/Window_Main.h"
-#include "testrun/HelperChannel.h"
-#include "testrun/TestEndSteps.h"
+#include "multipletests/MultipleTestsController.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 #include "windows/Window_MultipleTests.h"
+#include "windows/WindowsController.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +49,7 @@ class TstRepeatedTests : public QObject {
         w->ScrollBar_mTestsDelay->setValue(delay);
     }
 
-    static double now() { return TestRun::seriesClockSeconds(); }
+    static double now() { return multipletests::seriesClockSeconds(); }
 
 private slots:
     void initTestCase()
@@ -77,7 +77,7 @@ private slots:
         TestRun::resetOutcome();
         series(0, 1);
         w->Timer_MultipleTests->setEnabled(false);
-        w->TestNumber = 0;
+        w->multipleTests().TestNumber = 0;
     }
 
     void cleanup()
@@ -85,9 +85,9 @@ private slots:
         gSilent = false;
         w->CheckBox_LogResults->setChecked(false);
         LogFile.clear();
-        SecondaryWindows::Window_MultipleTests_Close();
+        w->windows().Window_MultipleTests_Close();
         QTRY_VERIFY(!Window_MultipleTests::existing());
-        QTRY_VERIFY_WITH_TIMEOUT(!TestRun::testUnderWay(*w), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->testRun().testUnderWay(), 10000);
     }
 
     void delayScale_data()
@@ -105,7 +105,7 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(int, period);
-        QCOMPARE(TestRun::seriesPeriodMs(position), period);
+        QCOMPARE(multipletests::seriesPeriodMs(position), period);
     }
 
     // One tick of the series window from a given series state.
@@ -144,13 +144,13 @@ private slots:
         QFETCH(QString, line1);
         QFETCH(QString, line2);
         series(count < 0 ? w->ScrollBar_mTestsQty->maximum() : count, 1);
-        w->TestNumber = testNumber;
-        w->TestTime = now() + dueIn;
+        w->multipleTests().TestNumber = testNumber;
+        w->multipleTests().TestTime = now() + dueIn;
         w->Timer_MultipleTests->setMode(widgets::Timer::ModeMultiple);
         w->Timer_MultipleTests->setPeriod(period);
         w->Timer_MultipleTests->setEnabled(true);
         QSignalBlocker quiet(w->Timer_MultipleTests); // no real series tick in this check
-        Window_MultipleTests* win = Window_MultipleTests::instance();
+        Window_MultipleTests* win = w->multipleTests().window();
         QCOMPARE(win->windowTitle(), QStringLiteral("Multiple Tests"));
         QCOMPARE(win->size(), QSize(368, 81));
         QCOMPARE(win->Label1->text(), QStringLiteral("Test  of"));
@@ -174,7 +174,7 @@ private slots:
     {
         QFETCH(bool, silent);
         gSilent = silent;
-        Window_MultipleTests* win = Window_MultipleTests::instance();
+        Window_MultipleTests* win = w->multipleTests().window();
         QCOMPARE(win->isHidden(), silent);
         w->Timer_MultipleTests->setEnabled(false);
         QTRY_VERIFY_WITH_TIMEOUT(!Window_MultipleTests::existing(), 2000);
@@ -187,10 +187,10 @@ private slots:
         w->Timer_MultipleTests->setMode(widgets::Timer::ModeMultiple);
         w->Timer_MultipleTests->setPeriod(3600000);
         w->Timer_MultipleTests->setEnabled(true);
-        w->TestNumber = 4;
-        Window_MultipleTests::instance()->BevelButton1->click();
+        w->multipleTests().TestNumber = 4;
+        w->multipleTests().window()->BevelButton1->click();
         QVERIFY(!w->Timer_MultipleTests->isEnabled());
-        QCOMPARE(w->TestNumber, 0);
+        QCOMPARE(w->multipleTests().TestNumber, 0);
         QTRY_VERIFY(!Window_MultipleTests::existing());
     }
 
@@ -214,22 +214,22 @@ private slots:
         });
         sampler.start(20);
 
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(w->PagePanel_Main->value(), 1); // results page for the first test
         QVERIFY(w->Timer_MultipleTests->isEnabled());
         QCOMPARE(w->Timer_MultipleTests->period(), 1000);
-        QCOMPARE(w->TestNumber, 1);
+        QCOMPARE(w->multipleTests().TestNumber, 1);
         Window_MultipleTests* win = Window_MultipleTests::existing();
         QVERIFY(win && !win->isHidden());
         QCOMPARE(win->Label2->text(), QStringLiteral("Testing in progress..."));
-        QVERIFY(qAbs(w->TestTime - (now() + 1)) < 0.5);
+        QVERIFY(qAbs(w->multipleTests().TestTime - (now() + 1)) < 0.5);
 
-        QTRY_VERIFY_WITH_TIMEOUT(w->TestNumber == 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->multipleTests().TestNumber == 2, 20000);
         w->PagePanel_Main->setValue(0);
         QTRY_VERIFY_WITH_TIMEOUT(w->Timer_MultipleTests->period() == 2500, 20000);
         QCOMPARE(w->PagePanel_Main->value(), 0); // later tests leave the page alone
         QTRY_VERIFY_WITH_TIMEOUT(!w->Timer_MultipleTests->isEnabled(), 10000);
-        QCOMPARE(w->TestNumber, 0);
+        QCOMPARE(w->multipleTests().TestNumber, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!Window_MultipleTests::existing(), 2000);
         QTest::qWait(1500);
         QCOMPARE(statusRows() - before, 2);
@@ -247,7 +247,7 @@ private slots:
         fixture::setFolderTest(*w, folder, 2);
         series(w->ScrollBar_mTestsQty->maximum(), 1);
         const int before = statusRows();
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(statusRows() - before >= 3, 30000);
         QCOMPARE(w->Timer_MultipleTests->period(), 1000);
         Window_MultipleTests* win = Window_MultipleTests::existing();
@@ -256,8 +256,8 @@ private slots:
         QVERIFY(win->Label1->text().startsWith("Test "));
         QVERIFY(win->Label1->text().contains(" of Indefinate"));
         win->BevelButton1->click();
-        QCOMPARE(w->TestNumber, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w) && !TestRun::testUnderWay(*w), 20000);
+        QCOMPARE(w->multipleTests().TestNumber, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w) && !w->testRun().testUnderWay(), 20000);
         const int done = statusRows();
         QTest::qWait(2500);
         QCOMPARE(statusRows(), done);
@@ -293,7 +293,7 @@ private slots:
         gSilent = true; // as start-up sets it
         rowsBefore = statusRows();
         testsAtExit = -1;
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         if (count > 0)
             QVERIFY(Window_MultipleTests::existing() && Window_MultipleTests::existing()->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(!exits.isEmpty(), 30000);

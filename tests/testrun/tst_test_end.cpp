@@ -5,9 +5,8 @@
 #include "core/NumberText.h"
 #include "mainwindow/Window_Main.h"
 #include "results/ResultsRoutines.h"
-#include "testrun/TestDialogue.h"
-#include "testrun/TestEndSteps.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Vq_Dropdown.h"
@@ -34,7 +33,6 @@ class TstTestEnd : public QObject {
     Window_Main* w = nullptr;
     QStringList messages;
     QTemporaryDir work;
-    bool clearBuilt = false; // the results reset behind the Clear button exists
 
     void useFakeHelper(const QString& mode, const QString& logFile)
     {
@@ -68,10 +66,6 @@ private slots:
         w = new Window_Main;
         w->Open();
         w->Vq_Dropdown_CalculateAs->setSelected(1);
-        w->Label_Write5->setText("1");
-        w->PushButton_Clear_Action();
-        clearBuilt = w->Label_Write5->text().isEmpty();
-        QVERIFY(TestRun::reportRows && TestRun::followUp && TestRun::seriesStartStep && TestRun::seriesStep);
     }
 
     void cleanupTestCase() { delete w; }
@@ -97,7 +91,7 @@ private slots:
         w->RadioButton_Average->setChecked(true);
         gPing = 0.5; // left from an earlier server test; Start clears it
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!fixture::readLines(log).filter("results ").isEmpty(), 5000);
 
@@ -147,7 +141,7 @@ private slots:
         useFakeHelper("double200", log);
         fixture::setFolderTest(*w, work.path(), 2);
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(!fixture::readLines(log).filter("quit ").isEmpty(), 20000);
         const QString reply = fixture::readLines(log).filter("results ").value(0);
         QCOMPARE(reply.count("210"), 1);
@@ -163,7 +157,7 @@ private slots:
         w->RadioButton_Minimum->setChecked(true);
         gStatus = "Line one\nLine two";
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
-        TestRun::reportRows(*w);
+        w->testRun().addReportRows();
         const QStringList rows = infoRows(before);
         QVERIFY(rows.contains("<B>Seconds: </B> 7"));
         QVERIFY(rows.contains("<B>Throughput: </B> Minimum"));
@@ -179,7 +173,7 @@ private slots:
             QSKIP("Kavo_Server is not built");
         fixture::setServerTest(*w, kavo.port, 2);
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         w->CheckBox_KavoServer->setChecked(false);
 
@@ -214,11 +208,11 @@ private slots:
         useFakeHelper(mode, log);
         fixture::setFolderTest(*w, work.path(), 2);
         const int before = w->Listbox_InfoWindow->topLevelItemCount();
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         const QString date = w->Label_Date->text();
         if (mode == "cancel") {
             QTRY_VERIFY_WITH_TIMEOUT(wTPP.value(1) > 0, 10000); // this test's first result is in
-            w->PushButton_Start_Action();
+            w->testRun().PushButton_Start_Action();
             QVERIFY(!w->PushButton_Open->isEnabled()); // until the helper has ended the test
         }
         QTRY_VERIFY_WITH_TIMEOUT(w->PushButton_Open->isEnabled(), 20000);
@@ -229,22 +223,17 @@ private slots:
         QCOMPARE(gStatus, status);
         QCOMPARE(w->Label_Date->text(), date);
         QVERIFY(!date.isEmpty());
-        if (clearBuilt) {
-            QCOMPARE(fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
-            QVERIFY(!w->PushButton_Save->isEnabled());
-            QVERIFY(w->Label_WriteSpeed->text().isEmpty() && w->Label_Write5->text().isEmpty());
-        } else {
-            qWarning("The results reset is not built yet: summary and Save state not checked");
-        }
+        QCOMPARE(
+            fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
+        QVERIFY(!w->PushButton_Save->isEnabled());
+        QVERIFY(w->Label_WriteSpeed->text().isEmpty() && w->Label_Write5->text().isEmpty());
         QCOMPARE(gCancel, false);
         QCOMPARE(gError, 0);
         const QStringList rows = infoRows(before);
         QCOMPARE(rows.value(0), "<B>Date: </B> " + date);
-        if (clearBuilt) {
-            QVERIFY(rows.contains("<B>Write: </B>  ()"));
-            QVERIFY(rows.contains("<B>Write Speed: </B>  Mbps"));
-            QVERIFY(rows.contains("<B>Read Speed: </B>  Mbps"));
-        }
+        QVERIFY(rows.contains("<B>Write: </B>  ()"));
+        QVERIFY(rows.contains("<B>Write Speed: </B>  Mbps"));
+        QVERIFY(rows.contains("<B>Read Speed: </B>  Mbps"));
         QCOMPARE(rows.value(rows.size() - 2), "<B>Status: </B> " + status);
     }
 
@@ -282,7 +271,7 @@ private slots:
         gStatus = status;
         gError = 0;
         gCancel = false;
-        TestRun::completeTest(*w);
+        w->testRun().completeTest();
         QCOMPARE(w->PagePanel2->value(), page);
         if (page < 3) {
             QCOMPARE(w->BevelButton_Results->value(), page == 0);
@@ -360,11 +349,11 @@ private slots:
             ->setChecked(true);
         w->Label_Write5->setText(write5);
         w->Label_Read5->setText(read5);
-        TestRun::Session::current().writeTested = writeTested;
-        TestRun::Session::current().readTested = readTested;
+        w->testRun().session().writeTested = writeTested;
+        w->testRun().session().readTested = readTested;
         gCancel = cancelled;
         gEmailBelow = 1000000;
-        QCOMPARE(int(TestRun::resultsEmail(*w)), expected);
+        QCOMPARE(int(w->testRun().resultsEmail()), expected);
         gCancel = false;
         w->CheckBox_EmailEnable->setChecked(false);
     }

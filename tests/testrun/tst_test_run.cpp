@@ -5,8 +5,8 @@
 #include "mainwindow/Window_Main.h"
 #include "protocol/SocketFolder.h"
 #include "testrun/HelperChannel.h"
-#include "testrun/TestEndSteps.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -88,7 +88,7 @@ private slots:
     {
         gSilent = false;
         gDeleteFile = true;
-        QTRY_VERIFY_WITH_TIMEOUT(!TestRun::testUnderWay(*w), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->testRun().testUnderWay(), 20000);
     }
 
     void folderTestWithTheRealHelper()
@@ -96,20 +96,20 @@ private slots:
         const QString folder = work.filePath("target");
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 3);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(w->PushButton_Start->text(), QStringLiteral("Cancel"));
-        QVERIFY(shKavo_Helper && shKavo_Helper == TestRun::Session::current().helper);
+        QVERIFY(w->testRun().shKavo_Helper && w->testRun().shKavo_Helper->state() != QProcess::NotRunning);
         QVERIFY(!w->ProgressBar_Write->isHidden());
 
         // The channels live in a fresh private folder of this test, which the helper is given.
-        const QString channels = TestRun::Session::current().channelFolder;
+        const QString channels = w->testRun().session().channelFolder;
         QString base;
         QVERIFY(protocol::socketFolder(&base));
         QCOMPARE(QFileInfo(channels).path(), base);
         QVERIFY(QFileInfo(channels).fileName().startsWith("pelvane-test-"));
         QCOMPARE(modeOf(channels), 0700);
-        QCOMPARE(shKavo_Helper->processEnvironment().value("PELVANE_CHANNEL_DIR"), channels);
-        QCOMPARE(w->Kavo_Helper_CommandChannel1->path(), channels + "/com.brenmoor.Kavo_Helperc");
+        QCOMPARE(w->testRun().shKavo_Helper->processEnvironment().value("PELVANE_CHANNEL_DIR"), channels);
+        QCOMPARE(w->testRun().Kavo_Helper_CommandChannel1->path(), channels + "/com.brenmoor.Kavo_Helperc");
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wPS.size(), 4);
@@ -131,9 +131,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(channels));
         QCOMPARE(testFolders(), QStringList());
         // The helper quits after "999".
-        QTRY_VERIFY_WITH_TIMEOUT(!TestRun::Session::current().helper
-                || TestRun::Session::current().helper->state() == QProcess::NotRunning,
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !w->testRun().shKavo_Helper || w->testRun().shKavo_Helper->state() == QProcess::NotRunning, 5000);
     }
 
     void serverTestAgainstKavoServer()
@@ -143,7 +142,7 @@ private slots:
             QSKIP("Kavo_Server is not built");
         fixture::setServerTest(*w, kavo.port, 2);
         gPing = 0;
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wPS.value(2), quint64(1000000));
@@ -176,12 +175,12 @@ private slots:
         QVERIFY(protocol::socketFolder(&folder));
         const QString socket = protocol::channelPath(folder, protocol::Channel::Command);
         QFile::remove(socket);
-        const quint64 before = TestRun::Session::current().id;
+        const quint64 before = w->testRun().session().id;
         fixture::setFolderTest(*w, location, packets);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(messages, QStringList { message });
         QVERIFY(fixture::idle(*w));
-        QCOMPARE(TestRun::Session::current().id, before);
+        QCOMPARE(w->testRun().session().id, before);
         QVERIFY(!QFileInfo::exists(socket));
     }
 
@@ -190,11 +189,11 @@ private slots:
         const QString folder = work.filePath("long");
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 1000);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(wTPP.value(2) > 0, 20000);
-        QPointer<QProcess> helper = TestRun::Session::current().helper;
+        QPointer<QProcess> helper = w->testRun().shKavo_Helper;
         QVERIFY(helper);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), QStringLiteral("Cancelled..."));
         QTRY_VERIFY_WITH_TIMEOUT(!helper || helper->state() == QProcess::NotRunning, 10000);
@@ -217,7 +216,7 @@ private slots:
         const QString folder = work.filePath("fake");
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 1000);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(fixture::readLines(log).filter("quit ").size() == 1, 10000);
         const QStringList lines = fixture::readLines(log);
@@ -277,20 +276,20 @@ private slots:
         fixture::setFolderTest(*w, folder, 3);
         gDeleteFile = deleteFile;
         gSilent = silent;
-        w->PushButton_Start_Action();
-        QPointer<QProcess> helper = TestRun::Session::current().helper;
+        w->testRun().PushButton_Start_Action();
+        QPointer<QProcess> helper = w->testRun().shKavo_Helper;
         QVERIFY(helper);
         if (cancel) {
             // Once the helper is past its first status (or its last one), Cancel is pressed.
             QTRY_VERIFY_WITH_TIMEOUT(fixture::readLines(log).filter("ack 901").size() >= 1, 20000);
             QTest::qWait(200);
-            QVERIFY(!TestRun::Session::current().completed);
-            w->PushButton_Start_Action();
+            QVERIFY(!w->testRun().session().completed);
+            w->testRun().PushButton_Start_Action();
             QVERIFY(fixture::idle(*w));
         }
         QElapsedTimer clock;
         clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(TestRun::Session::current().completed, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->testRun().session().completed, 30000);
         QCOMPARE(w->Label_Status->text(), status);
         QVERIFY(fixture::idle(*w));
         QTRY_VERIFY_WITH_TIMEOUT(!helper || helper->state() == QProcess::NotRunning, 5000);
@@ -301,7 +300,7 @@ private slots:
         QCOMPARE(testFile.isEmpty(), mode == "no200" || mode == "fail_no200");
         QVERIFY(testFile.isEmpty() || testFile.startsWith(folder + "/Kavo_"));
         QCOMPARE(QFileInfo::exists(testFile), fileLeft);
-        QVERIFY(!QFileInfo::exists(TestRun::Session::current().channelFolder));
+        QVERIFY(!QFileInfo::exists(w->testRun().session().channelFolder));
         if (mode == "garbage")
             QVERIFY(debugLog().contains("unknown message on the display channel: 950junk"));
         if (silent)
@@ -317,7 +316,7 @@ private slots:
         QDir().mkpath(work.filePath("fake"));
         fixture::setFolderTest(*w, work.filePath("fake"), 10);
         gSilent = true;
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QTRY_COMPARE_WITH_TIMEOUT(exits, QList<int>({ 0 }), 30000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wTPP.value(10), 0.25);
@@ -388,7 +387,7 @@ private slots:
         TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), mode, work.filePath(mode + ".log")));
         TestRun::connectTimeoutMs = mode == "never" ? 2000 : 15000; // a loaded machine starts python slowly
         fixture::setFolderTest(*w, work.path(), 3);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QVERIFY(!fixture::idle(*w));
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 8000);
         QCOMPARE(w->Label_Status->text(), status);
@@ -418,7 +417,7 @@ private slots:
         // The flags are set before the helper is looked for.
         TestRun::setHelperFolder(work.filePath("nowhere"));
         fixture::setFolderTest(*w, work.path(), 3);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(gCacheWrite, cacheWrite);
         QCOMPARE(gCacheRead, cacheRead);
         QVERIFY(fixture::idle(*w));
@@ -429,7 +428,7 @@ private slots:
     {
         TestRun::setHelperFolder(work.filePath("nowhere"));
         fixture::setFolderTest(*w, work.path(), 3);
-        w->PushButton_Start_Action();
+        w->testRun().PushButton_Start_Action();
         QCOMPARE(messages.size(), 1);
         const QString path = work.filePath("nowhere") + "/Kavo_Helper1";
         QVERIFY(messages[0].startsWith("Can't find Helper App - "));
@@ -437,7 +436,7 @@ private slots:
         QVERIFY(fixture::idle(*w));
         QCOMPARE(testFolders(), QStringList()); // the channel folder went with the test
         QCOMPARE(w->Label_Status->text(), QString::fromLatin1(TestRun::kHelperNotStarted));
-        QVERIFY(!shKavo_Helper);
+        QVERIFY(!w->testRun().shKavo_Helper);
     }
 };
 

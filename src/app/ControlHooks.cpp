@@ -1,4 +1,6 @@
-#include "mainwindow/ControlHooks.h"
+#include "app/ControlHooks.h"
+
+#include "app/Connect.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,9 +21,10 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
-namespace mainwindow {
+namespace app {
 
 namespace {
 
@@ -111,7 +114,7 @@ public:
         QHeaderView* header = list->header();
         header->setSectionsClickable(true);
         header->setSortIndicatorShown(false);
-        connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        connectHandler(header, &QHeaderView::sectionClicked, this, "list heading", [this](int column) {
             QHeaderView* h = m_list->header();
             Qt::SortOrder order = Qt::AscendingOrder;
             if (h->isSortIndicatorShown() && h->sortIndicatorSection() == column)
@@ -122,14 +125,15 @@ public:
 
         if (m_hooks->constructContextualMenu) {
             list->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-                QMenu menu(m_list);
-                if (!m_hooks->constructContextualMenu(menu, pos.x(), pos.y()) || menu.isEmpty())
-                    return;
-                QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(pos));
-                if (chosen && m_hooks->contextualMenuAction)
-                    m_hooks->contextualMenuAction(chosen);
-            });
+            connectHandler(
+                list, &QWidget::customContextMenuRequested, this, "list menu", [this](const QPoint& pos) {
+                    QMenu menu(m_list);
+                    if (!m_hooks->constructContextualMenu(menu, pos.x(), pos.y()) || menu.isEmpty())
+                        return;
+                    QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(pos));
+                    if (chosen && m_hooks->contextualMenuAction)
+                        m_hooks->contextualMenuAction(chosen);
+                });
         }
     }
 
@@ -228,8 +232,37 @@ private:
 
 } // namespace
 
+namespace {
+
+// The callback, run guarded under "<list>_<event>"; a failed call counts as not handled.
+template <typename R, typename... Args>
+void guard(std::function<R(Args...)>& hook, const QString& list, const char* event)
+{
+    if (!hook)
+        return;
+    auto name = std::make_shared<QByteArray>((list + QLatin1Char('_') + QLatin1String(event)).toLatin1());
+    hook = [name, inner = std::move(hook)](Args... args) -> R {
+        if constexpr (std::is_void_v<R>)
+            guarded(name->constData(), [&] { inner(args...); });
+        else
+            return guardedValue(name->constData(), R {}, [&] { return inner(args...); });
+    };
+}
+
+} // namespace
+
 void installListboxHooks(QTreeWidget* list, ListboxHooks hooks)
 {
+    const QString name = list->objectName();
+    guard(hooks.cellBackgroundPaint, name, "CellBackgroundPaint");
+    guard(hooks.cellTextPaint, name, "CellTextPaint");
+    guard(hooks.compareRows, name, "CompareRows");
+    guard(hooks.cellClick, name, "CellClick");
+    guard(hooks.cellAction, name, "CellAction");
+    guard(hooks.constructContextualMenu, name, "ConstructContextualMenu");
+    guard(hooks.contextualMenuAction, name, "ContextualMenuAction");
+    guard(hooks.keyDown, name, "KeyDown");
+    guard(hooks.mouseDown, name, "MouseDown");
     new ListboxHookHost(list, std::move(hooks));
 }
 
@@ -277,9 +310,9 @@ void sortListbox(QTreeWidget* list, int column, Qt::SortOrder order)
     list->viewport()->update();
 }
 
-void onFocusOut(QWidget* widget, std::function<void()> handler)
+void onFocusOut(QWidget* widget, const char* name, std::function<void()> handler)
 {
-    auto* filter = new FocusOutFilter(widget, std::move(handler));
+    auto* filter = new FocusOutFilter(widget, [name, inner = std::move(handler)] { guarded(name, inner); });
     widget->installEventFilter(filter);
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(filter);
@@ -301,4 +334,4 @@ bool isCancelButton(const QPushButton* button)
     return button && button->property(kCancelButton).toBool();
 }
 
-} // namespace mainwindow
+} // namespace app

@@ -1,4 +1,4 @@
-#include "mainwindow/ShellIcons.h"
+#include "app/ShellIcons.h"
 
 #include "app/ImagesX.h"
 

@@ -15,12 +15,13 @@ class QPushButton;
 class QTreeWidget;
 class QWidget;
 
-namespace mainwindow {
+namespace app {
 
 // Each callback is optional. Rows and columns count from 0 in the list's current order; x and y
 // are relative to the cell (CellClick), to the list's viewport (MouseDown, context menu), or give
 // the text origin inside the cell (CellTextPaint). A callback returning true has dealt with the
-// event and the list's own behaviour is skipped.
+// event and the list's own behaviour is skipped. Every callback runs guarded (app/Connect.h)
+// under the list's name and the event ("Listbox_Log_CellClick"); one that fails counts as false.
 struct ListboxHooks {
     std::function<bool(QPainter& g, const QRect& cell, int row, int column)> cellBackgroundPaint;
     std::function<bool(QPainter& g, const QRect& cell, int row, int column, int x, int y)> cellTextPaint;
@@ -40,9 +41,9 @@ void installListboxHooks(QTreeWidget* list, ListboxHooks hooks);
 // Sorts the rows as a click on the heading of `column` does, in the given direction.
 void sortListbox(QTreeWidget* list, int column, Qt::SortOrder order);
 
-// Calls `handler` when `widget` (a line edit or an editable combo box) loses the keyboard focus,
-// except to a popup of its own.
-void onFocusOut(QWidget* widget, std::function<void()> handler);
+// Calls `handler` (guarded, under `name`) when `widget` (a line edit or an editable combo box)
+// loses the keyboard focus, except to a popup of its own.
+void onFocusOut(QWidget* widget, const char* name, std::function<void()> handler);
 
 // Makes `button` the default button of `scope` (a page): Return or Enter pressed in any control
 // of the page that does not use the key itself clicks the button while it is on screen, enabled
@@ -52,4 +53,4 @@ void installDefaultButton(QWidget* scope, QPushButton* button);
 void setCancelButton(QPushButton* button, bool cancel);
 bool isCancelButton(const QPushButton* button);
 
-} // namespace mainwindow
+} // namespace app

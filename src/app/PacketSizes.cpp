@@ -1,16 +1,16 @@
 // Packet sizes and the e-mail threshold from the main window's sliders and binary display mode.
 #include "app/Globals.h"
+#include "app/MainControls.h"
 #include "core/PacketSizeScale.h"
-#include "mainwindow/Window_Main.h"
 
 #include <QCheckBox>
 #include <QScrollBar>
 
 namespace {
 
-quint64 sizeFromSlider(QScrollBar* Window_Main::*slider)
+quint64 sizeFromSlider(QScrollBar* MainControls::*slider)
 {
-    Window_Main* w = Window_Main::instance();
+    const MainControls* w = MainControls::instance();
     if (!w || !(w->*slider))
         return 0;
     const bool binary = w->CheckBox_BinaryMode && w->CheckBox_BinaryMode->isChecked();
@@ -21,15 +21,15 @@ quint64 sizeFromSlider(QScrollBar* Window_Main::*slider)
 
 quint64 Globals::GetLowPacketSize()
 {
-    return sizeFromSlider(&Window_Main::ScrollBar_Min);
+    return sizeFromSlider(&MainControls::ScrollBar_Min);
 }
 
 quint64 Globals::GetHighPacketSize()
 {
-    return sizeFromSlider(&Window_Main::ScrollBar_Max);
+    return sizeFromSlider(&MainControls::ScrollBar_Max);
 }
 
 quint64 Globals::GetEmailBelowSize()
 {
-    return sizeFromSlider(&Window_Main::ScrollBar_EmailBelow);
+    return sizeFromSlider(&MainControls::ScrollBar_EmailBelow);
 }

@@ -1,35 +1,66 @@
 #pragma once
 
-// Every control of the main window's six pages, one typed pointer per control, named as the
-// rest of the program refers to it. Window_Main derives from this struct, so handlers and other
-// areas reach a control as a plain member (PushButton_Start, Listbox_Log, ...). The pointers
-// are filled by Layout_CreatePageControls(); the frame (page panels, header, toolbar, timers)
-// is declared by Window_Main itself.
+// Every control of the main window, one typed pointer per control, named as the rest of the
+// program refers to it, and the few things areas do to the window as a whole. Window_Main
+// creates the controls and derives from this struct; every area gets the struct by reference
+// and reaches a control as a plain member (w.PushButton_Start, w.Listbox_Log, ...). The page
+// controls are filled by the layout, the frame's by the window itself.
 
-// Types that the handler declarations use (the handlers are declared in Window_Main's body).
-class QAction;
-class QKeyEvent;
-class QMenu;
-class QPainter;
-class QRect;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTextEdit;
 class QTreeWidget;
+class QWidget;
 class Vq_Dropdown;
 namespace widgets {
 class BevelButton;
 class ChartView;
+class PagePanel;
 class Rectangle;
+class TBCanvas;
+class Timer;
 } // namespace widgets
 
 struct MainControls {
+    MainControls() = default;
+    MainControls(const MainControls&) = delete;
+    MainControls& operator=(const MainControls&) = delete;
+
+    // The controls of the main window while it exists, else null.
+    static MainControls* instance();
+
+    // The window itself, for what an area does to it as a whole (size, repaint, parent of its
+    // own windows).
+    virtual QMainWindow& mainWindow() = 0;
+    // The content area: the origin of the layout's window coordinates (665 x 434 at creation).
+    virtual QWidget* contentArea() const = 0;
+    // Content height and minimum content height (the window's own heights without the menu bar).
+    virtual int contentHeight() const = 0;
+    virtual void setContentHeight(int height) = 0;
+    virtual int contentMinimumHeight() const = 0;
+    virtual void setContentMinimumHeight(int height) = 0;
+
+    // Frame
+    widgets::PagePanel* PagePanel_Main = nullptr; // 0 setup, 1 results, 2 info, 3 log, 4 settings, 5 scan
+    widgets::PagePanel* PagePanel2 = nullptr; // on page 1: 0 summary, 1 chart, 2 details, 3 printer chart
+    widgets::PagePanel* PagePanel3 = nullptr; // on page 4: 0 general, 1 e-mail, 2 advanced
+    widgets::Rectangle* Rectangle_Header = nullptr;
+    QLabel* Label_Header = nullptr;
+    QLabel* Label_Version = nullptr;
+    QLabel* Label_Help = nullptr;
+    widgets::TBCanvas* TBCanvas1 = nullptr;
+    widgets::Timer* TimerMain = nullptr;
+    widgets::Timer* Timer_Shell_NetworkScan = nullptr;
+    widgets::Timer* Timer_ProgressBar_NetworkScan = nullptr;
+    widgets::Timer* Timer_MultipleTests = nullptr;
+
     // Setup page
     widgets::Rectangle* Rectangle3 = nullptr;
     QRadioButton* RadioButton_IPv6 = nullptr;
@@ -245,4 +276,9 @@ struct MainControls {
     QPushButton* PushButton_NetworkScan = nullptr;
     widgets::Rectangle* Rectangle27 = nullptr;
     QTreeWidget* Listbox_NetworkScan = nullptr;
+
+protected:
+    ~MainControls();
+    // The window registers its controls while it exists.
+    static void setInstance(MainControls* controls);
 };

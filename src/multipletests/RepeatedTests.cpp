@@ -1,18 +1,16 @@
 // Repeated tests: the series start within Start Test, the series tick that presses Start for the
 // next test, and the bookkeeping after each test. The series window shows it and ends silent runs.
-#include "testrun/TestEndSteps.h"
+#include "multipletests/MultipleTestsController.h"
 
 #include "app/Globals.h"
-#include "mainwindow/Window_Main.h"
-#include "testrun/HelperChannel.h"
+#include "app/MainControls.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
-#include "windows/Window_MultipleTests.h"
 
 #include <QDateTime>
 #include <QLabel>
-#include <QProcess>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -20,19 +18,9 @@
 
 using namespace Globals;
 
-namespace TestRun {
+namespace multipletests {
 
 namespace {
-
-// The end-of-test steps are plugged in here: this file is always linked, since the window's
-// series timer calls its tick.
-[[maybe_unused]] const bool stepsRegistered = [] {
-    reportRows = &addReportRows;
-    followUp = &followUpResults;
-    seriesStartStep = &seriesStart;
-    seriesStep = &seriesAfterTest;
-    return true;
-}();
 
 const char* const kTesting = "Testing in progress...";
 constexpr int kFinishingPeriodMs = 2500; // also tells the series window that the series is finishing
@@ -54,76 +42,101 @@ double seriesClockSeconds()
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
-bool testUnderWay(Window_Main& w)
+Controller::Controller(MainControls& controls, TestRun::Controller& testRun)
+    : w(controls)
+    , testRun_(testRun)
 {
-    HelperChannel* command = w.Kavo_Helper_CommandChannel1;
-    if (!command || command->handle() < 1)
-        return false;
-    // A channel still listening after its helper was given up (never started or never connected)
-    // holds nothing up.
-    const Session& s = Session::current();
-    return s.running || (s.helper && s.helper->state() != QProcess::NotRunning);
+    setObjectName(QStringLiteral("multipletests"));
 }
 
-void seriesStart(Window_Main& w)
+Controller::~Controller()
+{
+    // The window reads the series: it does not outlive it.
+    delete window_.data();
+}
+
+Window_MultipleTests* Controller::window()
+{
+    window_ = Window_MultipleTests::instance(*this);
+    return window_;
+}
+
+void Controller::seriesStart()
 {
     if (w.ScrollBar_mTestsQty->value() <= 0)
         return;
     widgets::Timer* timer = w.Timer_MultipleTests;
     if (!timer->isEnabled()) {
-        w.TestNumber = 1;
+        TestNumber = 1;
         timer->setMode(widgets::Timer::ModeMultiple);
         timer->setPeriod(seriesPeriodMs(w.ScrollBar_mTestsDelay->value()));
         timer->setEnabled(true);
         w.TBCanvas1->push(1, false);
-        Window_MultipleTests* window = Window_MultipleTests::instance();
+        Window_MultipleTests* window = this->window();
         if (gSilent)
             window->hide();
         else
             window->show();
     }
-    w.TestTime = seriesClockSeconds() + timer->period() / 1000.0;
-    Window_MultipleTests* window = Window_MultipleTests::instance();
+    TestTime = seriesClockSeconds() + timer->period() / 1000.0;
+    Window_MultipleTests* window = this->window();
     if (gSilent)
         window->hide();
     window->Label2->setText(QString::fromLatin1(kTesting));
 }
 
-void seriesAfterTest(Window_Main& w)
+void Controller::seriesAfterTest()
 {
     widgets::Timer* timer = w.Timer_MultipleTests;
-    if (!timer->isEnabled())
+    if (!TestRun::seriesRunning(w) || !timer->isEnabled())
         return;
-    Window_MultipleTests* window = Window_MultipleTests::instance();
+    Window_MultipleTests* window = this->window();
     if (gSilent)
         window->hide();
     window->Label2->setText(QString());
     const QScrollBar* qty = w.ScrollBar_mTestsQty;
-    if (qty->value() != qty->maximum() && w.TestNumber == qty->value())
+    if (qty->value() != qty->maximum() && TestNumber == qty->value())
         timer->setPeriod(kFinishingPeriodMs);
     const double now = seriesClockSeconds();
-    if (now > w.TestTime) // overran its interval: the next test is due one period on, once
-        w.TestTime = now + (timer->period() / 1000.0 - (now - w.TestTime));
+    if (now > TestTime) // overran its interval: the next test is due one period on, once
+        TestTime = now + (timer->period() / 1000.0 - (now - TestTime));
 }
 
-} // namespace TestRun
-
-void Window_Main::Timer_MultipleTests_Action()
+void Controller::Timer_MultipleTests_Action()
 {
     try {
-        if (TestRun::testUnderWay(*this))
+        if (testRun_.testUnderWay())
             return; // this tick is lost; the next one looks again
-        qint64 q = ScrollBar_mTestsQty->value();
-        if (q == ScrollBar_mTestsQty->maximum())
+        qint64 q = w.ScrollBar_mTestsQty->value();
+        if (q == w.ScrollBar_mTestsQty->maximum())
             q = -1;
         ++TestNumber;
         if (q != -1 && q < TestNumber) {
-            Timer_MultipleTests->setEnabled(false);
+            w.Timer_MultipleTests->setEnabled(false);
             TestNumber = 0;
             return;
         }
-        PushButton_Start_Action();
+        testRun_.PushButton_Start_Action();
     } catch (const std::exception& e) {
         AddToDebugFile(QStringLiteral("Repeated tests: ") + QString::fromLocal8Bit(e.what()));
     }
 }
+
+double Controller::secondsToNextTest() const
+{
+    return TestTime - seriesClockSeconds();
+}
+
+void Controller::stop()
+{
+    w.Timer_MultipleTests->setEnabled(false);
+    TestNumber = 0;
+}
+
+void Controller::ended()
+{
+    if (gSilent)
+        TestRun::quit(0);
+}
+
+} // namespace multipletests

@@ -1,0 +1,36 @@
+#pragma once
+// The start-up action: once the main window has opened and read the settings, the main timer's
+// first tick applies the command-line options to the controls and, in a silent or automatic-start
+// run, starts the test.
+#include <QObject>
+#include <QStringList>
+
+struct MainControls;
+
+namespace TestRun {
+class Controller;
+}
+
+namespace cmdline {
+
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    Controller(MainControls& controls, TestRun::Controller& testRun);
+
+    // The main timer's tick: the start-up action, once, at the first tick after the open sequence.
+    void TimerMain_Action();
+
+    // The work of the action: prepares the controls, applies every argument in order, turns the
+    // write test on for a folder test and, when silent or asked to start by itself, pushes Start.
+    void runStartupAction(const QStringList& arguments, bool silent, bool autoStart);
+
+private:
+    void pushStart(bool silent);
+
+    MainControls& w;
+    TestRun::Controller& testRun_;
+    bool done_ = false;
+};
+
+} // namespace cmdline

@@ -1,0 +1,44 @@
+#pragma once
+// The results log page: the log list (load, column sets, sort, notes, copy, delete, save, clear).
+#include <QList>
+#include <QObject>
+
+struct MainControls;
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QPainter;
+class QRect;
+
+namespace logview {
+
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    explicit Controller(MainControls& controls);
+
+    void Listbox_Log_Open();
+    bool Listbox_Log_CellClick(int row, int column, int x, int y);
+    void Listbox_Log_CellAction(int row, int column);
+    bool Listbox_Log_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int column);
+    bool Listbox_Log_ContextualMenuAction(QAction* hitItem);
+    bool Listbox_Log_ConstructContextualMenu(QMenu& base, int x, int y);
+    bool Listbox_Log_MouseDown(int x, int y);
+    bool Listbox_Log_KeyDown(const QKeyEvent& key);
+    bool Listbox_Log_CompareRows(int row1, int row2, int column, int& result);
+    void PushButton_LoadLog_Action();
+    void PushButton_LogShowAll_Action();
+    void CheckBox_AutoFitColumns_Action();
+    void PushButton_SaveLog_Action();
+    void PushButton_ClearLog_Action();
+
+    // The log list has changes that are not saved yet.
+    bool SaveLog = false;
+    // Which rows of the log list are selected.
+    QList<bool> Listbox_logSelected;
+
+private:
+    MainControls& w;
+};
+
+} // namespace logview

@@ -1,0 +1,57 @@
+#pragma once
+// The results area: the summary sub-page's unit and statistic choices, the results page's tabs,
+// "Clr Results" and the log button, and the results view (per-packet table, info window, charts).
+// The shared results routines (Globals::DisplayWriteResults, AddDetails, LogPacketResults …) are
+// in ResultsRoutines.h.
+#include <QObject>
+
+struct MainControls;
+class QPainter;
+class QRect;
+
+namespace results {
+
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    explicit Controller(MainControls& controls);
+
+    // Summary sub-page.
+    void Vq_Dropdown_CalculateAs_Open();
+    void Vq_Dropdown_CalculateAs_Change();
+    void RadioButton_Average_Action();
+    void RadioButton_Maximum_Action();
+    void RadioButton_Minimum_Action();
+    void BevelButton_Log_Open();
+    void BevelButton_Log_Action();
+
+    // Results page.
+    void BevelButton_Results_Action();
+    void BevelButton_Chart_Action();
+    void BevelButton_Details_Action();
+    void PushButton_ShowPrinterChart_Action();
+    void PushButton_Clear_Action();
+
+    // Per-packet table, charts and info window.
+    void Listbox_Details_Open();
+    bool Listbox_Details_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int column);
+    bool Listbox_Details_CompareRows(int row1, int row2, int column, int& result);
+    void ChartView1_Open();
+    void ChartView_Printer_Open();
+    bool Listbox_InfoWindow_CellTextPaint(QPainter& g, const QRect& cell, int row, int column, int x, int y);
+    void PushButton_CopyAllDetailsToClipboard_Action();
+    void PushButton_CopySelDetailsToClipboard_Action();
+    void PushButton_ClearDetails_Action();
+    void PopulateDetailListbox();
+    void UpdateChart();
+    void UpdateChart_Printer();
+
+signals:
+    // The user chose another speed unit (its row in Vq_Dropdown_CalculateAs); the settings keep it.
+    void unitChosen(int unit);
+
+private:
+    MainControls& w;
+};
+
+} // namespace results

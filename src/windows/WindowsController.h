@@ -1,0 +1,28 @@
+#pragma once
+// The secondary windows: help, about box, update-available window, log-note editor, please-wait
+// window and the repeated-tests countdown (Window_MultipleTests, which the repeated tests open).
+#include <QObject>
+
+struct MainControls;
+
+namespace windows {
+
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    explicit Controller(MainControls& controls);
+
+    // The help window, shown without waiting.
+    void Window_Help_Show();
+    // Closes the help window; nothing when it is not open.
+    void Window_Help_Close();
+    // The about box, shown modally.
+    void Window_About_ShowModal();
+    // Closes the repeated-tests window; nothing when it is not open.
+    void Window_MultipleTests_Close();
+
+private:
+    MainControls& w;
+};
+
+} // namespace windows
