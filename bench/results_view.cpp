@@ -1,11 +1,13 @@
 // Time of the results view's rebuilds on the shown window: a 1000-packet result's table and both
 // charts, and one test's rows appended to a 10,000-row info window. Prints the median and the
 // slowest of several runs, in milliseconds.
-//   pelvane_bench_results_view          (runs offscreen unless a platform is chosen)
+//   pelvane_bench_results_view [PICTURE.png]   (runs offscreen unless a platform is chosen;
+//   the picture, when named, is the printer chart of the 1000 packets)
 #include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
 #include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
+#include "widgets/ChartView.h"
 #include "widgets/PagePanel.h"
 
 #include <QApplication>
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
         r.UpdateChart_Printer();
         r.UpdateChart();
     }));
+    if (argc > 1 && !w.ChartView_Printer->exportAsPicture().save(QString::fromLocal8Bit(argv[1])))
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
 
     // One test's rows: the settings and results block the end of a test writes, one call a row.
     QStringList testRows;

@@ -6,7 +6,6 @@
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QAbstractItemView>
@@ -185,11 +184,11 @@ void ChartView::rebuild(bool animated)
     if (animated)
         m_chart->setAnimationDuration(m_animationTime);
 
-    m_chart->removeAllSeries();
-    const auto oldAxes = m_chart->axes();
-    for (QAbstractAxis* axis : oldAxes) {
-        m_chart->removeAxis(axis);
-        delete axis;
+    // Lines that grow from nothing are new lines; otherwise the lines and axes stay and only
+    // their points change, which is far cheaper for long results.
+    if (animated) {
+        m_chart->removeAllSeries();
+        m_lines.clear();
     }
 
     m_chart->setTitle(m_title);
@@ -224,11 +223,30 @@ void ChartView::rebuild(bool animated)
 
     const int n = int(m_labels.size());
     const bool categories = n <= kMaxCategoryLabels;
-    QAbstractAxis* xAxis = nullptr;
+    if (!m_xCategories) {
+        m_xCategories = new QBarCategoryAxis(this);
+        m_xValues = new QValueAxis(this);
+        m_xValues->setLabelFormat(QStringLiteral("%d"));
+        m_xValues->setTickType(QValueAxis::TicksDynamic);
+        m_xValues->setTickAnchor(1);
+        m_y = new QValueAxis;
+        m_chart->addAxis(m_y, Qt::AlignLeft);
+    }
+    QAbstractAxis* xAxis = categories ? static_cast<QAbstractAxis*>(m_xCategories) : m_xValues;
+    QAbstractAxis* otherAxis = categories ? static_cast<QAbstractAxis*>(m_xValues) : m_xCategories;
+    if (m_chart->axes(Qt::Horizontal).contains(otherAxis)) {
+        // The chart deletes no axis it lets go of: keep it for a later switch back.
+        m_chart->removeAxis(otherAxis);
+        otherAxis->setParent(this);
+    }
+    if (!m_chart->axes(Qt::Horizontal).contains(xAxis)) {
+        m_chart->addAxis(xAxis, Qt::AlignBottom);
+        for (QLineSeries* line : std::as_const(m_lines))
+            line->attachAxis(xAxis);
+    }
     // Points stand at x = 0 .. n-1 on a category axis, or at their point numbers 1 .. n.
     double xOffset = 0;
     if (categories) {
-        auto* axis = new QBarCategoryAxis;
         // The category axis drops repeated labels; a zero-width mark keeps each one distinct.
         QStringList shown;
         for (const QString& label : m_labels) {
@@ -237,36 +255,39 @@ void ChartView::rebuild(bool animated)
                 text += QChar(0x200B);
             shown.append(text);
         }
-        axis->append(shown.isEmpty() ? QStringList { QString() } : shown);
-        xAxis = axis;
+        m_xCategories->setCategories(shown.isEmpty() ? QStringList { QString() } : shown);
     } else {
-        auto* axis = new QValueAxis;
         xOffset = 1;
         const double half = m_crossesBetween ? 0.5 : 0.0;
-        axis->setRange(1 - half, n + half);
-        axis->setLabelFormat(QStringLiteral("%d"));
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(1);
-        axis->setTickInterval(std::max(1.0, std::ceil(n / 10.0)));
-        xAxis = axis;
+        m_xValues->setRange(1 - half, n + half);
+        m_xValues->setTickInterval(std::max(1.0, std::ceil(n / 10.0)));
     }
     xAxis->setTitleText(m_axes.value(0).title);
-    m_chart->addAxis(xAxis, Qt::AlignBottom);
 
-    auto* yAxis = new QValueAxis;
     double top = 0;
     for (const auto& column : m_columns)
         for (const auto& v : column)
             if (v)
                 top = std::max(top, *v);
-    yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
-    yAxis->applyNiceNumbers();
-    yAxis->setTitleText(m_axes.value(1).title);
-    m_chart->addAxis(yAxis, Qt::AlignLeft);
+    m_y->setRange(0, top > 0 ? top * 1.05 : 1);
+    m_y->applyNiceNumbers();
+    m_y->setTitleText(m_axes.value(1).title);
 
+    while (m_lines.size() > m_columns.size()) {
+        QLineSeries* line = m_lines.takeLast();
+        m_chart->removeSeries(line);
+        delete line;
+    }
+    while (m_lines.size() < m_columns.size()) {
+        auto* line = new QLineSeries;
+        m_chart->addSeries(line);
+        line->attachAxis(xAxis);
+        line->attachAxis(m_y);
+        m_lines.append(line);
+    }
     for (int c = 0; c < m_columns.size(); ++c) {
         const Series settings = m_series.value(c);
-        auto* line = new QLineSeries;
+        QLineSeries* line = m_lines[c];
         line->setName(settings.title);
         // All points in one update: appending one by one redraws the series for each.
         QList<QPointF> points;
@@ -275,9 +296,6 @@ void ChartView::rebuild(bool animated)
             if (m_columns[c][i])
                 points.append(QPointF(i + xOffset, *m_columns[c][i]));
         line->replace(points);
-        m_chart->addSeries(line);
-        line->attachAxis(xAxis);
-        line->attachAxis(yAxis);
         QPen pen = line->pen();
         if (settings.fillColor.isValid())
             pen.setColor(settings.fillColor);

@@ -11,7 +11,10 @@
 #include <optional>
 
 class QAbstractItemView;
+class QBarCategoryAxis;
 class QChart;
+class QLineSeries;
+class QValueAxis;
 class QChartView;
 class QGraphicsScene;
 
@@ -101,6 +104,11 @@ private:
 
     QChart* m_chart = nullptr;
     QChartView* m_view = nullptr;
+    // Made at the first drawing and kept; only the horizontal axis in use is on the chart.
+    QBarCategoryAxis* m_xCategories = nullptr;
+    QValueAxis* m_xValues = nullptr;
+    QValueAxis* m_y = nullptr;
+    QList<QLineSeries*> m_lines;
 
     int m_margin = 20;
     bool m_border = false;
