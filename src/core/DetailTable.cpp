@@ -22,8 +22,8 @@ QString plainNumber(double value)
 }
 
 // Bytes per second times the factor; nothing without a usable time or unit.
-std::optional<double> packetSpeed(const QList<quint64>& sizes, const QList<double>& times, qsizetype k,
-    std::optional<double> factor)
+std::optional<double> packetSpeed(
+    const QList<quint64>& sizes, const QList<double>& times, qsizetype k, std::optional<double> factor)
 {
     if (!factor || k >= sizes.size() || k >= times.size())
         return std::nullopt;
@@ -88,10 +88,12 @@ DetailRows detailRows(const DetailInput& in)
                 timeText(in.rTPP, k) });
             out.chart.append({ number, writeNumber, readNumber });
         } else if (in.testWrite) {
-            out.table.append({ number, sizeText(in.wPS, k), writeText, QString(), timeText(in.wTPP, k), QString() });
+            out.table.append(
+                { number, sizeText(in.wPS, k), writeText, QString(), timeText(in.wTPP, k), QString() });
             out.chart.append({ number, writeNumber, QString() });
         } else {
-            out.table.append({ number, sizeText(in.rPS, k), QString(), readText, QString(), timeText(in.rTPP, k) });
+            out.table.append(
+                { number, sizeText(in.rPS, k), QString(), readText, QString(), timeText(in.rTPP, k) });
             out.chart.append({ number, QString(), readNumber });
         }
         // A single packet still draws a line: the chart gets its point twice, the untested

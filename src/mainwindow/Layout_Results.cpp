@@ -98,7 +98,8 @@ void createResultsSubPages(Window_Main& w)
     QWidget* details = w.PagePanel2->page(2);
     rect(w.Rectangle14, "Rectangle14", details, { 20, 99, 517, 212 }, ALL);
     w.Rectangle14->setBottomRightColor(QColor(QRgb(0xADADAD)));
-    QTreeView* d = textList(w.Listbox_Details, "Listbox_Details", w.Rectangle14, { 21, 100, 515, 210 }, 6, ALL);
+    QTreeView* d
+        = textList(w.Listbox_Details, "Listbox_Details", w.Rectangle14, { 21, 100, 515, 210 }, 6, ALL);
     setColumnWidths(d, QStringLiteral("39,80,109,109,89,89"));
     d->setFrameShape(QFrame::NoFrame);
     d->setSelectionMode(QAbstractItemView::SingleSelection);

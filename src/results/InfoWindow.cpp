@@ -22,12 +22,14 @@ namespace {
 
 const widgets::TextRows* infoRows(const MainControls& w)
 {
-    return w.Listbox_InfoWindow ? dynamic_cast<const widgets::TextRows*>(w.Listbox_InfoWindow->model()) : nullptr;
+    return w.Listbox_InfoWindow ? dynamic_cast<const widgets::TextRows*>(w.Listbox_InfoWindow->model())
+                                : nullptr;
 }
 
 } // namespace
 
-bool Controller::Listbox_InfoWindow_CellTextPaint(QPainter& g, const QRect& cell, int row, int column, int, int)
+bool Controller::Listbox_InfoWindow_CellTextPaint(
+    QPainter& g, const QRect& cell, int row, int column, int, int)
 {
     const widgets::TextRows* rows = infoRows(w);
     const QStringList segments = core::boldSegments(rows ? rows->text(row, column) : QString());
@@ -71,12 +73,14 @@ void Controller::PushButton_CopySelDetailsToClipboard_Action()
     text = core::withoutBoldMarkers(text);
     if (text.isEmpty()) {
         Globals::Vq_MsgBox(
-            QStringLiteral("Nothing has been selected, so nothing can be copied to clipboard using this button."),
+            QStringLiteral(
+                "Nothing has been selected, so nothing can be copied to clipboard using this button."),
             QStringLiteral("Warning!"));
         return;
     }
     QGuiApplication::clipboard()->setText(text);
-    Globals::Vq_MsgBox(QStringLiteral("Selected contents of the detail window have been copied to the clipboard"),
+    Globals::Vq_MsgBox(
+        QStringLiteral("Selected contents of the detail window have been copied to the clipboard"),
         QStringLiteral("Success!"));
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/ChartView.h"
 
+#include <QAbstractItemView>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -8,7 +9,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
-#include <QAbstractItemView>
 #include <QValueAxis>
 #include <cmath>
 

@@ -24,8 +24,8 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -157,7 +157,8 @@ private slots:
         QStringList headings;
         for (int c = 0; c < m->columnCount(); ++c)
             headings << m->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(headings, (QStringList { "#", "Length", "Write Speed", "Read Speed", "Write Time", "Read Time" }));
+        QCOMPARE(headings,
+            (QStringList { "#", "Length", "Write Speed", "Read Speed", "Write Time", "Read Time" }));
         const QList<int> widths { 39, 80, 109, 109, 89, 89 };
         for (int c = 0; c < 6; ++c)
             QCOMPARE(d->columnWidth(c), widths[c]);
@@ -179,8 +180,10 @@ private slots:
             QVERIFY(std::abs(row[5].toDouble() - rTPP[k]) <= 0.00005 + 1e-12);
             const double mbpsW = 8.0 / wTPP[k];
             const double mbpsR = 8.0 / rTPP[k];
-            QVERIFY(std::abs(QString(row[2]).remove(',').section(' ', 0, 0).toDouble() - mbpsW) <= 0.005 + 1e-9 * mbpsW);
-            QVERIFY(std::abs(QString(row[3]).remove(',').section(' ', 0, 0).toDouble() - mbpsR) <= 0.005 + 1e-9 * mbpsR);
+            QVERIFY(std::abs(QString(row[2]).remove(',').section(' ', 0, 0).toDouble() - mbpsW)
+                <= 0.005 + 1e-9 * mbpsW);
+            QVERIFY(std::abs(QString(row[3]).remove(',').section(' ', 0, 0).toDouble() - mbpsR)
+                <= 0.005 + 1e-9 * mbpsR);
         }
         const auto chart = rowsOf(w->Listbox_Chart);
         QCOMPARE(chart.size(), 3);
@@ -196,14 +199,22 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Gbps") << 0 << false << 1.0 << "1.00" << "Gbps";
-        QTest::newRow("Mbps") << 1 << false << 1000.0 << "1,000.00" << "Mbps";
-        QTest::newRow("Kbps") << 2 << false << 1000000.0 << "1,000,000.00" << "Kbps";
-        QTest::newRow("GBps") << 3 << false << 0.125 << ".13" << "GBps";
-        QTest::newRow("MBps") << 4 << false << 125.0 << "125.00" << "MBps";
-        QTest::newRow("KBps") << 5 << false << 125000.0 << "125,000.00" << "KBps";
-        QTest::newRow("Mibps") << 1 << true << 953.67431640625 << "953.67" << "Mibps";
-        QTest::newRow("MiBps") << 4 << true << 119.20928955078125 << "119.21" << "MiBps";
+        QTest::newRow("Gbps") << 0 << false << 1.0 << "1.00"
+                              << "Gbps";
+        QTest::newRow("Mbps") << 1 << false << 1000.0 << "1,000.00"
+                              << "Mbps";
+        QTest::newRow("Kbps") << 2 << false << 1000000.0 << "1,000,000.00"
+                              << "Kbps";
+        QTest::newRow("GBps") << 3 << false << 0.125 << ".13"
+                              << "GBps";
+        QTest::newRow("MBps") << 4 << false << 125.0 << "125.00"
+                              << "MBps";
+        QTest::newRow("KBps") << 5 << false << 125000.0 << "125,000.00"
+                              << "KBps";
+        QTest::newRow("Mibps") << 1 << true << 953.67431640625 << "953.67"
+                               << "Mibps";
+        QTest::newRow("MiBps") << 4 << true << 119.20928955078125 << "119.21"
+                               << "MiBps";
     }
 
     // 125,000,000 bytes per second in each unit: the summary, the table and the chart data.
@@ -214,7 +225,8 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, shown);
         QFETCH(QString, label);
-        setResults({ 0, 125000000, 125000000 }, { 0, 1.0, 1.0 }, { 0, 125000000, 125000000 }, { 0, 1.0, 1.0 });
+        setResults(
+            { 0, 125000000, 125000000 }, { 0, 1.0, 1.0 }, { 0, 125000000, 125000000 }, { 0, 1.0, 1.0 });
         setUnit(unit, binary);
         QCOMPARE(w->Label_WriteSpeed->text(), shown);
         QCOMPARE(w->Label_ReadSpeed->text(), shown);
@@ -315,8 +327,8 @@ private slots:
         // A click on the heading sorts.
         d->resize(515, 210);
         QHeaderView* h = d->header();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-            QPoint(h->sectionViewportPosition(1) + 10, h->height() / 2));
+        QTest::mouseClick(
+            h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 10, h->height() / 2));
         QStringList lengths = column(d, 1);
         QCOMPARE(lengths.first(), "999,980");
         QCOMPARE(lengths.indexOf("999,999") + 1, lengths.indexOf("1,000,000"));
@@ -360,7 +372,8 @@ private slots:
         results().PopulateDetailListbox();
         QCOMPARE(rowsOf(w->Listbox_Details),
             (QList<QStringList> { { "01", "1,000,000", "800.00 Mbps", "", "0.0100", "" } }));
-        QCOMPARE(rowsOf(w->Listbox_Chart), (QList<QStringList> { { "01", "800", "" }, { "01", "800", "0" } }));
+        QCOMPARE(
+            rowsOf(w->Listbox_Chart), (QList<QStringList> { { "01", "800", "" }, { "01", "800", "0" } }));
     }
 
     void readOnlyAndNoUnit()
@@ -461,8 +474,8 @@ private slots:
 
         w->PushButton_Clear->click();
         QCOMPARE(w->Label_Date->text(), "2026-01-02 03:04:05"); // a cancelled test keeps its date
-        for (QLabel* l : { w->Label_Write1, w->Label_Write5, w->Label_WriteSpeed, w->Label_Read3, w->Label_ReadSpeed,
-                 w->Label_Status })
+        for (QLabel* l : { w->Label_Write1, w->Label_Write5, w->Label_WriteSpeed, w->Label_Read3,
+                 w->Label_ReadSpeed, w->Label_Status })
             QCOMPARE(l->text(), QString());
         QVERIFY(SpeedWrite_Avg.isEmpty() && TimeToComplete_Read.isEmpty() && PacketSizeW_Min.isEmpty());
         QVERIFY(gStatus.isEmpty() && gRemoteIP.isEmpty() && !gCancel && gError == 0);
@@ -484,7 +497,8 @@ private slots:
         QCOMPARE(w->Label_Date->text(), QString());
         w->BevelButton_Results->click();
         QCOMPARE(w->PagePanel2->value(), 0);
-        QVERIFY(w->BevelButton_Results->value() && !w->BevelButton_Chart->value() && !w->BevelButton_Details->value());
+        QVERIFY(w->BevelButton_Results->value() && !w->BevelButton_Chart->value()
+            && !w->BevelButton_Details->value());
     }
 
     void infoWindowCopies()
