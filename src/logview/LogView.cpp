@@ -1,5 +1,6 @@
 // The results log page: the log list, its column sets, sorting, notes and the load, save and
 // clear of the log file.
+#include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Window_PleaseWait.h"
@@ -83,6 +84,13 @@ void Controller::Listbox_Log_Open()
         w.Listbox_Log->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     // Many rows of equal height: the list need not measure each one.
     w.Listbox_Log->setUniformRowHeights(true);
+    QAbstractItemModel* model = w.Listbox_Log->model();
+    auto dropKeys = [this] { sortKeysColumn_ = -1; };
+    app::connectHandler(model, &QAbstractItemModel::rowsInserted, this, "drop sort keys", dropKeys);
+    app::connectHandler(model, &QAbstractItemModel::rowsRemoved, this, "drop sort keys", dropKeys);
+    app::connectHandler(model, &QAbstractItemModel::dataChanged, this, "drop sort keys", dropKeys);
+    app::connectHandler(model, &QAbstractItemModel::modelReset, this, "drop sort keys", dropKeys);
+    app::connectHandler(model, &QAbstractItemModel::layoutChanged, this, "drop sort keys", dropKeys);
     settings::applyLogColumnWidths(w, Globals::ListboxLogColWidthsUser);
 }
 
@@ -171,23 +179,31 @@ bool Controller::Listbox_Log_CellBackgroundPaint(QPainter& g, const QRect& cell,
     return false;
 }
 
+double Controller::sortKey(int row, int column)
+{
+    if (sortKeysColumn_ != column || sortKeys_.size() != w.Listbox_Log->topLevelItemCount()) {
+        const int count = w.Listbox_Log->topLevelItemCount();
+        sortKeys_.resize(count);
+        for (int i = 0; i < count; ++i) {
+            const QString cell = w.Listbox_Log->topLevelItem(i)->text(column);
+            sortKeys_[i] = column == 2         ? lastOctet(cell)
+                : (column == 5 || column == 6) ? sizeKey(cell)
+                                               : core::logCellNumber(cell);
+        }
+        sortKeysColumn_ = column;
+    }
+    return sortKeys_.at(row);
+}
+
 bool Controller::Listbox_Log_CompareRows(int row1, int row2, int column, int& result)
 {
-    const QTreeWidgetItem* a = w.Listbox_Log->topLevelItem(row1);
-    const QTreeWidgetItem* b = w.Listbox_Log->topLevelItem(row2);
-    if (!a || !b)
+    const int count = w.Listbox_Log->topLevelItemCount();
+    if (row1 < 0 || row2 < 0 || row1 >= count || row2 >= count)
         return false;
     switch (column) {
-    case 2: {
-        const double k1 = lastOctet(a->text(column));
-        const double k2 = lastOctet(b->text(column));
-        result = k1 < k2 ? -1 : (k1 > k2 ? 1 : 0);
-        return true;
-    }
+    case 2:
     case 5:
     case 6:
-        result = sign(sizeKey(a->text(column)), sizeKey(b->text(column)));
-        return true;
     case 7:
     case 8:
     case 9:
@@ -199,7 +215,7 @@ bool Controller::Listbox_Log_CompareRows(int row1, int row2, int column, int& re
     case 16:
     case 18:
     case 19:
-        result = sign(core::logCellNumber(a->text(column)), core::logCellNumber(b->text(column)));
+        result = sign(sortKey(row1, column), sortKey(row2, column));
         return true;
     default:
         return false;

@@ -61,6 +61,11 @@ private:
     QList<QByteArray> keptLines_;
     // Bytes of the file at the last load or save; a save reads what lies beyond.
     qint64 sizeRead_ = 0;
+    // The sort keys of one column, read once per sort instead of at every comparison; any change
+    // of the list's rows or cells drops them.
+    QList<double> sortKeys_;
+    int sortKeysColumn_ = -1;
+    double sortKey(int row, int column);
 };
 
 } // namespace logview

@@ -89,6 +89,7 @@ private slots:
     void noLogFolder();
     void sortKeys_data();
     void sortKeys();
+    void sortFollowsChangedCells();
     void noteEditedInPlaceAndSaved();
     void loadWithUnsavedEditsAsksFirst();
     void failedSaveInsideLoadKeepsTheEdits();
@@ -238,6 +239,32 @@ void TestLogView::sortKeys()
     for (int i = 0; i < list()->topLevelItemCount(); ++i)
         got << list()->topLevelItem(i)->text(column);
     QCOMPARE(got, ascending);
+}
+
+void TestLogView::sortFollowsChangedCells()
+{
+    QByteArray bytes = line(core::resultsLogHeader());
+    for (const char* speed : { "3.00", "1.00", "2.00" }) {
+        QStringList r = record("pc", "");
+        r[14] = QString::fromLatin1(speed);
+        bytes += line(r);
+    }
+    load(bytes);
+    auto column = [this] {
+        QStringList got;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            got << list()->topLevelItem(i)->text(14);
+        return got;
+    };
+    app::sortListbox(list(), 14, Qt::AscendingOrder);
+    QCOMPARE(column(), QStringList({ "1.00", "2.00", "3.00" }));
+    app::sortListbox(list(), 14, Qt::DescendingOrder);
+    QCOMPARE(column(), QStringList({ "3.00", "2.00", "1.00" }));
+    list()->topLevelItem(0)->setText(14, QStringLiteral("1,500.00"));
+    list()->topLevelItem(2)->setSelected(true);
+    log().deleteRows();
+    app::sortListbox(list(), 14, Qt::AscendingOrder);
+    QCOMPARE(column(), QStringList({ "2.00", "1,500.00" }));
 }
 
 void TestLogView::noteEditedInPlaceAndSaved()
