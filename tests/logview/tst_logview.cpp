@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +89,8 @@ private slots:
     void pleaseWaitFromTheFortiethLine_data();
     void pleaseWaitFromTheFortiethLine();
     void noLogFolder();
+    void columnSetsAndAutoFit();
+    void evenRowsShaded();
     void sortKeys_data();
     void sortKeys();
     void sortFollowsChangedCells();
@@ -205,6 +209,58 @@ void TestLogView::noLogFolder()
         QStringList({ Globals::DefaultTitle() + "|Error - Log folder " + m_dir.path()
                 + " is invalid.\n\nPlease fix this in options.",
             Globals::DefaultTitle() + "|Error - Log folder is invalid.\n\nPlease fix this in options." }));
+}
+
+void TestLogView::columnSetsAndAutoFit()
+{
+    auto widths = [this] {
+        QStringList out;
+        for (int i = 0; i < 23; ++i)
+            out << QString::number(
+                list()->header()->isSectionHidden(i) ? 0 : list()->header()->sectionSize(i));
+        return out.join(u',');
+    };
+    const QString user = Globals::kListboxLogColWidthsUserDefault;
+    const QString all = Globals::ListboxLogColWidthsAll;
+    QCOMPARE(widths(), user);
+
+    m_window->CheckBox_AutoFitColumns->setChecked(true);
+    const int viewport = list()->viewport()->width();
+    QCOMPARE(list()->header()->sectionSize(0), qRound(150.0 / 1300.0 * viewport));
+    QVERIFY(list()->header()->isSectionHidden(3));
+    QCOMPARE(list()->header()->sectionResizeMode(0), QHeaderView::Fixed);
+    m_window->CheckBox_AutoFitColumns->setChecked(false);
+    QCOMPARE(widths(), user);
+    QCOMPARE(list()->header()->sectionResizeMode(0), QHeaderView::Interactive);
+
+    // The user widens a column; the toggle shows every column and brings the user's widths back.
+    list()->header()->resizeSection(0, 170);
+    QString widened = user;
+    widened.replace(0, 3, QStringLiteral("170"));
+    m_window->PushButton_LogShowAll->click();
+    QCOMPARE(m_window->PushButton_LogShowAll->text(), QStringLiteral("Your Columns"));
+    QCOMPARE(widths(), all);
+    m_window->CheckBox_AutoFitColumns->setChecked(true);
+    m_window->PushButton_LogShowAll->click(); // Auto Fit stays on, fitted to the user's set
+    QVERIFY(m_window->CheckBox_AutoFitColumns->isChecked());
+    QCOMPARE(list()->header()->sectionSize(0), qRound(170.0 / 1320.0 * viewport));
+    m_window->CheckBox_AutoFitColumns->setChecked(false);
+    QCOMPARE(m_window->PushButton_LogShowAll->text(), QStringLiteral("All Columns"));
+    QCOMPARE(widths(), widened);
+    Globals::ListboxLogColWidthsUser = Globals::kListboxLogColWidthsUserDefault;
+    Globals::ListboxLogColWidthsAll = all;
+}
+
+void TestLogView::evenRowsShaded()
+{
+    for (int row : { 0, 1, 2 }) {
+        QImage cell(10, 10, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        QPainter g(&cell);
+        QVERIFY(!log().Listbox_Log_CellBackgroundPaint(g, cell.rect(), row, 4));
+        g.end();
+        QCOMPARE(cell.pixelColor(5, 5), row % 2 == 0 ? QColor(234, 234, 234) : QColor(Qt::white));
+    }
 }
 
 void TestLogView::sortKeys_data()
