@@ -6,6 +6,5 @@ namespace windows {
 
 void Controller::Window_Help_Show() { }
 void Controller::Window_Help_Close() { }
-void Controller::Window_About_ShowModal() { }
 
 } // namespace windows
