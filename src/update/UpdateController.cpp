@@ -36,8 +36,9 @@ void Controller::CheckForUpdate(bool reportAlways)
         Globals::AddToDebugFile(QStringLiteral("Update check failed: ")
             + (fetched.ok ? QStringLiteral("the reply is not a version file") : fetched.error));
         if (reportAlways)
-            Globals::Vq_MsgBox(QStringLiteral("Not able to communicate with Brenmoor's website at the moment.  "
-                                              "Please try again later."),
+            Globals::Vq_MsgBox(
+                QStringLiteral("Not able to communicate with Brenmoor's website at the moment.  "
+                               "Please try again later."),
                 kTitle);
         return;
     }

@@ -51,10 +51,12 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
 {
     if (source.host.isEmpty())
         return failure(QStringLiteral("no update host is set"));
-    const QUrl url(QStringLiteral("https://") + source.host + QStringLiteral("/versions/Pelvane.ver"), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()
-        || url.path() != QLatin1String("/versions/Pelvane.ver"))
-        return failure(QStringLiteral("the update host \"") + source.host + QStringLiteral("\" is not a host name"));
+    const QUrl url(
+        QStringLiteral("https://") + source.host + QStringLiteral("/versions/Pelvane.ver"), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery()
+        || url.hasFragment() || url.path() != QLatin1String("/versions/Pelvane.ver"))
+        return failure(
+            QStringLiteral("the update host \"") + source.host + QStringLiteral("\" is not a host name"));
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
@@ -62,7 +64,8 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
     if (!source.caFile.isEmpty()) {
         const QList<QSslCertificate> authorities = QSslCertificate::fromPath(source.caFile, QSsl::Pem);
         if (authorities.isEmpty())
-            return failure(QStringLiteral("the CA file \"") + source.caFile + QStringLiteral("\" holds no certificate"));
+            return failure(
+                QStringLiteral("the CA file \"") + source.caFile + QStringLiteral("\" holds no certificate"));
         tls.setCaCertificates(authorities);
     }
 

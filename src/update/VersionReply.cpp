@@ -22,12 +22,14 @@ int field(const QString& code, int from, int length)
 
 QString versionCode(int major, int minor, int bug, int stage, int nonRelease)
 {
-    return twoDigits(major) + twoDigits(minor) + twoDigits(bug) + QString::number(stage) + twoDigits(nonRelease);
+    return twoDigits(major) + twoDigits(minor) + twoDigits(bug) + QString::number(stage)
+        + twoDigits(nonRelease);
 }
 
 QString ownVersionCode()
 {
-    return versionCode(App::MajorVersion, App::MinorVersion, App::BugVersion, App::StageCode, App::NonReleaseVersion);
+    return versionCode(
+        App::MajorVersion, App::MinorVersion, App::BugVersion, App::StageCode, App::NonReleaseVersion);
 }
 
 std::optional<VersionReply> parseVersionReply(const QByteArray& body)

@@ -79,10 +79,11 @@ Window_About::Window_About(QWidget* parent)
     PushButton_Ok->setGeometry(310, 189, 80, 22);
     PushButton_Ok->setDefault(true);
     PushButton_Ok->setAutoDefault(true);
-    app::connectHandler(
-        PushButton_Ok, &QPushButton::clicked, this, "PushButton_Ok_Action", &Window_About::PushButton_Ok_Action);
+    app::connectHandler(PushButton_Ok, &QPushButton::clicked, this, "PushButton_Ok_Action",
+        &Window_About::PushButton_Ok_Action);
 
-    Label7 = makeLabel(this, "Label7", { 11, 191, 268, 20 }, QStringLiteral("\u00A9 Brenmoor. All rights reserved."));
+    Label7 = makeLabel(
+        this, "Label7", { 11, 191, 268, 20 }, QStringLiteral("\u00A9 Brenmoor. All rights reserved."));
     setTextColour(Label7, 0xADADAD);
     QFont small = Label7->font();
     small.setPointSize(11);

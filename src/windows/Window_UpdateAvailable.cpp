@@ -2,8 +2,8 @@
 
 #include "app/Connect.h"
 #include "app/Globals.h"
-#include "windows/MakerSite.h"
 #include "widgets/LinkLabel.h"
+#include "windows/MakerSite.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,7 +31,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
     return label;
 }
 
-LinkLabel* makeLink(QWidget* parent, const char* name, const QRect& geometry, const QString& text, const QString& url)
+LinkLabel* makeLink(
+    QWidget* parent, const char* name, const QRect& geometry, const QString& text, const QString& url)
 {
     auto* link = new LinkLabel(parent);
     link->setObjectName(QLatin1String(name));
@@ -56,12 +57,18 @@ Window_UpdateAvailable::Window_UpdateAvailable(QWidget* parent)
     setModal(true);
 
     const QString untitled = QStringLiteral("Untitled");
-    Label1 = makeLabel(this, "Label1", { 20, 20, 367, 20 }, QStringLiteral("A new version of Pelvane has been released!"));
-    Label2 = makeLabel(this, "Label2", { 20, 40, 160, 20 }, QStringLiteral("Current Version:"), Qt::AlignRight);
-    Label_CurrentVersion = makeLabel(this, "Label_CurrentVersion", { 190, 40, 163, 20 }, untitled, Qt::AlignLeft, true);
-    Label_AvailableVersion = makeLabel(this, "Label_AvailableVersion", { 190, 60, 163, 20 }, untitled, Qt::AlignLeft, true);
-    Label5 = makeLabel(this, "Label5", { 20, 60, 160, 20 }, QStringLiteral("Latest Stable Version:"), Qt::AlignRight);
-    Label6 = makeLabel(this, "Label6", { 20, 120, 348, 20 }, QStringLiteral("Learn more about the latest stable version here:"));
+    Label1 = makeLabel(
+        this, "Label1", { 20, 20, 367, 20 }, QStringLiteral("A new version of Pelvane has been released!"));
+    Label2
+        = makeLabel(this, "Label2", { 20, 40, 160, 20 }, QStringLiteral("Current Version:"), Qt::AlignRight);
+    Label_CurrentVersion
+        = makeLabel(this, "Label_CurrentVersion", { 190, 40, 163, 20 }, untitled, Qt::AlignLeft, true);
+    Label_AvailableVersion
+        = makeLabel(this, "Label_AvailableVersion", { 190, 60, 163, 20 }, untitled, Qt::AlignLeft, true);
+    Label5 = makeLabel(
+        this, "Label5", { 20, 60, 160, 20 }, QStringLiteral("Latest Stable Version:"), Qt::AlignRight);
+    Label6 = makeLabel(this, "Label6", { 20, 120, 348, 20 },
+        QStringLiteral("Learn more about the latest stable version here:"));
     const QString stablePage = windows::makerSiteAddress(QStringLiteral("/pelvane"));
     LinkLabel1 = makeLink(this, "LinkLabel1", { 20, 140, 387, 20 }, stablePage, stablePage);
     // The beta link shows its address with the plain scheme and opens it over HTTPS.
@@ -69,7 +76,8 @@ Window_UpdateAvailable::Window_UpdateAvailable(QWidget* parent)
     QString betaText = betaPage;
     betaText.replace(0, 5, QStringLiteral("http"));
     LinkLabel2 = makeLink(this, "LinkLabel2", { 20, 200, 387, 20 }, betaText, betaPage);
-    Label7 = makeLabel(this, "Label7", { 20, 180, 348, 20 }, QStringLiteral("Learn more about the latest beta version here:"));
+    Label7 = makeLabel(this, "Label7", { 20, 180, 348, 20 },
+        QStringLiteral("Learn more about the latest beta version here:"));
     PushButton1 = new QPushButton(QStringLiteral("OK"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setGeometry(173, 240, 80, 22);
@@ -77,11 +85,13 @@ Window_UpdateAvailable::Window_UpdateAvailable(QWidget* parent)
     PushButton1->setAutoDefault(true);
     app::connectHandler(PushButton1, &QPushButton::clicked, this, "PushButton1_Action",
         &Window_UpdateAvailable::PushButton1_Action);
-    Label_AvailableBeta = makeLabel(this, "Label_AvailableBeta", { 190, 80, 163, 20 }, untitled, Qt::AlignLeft, true);
-    Label8 = makeLabel(this, "Label8", { 20, 80, 160, 20 }, QStringLiteral("Latest Beta Version:"), Qt::AlignRight);
+    Label_AvailableBeta
+        = makeLabel(this, "Label_AvailableBeta", { 190, 80, 163, 20 }, untitled, Qt::AlignLeft, true);
+    Label8 = makeLabel(
+        this, "Label8", { 20, 80, 160, 20 }, QStringLiteral("Latest Beta Version:"), Qt::AlignRight);
 
-    QWidget* order[] = { Label1, Label2, Label_CurrentVersion, Label_AvailableVersion, Label5, Label6, LinkLabel1,
-        LinkLabel2, Label7, PushButton1, Label_AvailableBeta, Label8 };
+    QWidget* order[] = { Label1, Label2, Label_CurrentVersion, Label_AvailableVersion, Label5, Label6,
+        LinkLabel1, LinkLabel2, Label7, PushButton1, Label_AvailableBeta, Label8 };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

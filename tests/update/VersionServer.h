@@ -27,7 +27,9 @@ public:
         const QString ext = path("server.ext");
         QFile f(ext);
         if (!f.open(QIODevice::WriteOnly)
-            || f.write("basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n") < 0)
+            || f.write(
+                   "basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n")
+                < 0)
             return fail(error, QStringLiteral("cannot write the extension file"));
         f.close();
         const QStringList ec { "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes" };
@@ -45,8 +47,9 @@ public:
                     + QStringList { "-keyout", path("server.key"), "-out", path("server.csr"), "-subj",
                         "/CN=127.0.0.1" },
                 error)
-            || !openssl({ "x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
-                            "-CAcreateserial", "-out", path("server.pem"), "-days", "2", "-extfile", ext },
+            || !openssl(
+                { "x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"), "-CAkey", path("ca.key"),
+                    "-CAcreateserial", "-out", path("server.pem"), "-days", "2", "-extfile", ext },
                 error))
             return false;
         setReply(200, QString());
@@ -85,7 +88,8 @@ public:
     {
         QFile f(path("control.json"));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(QJsonDocument(QJsonObject { { "status", status }, { "body", body }, { "delay", delaySeconds } })
+            f.write(QJsonDocument(
+                QJsonObject { { "status", status }, { "body", body }, { "delay", delaySeconds } })
                         .toJson());
     }
 
@@ -137,7 +141,8 @@ private:
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("openssl"), args);
         if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return fail(error, QStringLiteral("openssl ") + args.join(u' ') + QStringLiteral(": ")
+            return fail(error,
+                QStringLiteral("openssl ") + args.join(u' ') + QStringLiteral(": ")
                     + QString::fromLocal8Bit(p.readAll()));
         return true;
     }

@@ -26,8 +26,8 @@ struct Box {
 };
 
 const QString kTitle = QStringLiteral("Pelvane Online Update");
-const QString kFailure
-    = QStringLiteral("Not able to communicate with Brenmoor's website at the moment.  Please try again later.");
+const QString kFailure = QStringLiteral(
+    "Not able to communicate with Brenmoor's website at the moment.  Please try again later.");
 
 // What the update-available window showed, and how it closed.
 struct Seen {
@@ -164,14 +164,24 @@ void TestUpdateCheck::newerVersion_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("release");
     QTest::addColumn<QString>("beta");
-    QTest::newRow("release only") << "040500300" << "4.5.0" << "";
+    QTest::newRow("release only") << "040500300"
+                                  << "4.5.0"
+                                  << "";
     QTest::newRow("release and alpha, CR LF") << "040400300,040500105\r\n"
                                               << "4.4.0"
                                               << "4.5.0 (Alpha 5)";
-    QTest::newRow("beta") << "040500300,040600212" << "4.5.0" << "4.6.0 (Beta 12)";
-    QTest::newRow("development") << "040500300,040600002\n" << "4.5.0" << "4.6.0 (Dev 2)";
-    QTest::newRow("final pre-release") << "040500300,040600301" << "4.5.0" << "4.6.0";
-    QTest::newRow("older pre-release shown as it is") << "040600300,040500205" << "4.6.0" << "4.5.0 (Beta 5)";
+    QTest::newRow("beta") << "040500300,040600212"
+                          << "4.5.0"
+                          << "4.6.0 (Beta 12)";
+    QTest::newRow("development") << "040500300,040600002\n"
+                                 << "4.5.0"
+                                 << "4.6.0 (Dev 2)";
+    QTest::newRow("final pre-release") << "040500300,040600301"
+                                       << "4.5.0"
+                                       << "4.6.0";
+    QTest::newRow("older pre-release shown as it is") << "040600300,040500205"
+                                                      << "4.6.0"
+                                                      << "4.5.0 (Beta 5)";
 }
 
 void TestUpdateCheck::newerVersion()
@@ -241,19 +251,44 @@ void TestUpdateCheck::failures_data()
     QTest::addColumn<QString>("host"); // "server", "closed" or "none"
     QTest::addColumn<QString>("authority"); // "test", "other" or "missing"
     QTest::addColumn<int>("requests"); // requests the server sees per check
-    QTest::newRow("404 with a version body") << 404 << "040500300" << "server" << "test" << 1;
-    QTest::newRow("404 page") << 404 << "<html>Not Found</html>" << "server" << "test" << 1;
-    QTest::newRow("500 with own code") << 500 << "040400300" << "server" << "test" << 1;
-    QTest::newRow("redirect") << 302 << "" << "server" << "test" << 1;
-    QTest::newRow("empty body") << 200 << "" << "server" << "test" << 1;
-    QTest::newRow("22 characters") << 200 << "040500300,040500105\r\n\n" << "server" << "test" << 1;
-    QTest::newRow("one character too long") << 200 << "040500300,0445001051" << "server" << "test" << 1;
-    QTest::newRow("not a version file") << 200 << "hello" << "server" << "test" << 1;
-    QTest::newRow("long page") << 200 << QString(100000, u'x') << "server" << "test" << 1;
-    QTest::newRow("connection refused") << 200 << "040500300" << "closed" << "test" << 0;
-    QTest::newRow("untrusted certificate") << 200 << "040500300" << "server" << "other" << 0;
-    QTest::newRow("CA file missing") << 200 << "040500300" << "server" << "missing" << 0;
-    QTest::newRow("no host set") << 200 << "040500300" << "none" << "test" << 0;
+    QTest::newRow("404 with a version body") << 404 << "040500300"
+                                             << "server"
+                                             << "test" << 1;
+    QTest::newRow("404 page") << 404 << "<html>Not Found</html>"
+                              << "server"
+                              << "test" << 1;
+    QTest::newRow("500 with own code") << 500 << "040400300"
+                                       << "server"
+                                       << "test" << 1;
+    QTest::newRow("redirect") << 302 << ""
+                              << "server"
+                              << "test" << 1;
+    QTest::newRow("empty body") << 200 << ""
+                                << "server"
+                                << "test" << 1;
+    QTest::newRow("22 characters") << 200 << "040500300,040500105\r\n\n"
+                                   << "server"
+                                   << "test" << 1;
+    QTest::newRow("one character too long") << 200 << "040500300,0445001051"
+                                            << "server"
+                                            << "test" << 1;
+    QTest::newRow("not a version file") << 200 << "hello"
+                                        << "server"
+                                        << "test" << 1;
+    QTest::newRow("long page") << 200 << QString(100000, u'x') << "server"
+                               << "test" << 1;
+    QTest::newRow("connection refused") << 200 << "040500300"
+                                        << "closed"
+                                        << "test" << 0;
+    QTest::newRow("untrusted certificate") << 200 << "040500300"
+                                           << "server"
+                                           << "other" << 0;
+    QTest::newRow("CA file missing") << 200 << "040500300"
+                                     << "server"
+                                     << "missing" << 0;
+    QTest::newRow("no host set") << 200 << "040500300"
+                                 << "none"
+                                 << "test" << 0;
 }
 
 void TestUpdateCheck::failures()
@@ -265,8 +300,9 @@ void TestUpdateCheck::failures()
     QFETCH(int, requests);
     m_server.setReply(status, body);
     const QString hostText = host == QLatin1String("server") ? m_server.host()
-        : host == QLatin1String("closed") ? QStringLiteral("127.0.0.1:") + QString::number(VersionServer::closedPort())
-                                          : QString();
+        : host == QLatin1String("closed")
+        ? QStringLiteral("127.0.0.1:") + QString::number(VersionServer::closedPort())
+        : QString();
     const QString ca = authority == QLatin1String("test") ? m_server.caFile()
         : authority == QLatin1String("other")             ? m_server.otherCaFile()
                                                           : m_server.caFile() + QStringLiteral(".missing");
@@ -343,7 +379,8 @@ void TestUpdateCheck::startupCheckOncePerDay()
     const int start = messages.lastIndexOf(QStringLiteral("Checking for Update"));
     QVERIFY(start >= 0);
     QCOMPARE(messages.mid(start + 1, 2),
-        QStringList({ QStringLiteral("Update check: a newer version is available: 4.5.0, pre-release 4.6.0 (Alpha 5)"),
+        QStringList({ QStringLiteral(
+                          "Update check: a newer version is available: 4.5.0, pre-release 4.6.0 (Alpha 5)"),
             QStringLiteral("Checking for Update...Complete") }));
     m_window->close(); // saves the settings with today's date
 
@@ -358,7 +395,8 @@ void TestUpdateCheck::startupCheckOncePerDay()
     QCOMPARE(Globals::gDateLastChecked, today());
     QCOMPARE(m_server.requests().size(), before);
     const QStringList again = debugMessages();
-    QVERIFY(!again.mid(again.lastIndexOf(QStringLiteral("Prefs are loaded"))).contains(QStringLiteral("Checking for Update")));
+    QVERIFY(!again.mid(again.lastIndexOf(QStringLiteral("Prefs are loaded")))
+                 .contains(QStringLiteral("Checking for Update")));
     for (const Box& box : m_boxes)
         QVERIFY(box.title != kTitle);
 }
