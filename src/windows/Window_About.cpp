@@ -3,9 +3,9 @@
 #include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/ImagesX.h"
-#include "app/ProductLogo.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/Rectangle.h"
+#include "windows/HelpPictures.h"
 #include "windows/MakerSite.h"
 
 #include <QApplication>
@@ -170,7 +170,7 @@ void Window_About::Canvas1_Paint(QPainter*) { }
 
 void Window_About::Canvas1_Open()
 {
-    Canvas1->Backdrop = ImagesX::PictureFromString(ImagesX::ProductLogo());
+    Canvas1->Backdrop = ImagesX::PictureFromString(QString::fromLatin1(windows::HelpPictures::kLogo));
 }
 
 void Window_About::keyPressEvent(QKeyEvent* event)

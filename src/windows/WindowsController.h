@@ -3,6 +3,7 @@
 // window and the repeated-tests countdown (Window_MultipleTests, which the repeated tests open).
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 struct MainControls;
 
@@ -17,6 +18,8 @@ public:
     void Window_Help_Show();
     // Closes the help window; nothing when it is not open.
     void Window_Help_Close();
+    // The help window at a topic: the folders expanded in turn, the row selected, the key's page shown.
+    void Window_Help_ShowTopic(const QStringList& folders, int row, const QString& key);
     // The about box, shown modally; returns when it has closed.
     void Window_About_ShowModal();
     // The update-available window with the newest release and pre-release (empty: none), shown

@@ -3,8 +3,10 @@
 #include "update/VersionServer.h"
 
 #include "app/Globals.h"
+#include "app/ImagesX.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/LinkLabel.h"
+#include "windows/HelpPictures.h"
 #include "windows/Window_About.h"
 
 #include <QApplication>
@@ -155,8 +157,10 @@ void TestAboutBox::contentsAndLinks()
     QVERIFY(!s.notice.isEmpty());
     QCOMPARE(s.logo.size(), QSize(32, 32));
     QVERIFY(s.logo.hasAlphaChannel());
-    QCOMPARE(s.logo.pixelColor(0, 0).alpha(), 0); // a round logo: the corners are clear
-    QCOMPARE(s.logo.pixelColor(16, 16).alpha(), 255);
+    // The same picture as the help window's header.
+    QCOMPARE(s.logo.convertToFormat(QImage::Format_ARGB32),
+        ImagesX::ImageFromString(QString::fromLatin1(windows::HelpPictures::kLogo))
+            .convertToFormat(QImage::Format_ARGB32));
 
     QCOMPARE(s.requestsAfterPress, 1);
     QCOMPARE(s.boxesAfterPress.size(), 1);
