@@ -346,7 +346,7 @@ void TestWindowShell::toolbarNavigation()
 {
     Window_Main* w = openWindow();
     widgets::TBCanvas* tb = w->TBCanvas1;
-    const QString hint = QStringLiteral("Use <Cmd> and <Shift> to multi-select - Right Click for options");
+    const QString hint = QStringLiteral("Use <Ctrl> and <Shift> to multi-select - Right Click for options");
 
     tb->push(1, false);
     QCOMPARE(w->PagePanel_Main->value(), 1);
