@@ -27,8 +27,7 @@ std::vector<std::string_view> split(std::string_view text, char separator)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// One to three digits, at most 255.
-bool isOctet(std::string_view field)
+bool isDigits(std::string_view field)
 {
     if (field.empty() || field.size() > 3)
         return false;
@@ -36,8 +35,11 @@ bool isOctet(std::string_view field)
         if (!isDigit(c))
             return false;
     }
-    return core::leadingInteger(field) <= 255;
+    return true;
 }
+
+// One to three digits, at most 255.
+bool isOctet(std::string_view field) { return isDigits(field) && core::leadingInteger(field) <= 255; }
 
 std::vector<std::string_view> words(std::string_view text)
 {
@@ -76,7 +78,7 @@ std::optional<ScanArguments> parseArguments(const std::vector<std::string_view>&
         if (!isOctet(fields[i]))
             return std::nullopt;
     }
-    if (fields[3].empty() || !isDigit(fields[3].front()))
+    if (!isDigits(fields[3]))
         return std::nullopt;
     const std::int64_t first = core::leadingInteger(fields[3]);
     const std::int64_t count = core::leadingInteger(args[1]);

@@ -26,8 +26,8 @@ long long initialWaitMs(const std::vector<std::string_view>& args);
 
 // The checked command line (arguments after the program's path), or nothing when it is bad:
 // fewer than two arguments; a first address that is not three fields of one to three digits, each
-// at most 255, and a host number (a field that begins with a digit); a count below 1; or a first
-// host number plus the count above 256.
+// at most 255, and a host number of one to three digits; a count below 1; or a first host number
+// plus the count above 256.
 std::optional<ScanArguments> parseArguments(const std::vector<std::string_view>& args);
 
 // The addresses to probe, ascending; host numbers above 254 are left out.

@@ -40,6 +40,7 @@ private slots:
         QTest::newRow("negative host") << QStringList { "192.168.1.-1", "2" } << "-" << false;
         QTest::newRow("host not a number") << QStringList { "192.168.1.x", "2" } << "-" << false;
         QTest::newRow("empty field") << QStringList { "192..1.5", "1" } << "-" << false;
+        QTest::newRow("text after the host") << QStringList { "192.168.1.5;touch x", "1" } << "-" << false;
         QTest::newRow("leading zeros kept") << QStringList { "192.168.001.7", "1" } << "192.168.001.7" << false;
         QTest::newRow("host 0") << QStringList { "10.0.0.0", "1" } << "10.0.0.0" << false;
         QTest::newRow("lenient count") << QStringList { "10.0.0.5", "2.9x" } << "10.0.0.5 10.0.0.6" << false;
@@ -75,7 +76,8 @@ private slots:
         QTest::newRow("19999") << QStringList { "a", "2", "False", "19999" } << 19999LL;
         QTest::newRow("not a number") << QStringList { "a", "2", "False", "soon" } << 0LL;
         QTest::newRow("negative") << QStringList { "a", "2", "False", "-5" } << 0LL;
-        QTest::newRow("huge") << QStringList { "a", "2", "False", "1e400" } << 0LL;
+        QTest::newRow("huge") << QStringList { "a", "2", "False", "99999999999999999999999" } << 0LL;
+        QTest::newRow("no exponent") << QStringList { "a", "2", "False", "1e4" } << 1LL;
     }
     void initialWait()
     {
