@@ -37,7 +37,8 @@ void Shell_IPSearch::stop()
 
 QString Shell_IPSearch::result()
 {
-    sResult += readAllStandardOutput();
+    if (isOpen())
+        sResult += readAllStandardOutput();
     // A helper that was stopped may have left a line unfinished.
     const qsizetype end = sResult.lastIndexOf('\n');
     return QString::fromUtf8(sResult.left(end + 1));

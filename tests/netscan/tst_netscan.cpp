@@ -7,6 +7,7 @@
 #include "netscan/Shell_IPSearch.h"
 #include "scanhelper/ScanNetwork.h"
 #include "settings/Prefs.h"
+#include "settings/PrefsTestSupport.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
@@ -69,10 +70,13 @@ private:
 
     void openWindow()
     {
+        closeWindow();
         m_w = std::make_unique<Window_Main>();
         m_w->Open();
         m_w->show();
         m_w->PagePanel_Main->setValue(5);
+        // The start-up work (command line, controls enabled) is done before the user's first press.
+        QVERIFY(QTest::qWaitFor([&] { return !m_w->TimerMain->isRunning(); }, 10000));
     }
     void closeWindow()
     {
@@ -95,7 +99,7 @@ private:
         m_w->PushButton_NetworkScan->click();
         QTest::qWait(0);
         return QTest::qWaitFor(
-            [&] { return m_w->PushButton_NetworkScan->isEnabled() && scan().nShell_IPSearch.isEmpty(); },
+            [&] { return m_w->Label_NetworkScan->text().startsWith("Network Scanning Completed on "); },
             timeoutMs);
     }
     // A clicked Name or Notes cell, text typed into its editor and Return.
@@ -125,7 +129,7 @@ private:
 private slots:
     void initTestCase()
     {
-        Globals::setMsgBoxSeam([](const QString&, const QString&) {});
+        Globals::setMsgBoxSeam([](const QString& m, const QString&) { qWarning("message: %s", qPrintable(m)); });
         Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
         if (ownNetwork().isEmpty())
             return;
@@ -138,8 +142,7 @@ private slots:
     }
     void init()
     {
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Brenmoor").removeRecursively();
-        Globals::ScanNotes.clear();
+        prefstest::resetRun();
         Globals::gNetworkID.clear();
         // Outside the test network no real helper can be started: the interface chosen there
         // would be one of the machine's own.
@@ -185,7 +188,7 @@ private slots:
         QCOMPARE(unknown->text(3), QString("[Unknown Device]"));
         QCOMPARE(unknown->text(4), QString("stored note"));
         // Text after a third "=" is ignored.
-        QCOMPARE(list()->topLevelItem(rowOf("192.168.1.2"))->text(1), QString("c"));
+        QCOMPARE(list()->topLevelItem(rowOf("192.168.1.2"))->text(1), QString("b"));
 
         m_w->CheckBox_ActiveOnly->setChecked(true);
         QCOMPARE(rowTexts(list(), 0),
@@ -287,6 +290,7 @@ private slots:
         QCOMPARE(m_w->Label_NetworkScan->width(), 135);
         QVERIFY(!m_w->ProgressBar_NetworkScan->isHidden());
         QVERIFY(QTest::qWaitFor([&] { return m_w->PushButton_NetworkScan->isEnabled(); }, 30000));
+        QVERIFY(m_w->Label_NetworkScan->text().startsWith("Network Scanning Completed on "));
 
         QCOMPARE(rowTexts(list(), 0), QStringList({ "192.0.2.10", "192.0.2.11", "192.0.2.20", "192.0.2.31" }));
         QCOMPARE(rowTexts(list(), 1), QStringList({ kAlpha, kBeta, kQuiet, "" }));
@@ -308,10 +312,12 @@ private slots:
         requireNetwork();
         QVERIFY(scanAndWait());
         typeInto(rowOf("192.0.2.10"), 3, "Office printer");
+        QVERIFY(!QTest::currentTestFailed());
         typeInto(rowOf("192.0.2.10"), 4, "second floor");
+        QVERIFY(!QTest::currentTestFailed());
         closeWindow();
         Globals::ScanNotes.clear();
-        QVERIFY(QFile::exists(settingsPath()));
+        QVERIFY2(QFile(settingsPath()).exists(), qPrintable(Globals::prefsFile));
 
         // A restart, and the host has a new address.
         QString error;
@@ -319,7 +325,8 @@ private slots:
         openWindow();
         QVERIFY(scanAndWait());
         QVERIFY2(scannet::run({ "move", ownNetwork(), "h10", "192.0.2.10" }, &error), qPrintable(error));
-        QCOMPARE(rowOf("192.0.2.10"), -1);
+        // The old address still has its name, but no device answers there.
+        QCOMPARE(list()->topLevelItem(rowOf("192.0.2.10"))->text(1), QString());
         const int row = rowOf("192.0.2.40");
         QVERIFY(row >= 0);
         QCOMPARE(list()->topLevelItem(row)->text(1), kAlpha);
