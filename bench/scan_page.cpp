@@ -6,9 +6,11 @@
 #include "mainwindow/Window_Main.h"
 #include "netscan/NetScanController.h"
 #include "netscan/Shell_IPSearch.h"
+#include "widgets/Timer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QTest>
@@ -36,11 +38,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "refusing to scan: network %s\n", qPrintable(Globals::gNetworkID));
         return 2;
     }
+    // The start-up work (command line, controls enabled) comes before the user's first press.
+    while (w.TimerMain->isRunning())
+        QTest::qWait(10);
     int started = 0;
     QElapsedTimer t;
     t.start();
     w.PushButton_NetworkScan->click();
-    while (!w.PushButton_NetworkScan->isEnabled()) {
+    while (!w.Label_NetworkScan->text().startsWith("Network Scanning Completed")) {
         for (const auto& shell : w.netScan().nShell_IPSearch) {
             if (shell && !shell->property("counted").toBool() && shell->processId() > 0) {
                 shell->setProperty("counted", true);
