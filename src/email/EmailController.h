@@ -2,6 +2,7 @@
 // E-mail reports: the e-mail settings sub-page, the test e-mail, the summary's e-mail button and
 // the results e-mail.
 #include <QObject>
+#include <QStringList>
 
 struct MainControls;
 
@@ -29,6 +30,11 @@ public:
     // Sends the results of the last test: after a test (automatic), as an alert when a speed is below
     // the threshold, or when asked for.
     void EmailPacketResults(bool automatic, bool belowAlert, bool onDemand);
+
+signals:
+    // The help window is to show a topic: these folders expanded in turn, that row selected, the
+    // key's page shown.
+    void helpTopicWanted(const QStringList& folders, int row, const QString& key);
 
 private:
     MainControls& w;

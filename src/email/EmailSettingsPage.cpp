@@ -100,4 +100,11 @@ void Controller::ScrollBar_EmailBelow_ValueChanged()
     Globals::gEmailBelow = Globals::GetEmailBelowSize();
 }
 
+void Controller::PushButton_HelpEmail_Action()
+{
+    // The e-mail topic sits in the settings folder of the instructions.
+    emit helpTopicWanted(
+        { QStringLiteral("Instructions"), QStringLiteral("OptionsTab") }, 13, QStringLiteral("Email"));
+}
+
 } // namespace email

@@ -4,7 +4,6 @@
 namespace email {
 
 void Controller::PushButton_SendTestEmail_Action() { }
-void Controller::PushButton_HelpEmail_Action() { }
 void Controller::EmailPacketResults(bool, bool, bool) { }
 
 } // namespace email

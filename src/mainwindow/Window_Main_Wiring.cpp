@@ -207,6 +207,9 @@ void Window_Main::connectHandlers()
         "seriesStart", &multipletests::Controller::seriesStart);
     app::connectHandler(testRun_.get(), &TestRun::Controller::testEnded, multipleTests_.get(),
         "seriesAfterTest", &multipletests::Controller::seriesAfterTest);
+    // The e-mail page's Help button opens the help at its topic.
+    app::connectHandler(email_.get(), &email::Controller::helpTopicWanted, windows_.get(),
+        "Window_Help_ShowTopic", &windows::Controller::Window_Help_ShowTopic);
 }
 
 void Window_Main::runControlOpenHandlers()

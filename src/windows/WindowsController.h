@@ -2,6 +2,7 @@
 // The secondary windows: help, about box, update-available window, log-note editor, please-wait
 // window and the repeated-tests countdown (Window_MultipleTests, which the repeated tests open).
 #include <QObject>
+#include <QStringList>
 
 struct MainControls;
 
@@ -16,6 +17,8 @@ public:
     void Window_Help_Show();
     // Closes the help window; nothing when it is not open.
     void Window_Help_Close();
+    // The help window at a topic: the folders expanded in turn, the row selected, the key's page shown.
+    void Window_Help_ShowTopic(const QStringList& folders, int row, const QString& key);
     // The about box, shown modally.
     void Window_About_ShowModal();
     // Closes the repeated-tests window; nothing when it is not open.

@@ -4,8 +4,6 @@
 
 namespace windows {
 
-void Controller::Window_Help_Show() { }
-void Controller::Window_Help_Close() { }
 void Controller::Window_About_ShowModal() { }
 
 } // namespace windows
