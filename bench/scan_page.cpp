@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     }
     for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
         if (i.name() != "lo" && i.name() != "scan0") {
-            std::fprintf(stderr, "refusing to scan: interface %s is not the test network's\n", qPrintable(i.name()));
+            std::fprintf(
+                stderr, "refusing to scan: interface %s is not the test network's\n", qPrintable(i.name()));
             return 2;
         }
     }
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
             return 1;
     }
     const qint64 ms = t.elapsed();
-    std::printf("%lld %d %d\n", static_cast<long long>(ms), started, w.Listbox_NetworkScan->topLevelItemCount());
+    std::printf(
+        "%lld %d %d\n", static_cast<long long>(ms), started, w.Listbox_NetworkScan->topLevelItemCount());
     return 0;
 }

@@ -35,9 +35,15 @@ QString helperFolder()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Helpers");
 }
 
-void setHelperFolder(const QString& folder) { g_helperFolder = folder; }
+void setHelperFolder(const QString& folder)
+{
+    g_helperFolder = folder;
+}
 
-QString helperPath() { return helperFolder() + QStringLiteral("/Kavo_Helper2"); }
+QString helperPath()
+{
+    return helperFolder() + QStringLiteral("/Kavo_Helper2");
+}
 
 Controller::Controller(MainControls& controls)
     : w(controls)
@@ -49,7 +55,10 @@ Controller::Controller(MainControls& controls)
         &m_starter, &QTimer::timeout, this, "Thread_StartIPScanShells_Run", &Controller::startNextShell);
 }
 
-Controller::~Controller() { stopAtQuit(); }
+Controller::~Controller()
+{
+    stopAtQuit();
+}
 
 void Controller::stopAtQuit()
 {

@@ -18,7 +18,10 @@ enum Column { ColAddress = 0, ColMac = 1, ColOriginalName = 2, ColName = 3, ColN
 // The text of a cell before its edit, kept on the row.
 constexpr int kTagRole = Qt::UserRole + 1;
 
-bool sameText(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+bool sameText(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
 
 qint64 hostNumber(const QString& address)
 {

@@ -25,7 +25,10 @@ void Shell_IPSearch::IPSearch(const QString& helperPath)
         { sNetID, QString::number(sNumberOfNodes), QStringLiteral("False"), QStringLiteral("1000") });
 }
 
-void Shell_IPSearch::Event_DataAvailable() { sResult += readAllStandardOutput(); }
+void Shell_IPSearch::Event_DataAvailable()
+{
+    sResult += readAllStandardOutput();
+}
 
 void Shell_IPSearch::stop()
 {

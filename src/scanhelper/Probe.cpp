@@ -69,8 +69,8 @@ void lookUp(std::shared_ptr<Names> shared, std::size_t index, std::string addres
     in.sin_family = AF_INET;
     if (inet_pton(AF_INET, address.c_str(), &in.sin_addr) == 1) {
         char host[NI_MAXHOST];
-        if (getnameinfo(reinterpret_cast<const sockaddr*>(&in), sizeof in, host, sizeof host, nullptr, 0,
-                NI_NAMEREQD)
+        if (getnameinfo(
+                reinterpret_cast<const sockaddr*>(&in), sizeof in, host, sizeof host, nullptr, 0, NI_NAMEREQD)
             == 0)
             name = cleanName(host);
     }

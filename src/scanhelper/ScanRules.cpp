@@ -25,7 +25,10 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     }
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool isDigits(std::string_view field)
 {
@@ -39,7 +42,10 @@ bool isDigits(std::string_view field)
 }
 
 // One to three digits, at most 255.
-bool isOctet(std::string_view field) { return isDigits(field) && core::leadingInteger(field) <= 255; }
+bool isOctet(std::string_view field)
+{
+    return isDigits(field) && core::leadingInteger(field) <= 255;
+}
 
 std::vector<std::string_view> words(std::string_view text)
 {

@@ -52,6 +52,7 @@ std::string macText(std::string_view hardware);
 std::string cleanName(std::string_view name);
 
 // The output line of one address (with its line end). An empty name means no name was found.
-std::string hostLine(const std::string& address, std::string name, const std::string& mac, bool emptyNameRule);
+std::string hostLine(
+    const std::string& address, std::string name, const std::string& mac, bool emptyNameRule);
 
 } // namespace scanhelper

@@ -41,7 +41,10 @@ const QString kBeta = "02-50-76-00-00-0B";
 const QString kQuiet = "02-50-76-00-00-14";
 
 // The network this process runs in, or empty when it runs outside one of its own.
-QString ownNetwork() { return qEnvironmentVariable(kNamespaceVar); }
+QString ownNetwork()
+{
+    return qEnvironmentVariable(kNamespaceVar);
+}
 
 QStringList rowTexts(QTreeWidget* list, int column)
 {
@@ -57,7 +60,10 @@ QString settingsPath()
         + "/Brenmoor/Pelvane/Kavox_Settings.ini";
 }
 
-bool alive(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
+bool alive(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
 
 } // namespace
 
@@ -112,7 +118,8 @@ private:
         const int x = list()->header()->sectionViewportPosition(column) + 5;
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
         QLineEdit* editor = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (editor = list()->viewport()->findChild<QLineEdit*>()) != nullptr; }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (editor = list()->viewport()->findChild<QLineEdit*>()) != nullptr; }));
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -129,7 +136,8 @@ private:
 private slots:
     void initTestCase()
     {
-        Globals::setMsgBoxSeam([](const QString& m, const QString&) { qWarning("message: %s", qPrintable(m)); });
+        Globals::setMsgBoxSeam(
+            [](const QString& m, const QString&) { qWarning("message: %s", qPrintable(m)); });
         Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
         if (ownNetwork().isEmpty())
             return;
@@ -217,7 +225,8 @@ private slots:
 
     void editingNamesAndNotes()
     {
-        feed("10.0.0.5=printer.local=00-1B-63-0A-0B-0C\n10.0.0.6=nas.local=\n10.0.0.7=printer.local=00-1b-63-0a-0b-0c\n");
+        feed("10.0.0.5=printer.local=00-1B-63-0A-0B-0C\n10.0.0.6=nas.local=\n10.0.0.7=printer.local=00-1b-63-"
+             "0a-0b-0c\n");
         QCOMPARE(rowTexts(list(), 0), QStringList({ "10.0.0.5", "10.0.0.6", "10.0.0.7" }));
         // A host without MAC address opens no cell; address and MAC cells never open.
         QVERIFY(!scan().Listbox_NetworkScan_CellClick(1, 3, 0, 0));
@@ -292,10 +301,12 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return m_w->PushButton_NetworkScan->isEnabled(); }, 30000));
         QVERIFY(m_w->Label_NetworkScan->text().startsWith("Network Scanning Completed on "));
 
-        QCOMPARE(rowTexts(list(), 0), QStringList({ "192.0.2.10", "192.0.2.11", "192.0.2.20", "192.0.2.31" }));
+        QCOMPARE(
+            rowTexts(list(), 0), QStringList({ "192.0.2.10", "192.0.2.11", "192.0.2.20", "192.0.2.31" }));
         QCOMPARE(rowTexts(list(), 1), QStringList({ kAlpha, kBeta, kQuiet, "" }));
         QCOMPARE(rowTexts(list(), 3),
-            QStringList({ "alpha.pelvane.test", "beta.pelvane.test", "[Unknown Device]", "gamma.pelvane.test" }));
+            QStringList(
+                { "alpha.pelvane.test", "beta.pelvane.test", "[Unknown Device]", "gamma.pelvane.test" }));
         // Up to 127 shown while starting, then 2 per collected helper.
         QVERIFY(m_w->ProgressBar_NetworkScan->value() >= 254);
         QVERIFY(m_w->ProgressBar_NetworkScan->isHidden());
@@ -400,7 +411,8 @@ int main(int argc, char** argv)
         env.insert(kNamespaceVar, name);
         inside.setProcessEnvironment(env);
         inside.start("ip",
-            QStringList { "netns", "exec", scannet::scanNamespace(name), QCoreApplication::applicationFilePath() }
+            QStringList {
+                "netns", "exec", scannet::scanNamespace(name), QCoreApplication::applicationFilePath() }
                 + app.arguments().mid(1));
         const bool ended = inside.waitForFinished(170000);
         if (!ended) {

@@ -42,8 +42,17 @@ inline bool run(const QStringList& args, QString* error = nullptr)
     return ok;
 }
 
-inline bool up(const QString& name, QString* error = nullptr) { return run({ "up", name }, error); }
-inline void down(const QString& name) { run({ "down", name }); }
-inline QString scanNamespace(const QString& name) { return name + QStringLiteral("-scan"); }
+inline bool up(const QString& name, QString* error = nullptr)
+{
+    return run({ "up", name }, error);
+}
+inline void down(const QString& name)
+{
+    run({ "down", name });
+}
+inline QString scanNamespace(const QString& name)
+{
+    return name + QStringLiteral("-scan");
+}
 
 } // namespace scannet

@@ -32,7 +32,8 @@ private:
             p.setWorkingDirectory(workDir);
         QElapsedTimer t;
         t.start();
-        p.start("ip", QStringList { "netns", "exec", scannet::scanNamespace(m_name), KAVO_HELPER2_PATH } + args);
+        p.start(
+            "ip", QStringList { "netns", "exec", scannet::scanNamespace(m_name), KAVO_HELPER2_PATH } + args);
         Run r;
         if (!p.waitForFinished(30000)) {
             p.kill();
@@ -66,13 +67,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("out");
-        QTest::newRow("named host, nothing before")
-            << QStringList { "192.0.2.9", "2" } << "192.0.2.9==\n192.0.2.10=alpha.pelvane.test=" + kAlpha + "\n";
+        QTest::newRow("named host, nothing before") << QStringList { "192.0.2.9",
+            "2" } << "192.0.2.9==\n192.0.2.10=alpha.pelvane.test=" + kAlpha + "\n";
         QTest::newRow("two named hosts, as the scan starts it")
             << QStringList { "192.0.2.10", "2", "False", "1000" }
             << "192.0.2.10=alpha.pelvane.test=" + kAlpha + "\n192.0.2.11=beta.pelvane.test=" + kBeta + "\n";
-        QTest::newRow("host that ignores ping")
-            << QStringList { "192.0.2.19", "2", "False" } << "192.0.2.19==\n192.0.2.20=[Unknown Device]=" + kQuiet + "\n";
+        QTest::newRow("host that ignores ping") << QStringList { "192.0.2.19", "2",
+            "False" } << "192.0.2.19==\n192.0.2.20=[Unknown Device]=" + kQuiet + "\n";
         QTest::newRow("absent, one of them named")
             << QStringList { "192.0.2.30", "2" } << "192.0.2.30==\n192.0.2.31=gamma.pelvane.test=\n";
         QTest::newRow("absent named, empty-name rule")
@@ -110,7 +111,8 @@ private slots:
         QCOMPARE(r.out, QString());
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
         // No probe was made: an absent address alone takes a second.
         qInfo("helper with bad arguments ended after %lld ms", r.ms);
         QVERIFY2(r.ms < 1000, qPrintable(QString::number(r.ms)));

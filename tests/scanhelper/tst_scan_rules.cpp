@@ -25,8 +25,8 @@ private slots:
         QTest::addColumn<bool>("emptyNameRule");
         QTest::newRow("scan's own") << QStringList { "192.168.1.3", "2", "False", "1000" }
                                     << "192.168.1.3 192.168.1.4" << false;
-        QTest::newRow("254 and 255") << QStringList { "192.168.1.254", "2", "False", "1000" } << "192.168.1.254"
-                                     << false;
+        QTest::newRow("254 and 255") << QStringList { "192.168.1.254", "2", "False", "1000" }
+                                     << "192.168.1.254" << false;
         QTest::newRow("255 alone") << QStringList { "192.168.1.255", "1" } << "" << false;
         QTest::newRow("past 256") << QStringList { "192.168.1.255", "2" } << "-" << false;
         QTest::newRow("200 from 100") << QStringList { "192.168.1.100", "200" } << "-" << false;
@@ -41,7 +41,8 @@ private slots:
         QTest::newRow("host not a number") << QStringList { "192.168.1.x", "2" } << "-" << false;
         QTest::newRow("empty field") << QStringList { "192..1.5", "1" } << "-" << false;
         QTest::newRow("text after the host") << QStringList { "192.168.1.5;touch x", "1" } << "-" << false;
-        QTest::newRow("leading zeros kept") << QStringList { "192.168.001.7", "1" } << "192.168.001.7" << false;
+        QTest::newRow("leading zeros kept")
+            << QStringList { "192.168.001.7", "1" } << "192.168.001.7" << false;
         QTest::newRow("host 0") << QStringList { "10.0.0.0", "1" } << "10.0.0.0" << false;
         QTest::newRow("lenient count") << QStringList { "10.0.0.5", "2.9x" } << "10.0.0.5 10.0.0.6" << false;
         QTest::newRow("true mixed case") << QStringList { "10.0.0.5", "1", "tRuE" } << "10.0.0.5" << true;
@@ -89,11 +90,12 @@ private slots:
 
     void neighbourTable()
     {
-        const std::string text = "IP address       HW type     Flags       HW address            Mask     Device\n"
-                                 "192.0.2.10       0x1         0x2         02:50:76:00:00:0a     *        scan0\n"
-                                 "192.0.2.30       0x1         0x0         00:00:00:00:00:00     *        scan0\n"
-                                 "192.0.2.40       0x1         0x6         0:1b:63:a:b:c         *        scan0\n"
-                                 "garbage\n";
+        const std::string text
+            = "IP address       HW type     Flags       HW address            Mask     Device\n"
+              "192.0.2.10       0x1         0x2         02:50:76:00:00:0a     *        scan0\n"
+              "192.0.2.30       0x1         0x0         00:00:00:00:00:00     *        scan0\n"
+              "192.0.2.40       0x1         0x6         0:1b:63:a:b:c         *        scan0\n"
+              "garbage\n";
         const auto e = parseNeighbourTable(text);
         QCOMPARE(e.size(), std::size_t(3));
         QCOMPARE(e[0].address, std::string("192.0.2.10"));
@@ -109,9 +111,12 @@ private slots:
     {
         QTest::addColumn<QString>("hardware");
         QTest::addColumn<QString>("mac");
-        QTest::newRow("short fields") << "0:1b:63:a:b:c" << "00-1B-63-0A-0B-0C";
-        QTest::newRow("full") << "02:50:76:00:00:0a" << "02-50-76-00-00-0A";
-        QTest::newRow("not six") << "80:00:02:08:fe:80:00:00" << "80:00:02:08:fe:80:00:00";
+        QTest::newRow("short fields") << "0:1b:63:a:b:c"
+                                      << "00-1B-63-0A-0B-0C";
+        QTest::newRow("full") << "02:50:76:00:00:0a"
+                              << "02-50-76-00-00-0A";
+        QTest::newRow("not six") << "80:00:02:08:fe:80:00:00"
+                                 << "80:00:02:08:fe:80:00:00";
     }
     void mac()
     {
@@ -124,11 +129,16 @@ private slots:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("name");
-        QTest::newRow("final dot") << "printer.local." << "printer.local";
-        QTest::newRow("first name only") << "printer.local.\nother.local." << "printer.local";
-        QTest::newRow("equals and controls") << QString("a=b\x01" "c\x7f.local") << "abc.local";
+        QTest::newRow("final dot") << "printer.local."
+                                   << "printer.local";
+        QTest::newRow("first name only") << "printer.local.\nother.local."
+                                         << "printer.local";
+        QTest::newRow("equals and controls") << QString("a=b\x01"
+                                                        "c\x7f.local")
+                                             << "abc.local";
         QTest::newRow("only controls") << QString("\x02\x03") << "";
-        QTest::newRow("blank") << "  " << "";
+        QTest::newRow("blank") << "  "
+                               << "";
     }
     void names()
     {
@@ -144,15 +154,19 @@ private slots:
         QTest::addColumn<bool>("rule");
         QTest::addColumn<QString>("line");
         const QString mac = "00-1B-63-0A-0B-0C";
-        QTest::newRow("named host") << "printer.local" << mac << false << "192.168.1.5=printer.local=" + mac + "\n";
+        QTest::newRow("named host") << "printer.local" << mac << false
+                                    << "192.168.1.5=printer.local=" + mac + "\n";
         QTest::newRow("unknown device") << "" << mac << false << "192.168.1.5=[Unknown Device]=" + mac + "\n";
-        QTest::newRow("name is address") << "192.168.1.5" << mac << false
-                                         << "192.168.1.5=[Unknown Device]=" + mac + "\n";
-        QTest::newRow("nothing") << "" << "" << false << "192.168.1.5==\n";
-        QTest::newRow("name, no MAC") << "printer.local" << "" << false << "192.168.1.5=printer.local=\n";
-        QTest::newRow("name, no MAC, rule on") << "printer.local" << "" << true << "192.168.1.5==\n";
-        QTest::newRow("rule on keeps MAC hosts") << "printer.local" << mac << true
-                                                 << "192.168.1.5=printer.local=" + mac + "\n";
+        QTest::newRow("name is address")
+            << "192.168.1.5" << mac << false << "192.168.1.5=[Unknown Device]=" + mac + "\n";
+        QTest::newRow("nothing") << ""
+                                 << "" << false << "192.168.1.5==\n";
+        QTest::newRow("name, no MAC") << "printer.local"
+                                      << "" << false << "192.168.1.5=printer.local=\n";
+        QTest::newRow("name, no MAC, rule on") << "printer.local"
+                                               << "" << true << "192.168.1.5==\n";
+        QTest::newRow("rule on keeps MAC hosts")
+            << "printer.local" << mac << true << "192.168.1.5=printer.local=" + mac + "\n";
     }
     void lines()
     {
@@ -160,7 +174,8 @@ private slots:
         QFETCH(QString, mac);
         QFETCH(bool, rule);
         QFETCH(QString, line);
-        QCOMPARE(QString::fromStdString(hostLine("192.168.1.5", name.toStdString(), mac.toStdString(), rule)), line);
+        QCOMPARE(QString::fromStdString(hostLine("192.168.1.5", name.toStdString(), mac.toStdString(), rule)),
+            line);
     }
 };
 
