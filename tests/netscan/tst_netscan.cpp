@@ -67,6 +67,13 @@ bool alive(qint64 pid)
 
 } // namespace
 
+// Skips a test that scans when this process does not run inside its own test network.
+#define REQUIRE_NETWORK()                                                                                    \
+    do {                                                                                                     \
+        if (ownNetwork().isEmpty())                                                                          \
+            QSKIP(qPrintable("no test network: " + scannet::unavailable()));                                 \
+    } while (false)
+
 class TstNetScan : public QObject {
     Q_OBJECT
 private:
@@ -94,11 +101,6 @@ private:
     netscan::Controller& scan() { return m_w->netScan(); }
     QTreeWidget* list() { return m_w->Listbox_NetworkScan; }
 
-    void requireNetwork()
-    {
-        if (ownNetwork().isEmpty())
-            QSKIP(qPrintable("no test network: " + scannet::unavailable()));
-    }
     // Presses Scan and waits for the completed state.
     bool scanAndWait(int timeoutMs = 30000)
     {
@@ -287,7 +289,7 @@ private slots:
 
     void scanListsTestHosts()
     {
-        requireNetwork();
+        REQUIRE_NETWORK();
         // The only interface there is: the namespace's veth.
         QCOMPARE(m_w->Vq_Dropdown_MAC->Count(), 1);
         QCOMPARE(m_w->Label_IPv4Address->text(), QString("192.0.2.1"));
@@ -320,7 +322,7 @@ private slots:
 
     void noteFollowsTheHost()
     {
-        requireNetwork();
+        REQUIRE_NETWORK();
         QVERIFY(scanAndWait());
         typeInto(rowOf("192.0.2.10"), 3, "Office printer");
         QVERIFY(!QTest::currentTestFailed());
@@ -347,7 +349,7 @@ private slots:
 
     void hangingHelperIsEnded()
     {
-        requireNetwork();
+        REQUIRE_NETWORK();
         QTemporaryDir dir;
         const QString fake = dir.path() + "/Kavo_Helper2";
         QFile f(fake);
@@ -372,7 +374,7 @@ private slots:
 
     void closingEndsRunningHelpers()
     {
-        requireNetwork();
+        REQUIRE_NETWORK();
         QTemporaryDir dir;
         const QString fake = dir.path() + "/Kavo_Helper2";
         QFile f(fake);
