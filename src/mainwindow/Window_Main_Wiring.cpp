@@ -210,6 +210,11 @@ void Window_Main::connectHandlers()
     // The e-mail page's Help button opens the help at its topic.
     app::connectHandler(email_.get(), &email::Controller::helpTopicWanted, windows_.get(),
         "Window_Help_ShowTopic", &windows::Controller::Window_Help_ShowTopic);
+    // A newer version opens the update-available window; the about box's link runs the check.
+    app::connectHandler(update_.get(), &update::Controller::newerVersionFound, windows_.get(),
+        "Window_UpdateAvailable_ShowModal", &windows::Controller::Window_UpdateAvailable_ShowModal);
+    app::connectHandler(windows_.get(), &windows::Controller::checkForUpdateRequested, update_.get(),
+        "CheckForUpdate", [this] { update_->CheckForUpdate(true); });
 }
 
 void Window_Main::runControlOpenHandlers()
