@@ -56,6 +56,7 @@ void Window_Main::connectHandlers()
     // The end of the run: the close sequence, then what is left of a test under way.
     OWN(qApp, &QCoreApplication::aboutToQuit, Event_CloseOnQuit);
     HANDLER(qApp, &QCoreApplication::aboutToQuit, testRun_, stopAtQuit);
+    HANDLER(qApp, &QCoreApplication::aboutToQuit, netScan_, stopAtQuit);
 
     // Frame, toolbar and timers.
     OWN(PagePanel_Main, &widgets::PagePanel::changed, PagePanel_Main_Change);
