@@ -9,7 +9,7 @@ want=(
   xvfb xauth
   python3 python3-aiosmtpd openssl poppler-utils
   iproute2 iputils-ping bind9-host
-  fio iperf3 strace
+  fio iperf3 strace nmap arp-scan
   locales
 )
 missing=()

@@ -216,7 +216,8 @@ ScanNote parseScanNote(const QString& value)
     ScanNote note;
     note.mac = f.value(0);
     note.name = f.value(1);
-    note.notes = f.value(2);
+    // The notes are the last field: a "|" written inside them comes back whole.
+    note.notes = f.mid(2).join(u'|');
     return note;
 }
 

@@ -80,7 +80,8 @@ struct ScanNote {
     bool operator==(const ScanNote&) const = default;
 };
 
-// A "ScanNotes=" value: three "|"-separated fields, missing ones empty, more dropped.
+// A "ScanNotes=" value: MAC address, name and notes separated by "|", missing ones empty; the
+// notes are the rest of the value, "|" included.
 ScanNote parseScanNote(const QString& value);
 QString scanNoteText(const ScanNote& note);
 

@@ -1,7 +1,9 @@
 #pragma once
 // The results log page: the log list (load, column sets, sort, notes, copy, delete, save, clear).
+#include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 struct MainControls;
 class QAction;
@@ -37,8 +39,33 @@ public:
     // Which rows of the log list are selected.
     QList<bool> Listbox_logSelected;
 
+    // The commands of the list's context menu and keys.
+    void selectAll(bool selected);
+    void copyRows(bool withHeader);
+    void cutRows();
+    void deleteRows();
+    void editNotes();
+
 private:
+    void setSaveLog(bool unsaved);
+    bool saveLog();
+    QString currentWidths() const;
+    void applyWidths(const QString& widths);
+    bool showsUserSet() const;
+    QList<QStringList> rowsOfList() const;
+    QString copyText(bool withHeader, bool removeRows);
+
     MainControls& w;
+    // Lines of the file that the list does not hold (broken lines, records appended after the
+    // load): a save writes them back after the rows.
+    QList<QByteArray> keptLines_;
+    // Bytes of the file at the last load or save; a save reads what lies beyond.
+    qint64 sizeRead_ = 0;
+    // The sort keys of one column, read once per sort instead of at every comparison; any change
+    // of the list's rows or cells drops them.
+    QList<double> sortKeys_;
+    int sortKeysColumn_ = -1;
+    double sortKey(int row, int column);
 };
 
 } // namespace logview

@@ -116,7 +116,7 @@ void Window_Main::TBCanvas1_Action(const QString& name)
     } else if (sameName(name, "InfoBtn")) {
         showPage(2, QString());
     } else if (sameName(name, "LogBtn")) {
-        if (showPage(3, QStringLiteral("Use <Cmd> and <Shift> to multi-select - Right Click for options")))
+        if (showPage(3, QStringLiteral("Use <Ctrl> and <Shift> to multi-select - Right Click for options")))
             logView_->PushButton_LoadLog_Action();
     } else if (sameName(name, "NetworkBtn")) {
         showPage(5, QString());

@@ -56,6 +56,7 @@ void Window_Main::connectHandlers()
     // The end of the run: the close sequence, then what is left of a test under way.
     OWN(qApp, &QCoreApplication::aboutToQuit, Event_CloseOnQuit);
     HANDLER(qApp, &QCoreApplication::aboutToQuit, testRun_, stopAtQuit);
+    HANDLER(qApp, &QCoreApplication::aboutToQuit, netScan_, stopAtQuit);
 
     // Frame, toolbar and timers.
     OWN(PagePanel_Main, &widgets::PagePanel::changed, PagePanel_Main_Change);
@@ -209,6 +210,11 @@ void Window_Main::connectHandlers()
     // The e-mail page's Help button opens the help at its topic.
     app::connectHandler(email_.get(), &email::Controller::helpTopicWanted, windows_.get(),
         "Window_Help_ShowTopic", &windows::Controller::Window_Help_ShowTopic);
+    // A newer version opens the update-available window; the about box's link runs the check.
+    app::connectHandler(update_.get(), &update::Controller::newerVersionFound, windows_.get(),
+        "Window_UpdateAvailable_ShowModal", &windows::Controller::Window_UpdateAvailable_ShowModal);
+    app::connectHandler(windows_.get(), &windows::Controller::checkForUpdateRequested, update_.get(),
+        "CheckForUpdate", [this] { update_->CheckForUpdate(true); });
 }
 
 void Window_Main::runControlOpenHandlers()

@@ -62,7 +62,8 @@ void LinkLabel::mousePressEvent(QMouseEvent* event)
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    if (p.x() > 0 && p.x() < width() && p.y() > 0 && p.y() < height()) {
+    // A link without an address (such as one that runs a command) opens nothing.
+    if (!URL.isEmpty() && p.x() > 0 && p.x() < width() && p.y() > 0 && p.y() < height()) {
         if (urlOpener())
             urlOpener()(URL);
         else

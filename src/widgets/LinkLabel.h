@@ -1,6 +1,7 @@
 #pragma once
 // A text label that acts as a hyperlink: link colour, underlined, highlighted while the mouse is over
-// it or pressing it; a click released inside opens URL with the system's default handler.
+// it or pressing it; a click released inside opens URL with the system's default handler (an
+// empty URL opens nothing).
 #include <QColor>
 #include <QLabel>
 #include <QString>

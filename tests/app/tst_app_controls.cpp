@@ -196,6 +196,14 @@ private slots:
         QCOMPARE(up.count(), 6);
         release(l, QPoint(1, 1));
         QCOMPARE(opened.size(), 2);
+
+        // Without an address a release inside opens nothing, and the colour and event still follow.
+        l->URL.clear();
+        QTest::mousePress(l, Qt::LeftButton, {}, QPoint(10, 10));
+        release(l, QPoint(10, 10));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(up.count(), 8);
+        QCOMPARE(l->textColor(), QColor(QRgb(0x0000FF)));
         LinkLabel::setUrlOpener(nullptr);
     }
 

@@ -265,7 +265,9 @@ private slots:
         QCOMPARE(core::parseScanNote("00-1B-63-84-45-E6|Printer|"),
             (ScanNote { "00-1B-63-84-45-E6", "Printer", "" }));
         QCOMPARE(core::parseScanNote("MAC"), (ScanNote { "MAC", "", "" }));
-        QCOMPARE(core::parseScanNote("m|n|o|extra"), (ScanNote { "m", "n", "o" }));
+        QCOMPARE(core::parseScanNote("m|n|o|extra"), (ScanNote { "m", "n", "o|extra" }));
+        const ScanNote piped { "m", "n", "a|b = c" };
+        QCOMPARE(core::parseScanNote(core::scanNoteText(piped)), piped);
         QCOMPARE(core::scanNoteText({ "m", "", "notes" }), QString("m||notes"));
 
         QList<ScanNote> notes { { "aa-bb", "", "" }, { "11-22", "Box", "x" } };

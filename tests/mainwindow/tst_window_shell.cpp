@@ -12,6 +12,7 @@
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -345,7 +346,7 @@ void TestWindowShell::toolbarNavigation()
 {
     Window_Main* w = openWindow();
     widgets::TBCanvas* tb = w->TBCanvas1;
-    const QString hint = QStringLiteral("Use <Cmd> and <Shift> to multi-select - Right Click for options");
+    const QString hint = QStringLiteral("Use <Ctrl> and <Shift> to multi-select - Right Click for options");
 
     tb->push(1, false);
     QCOMPARE(w->PagePanel_Main->value(), 1);
@@ -401,7 +402,16 @@ void TestWindowShell::unsavedLogQuestion()
     w->PushButton_SaveLog->setEnabled(true);
     w->logView().SaveLog = true;
     m_answer = false;
+    // The about box is modal: it is closed as soon as it shows.
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start();
     w->TBCanvas1_Action(name);
+    closer.stop();
     QCOMPARE(w->PagePanel_Main->value(), page);
     if (!asked) {
         QVERIFY(m_questions.isEmpty());

@@ -1,0 +1,29 @@
+#pragma once
+// Fetching the maker's version file: one HTTPS GET, verified TLS, a total time limit and a capped
+// body. The wait keeps the event loop running.
+#include <QByteArray>
+#include <QString>
+
+namespace update {
+
+// Where the version file is asked for, from the user's configuration folder:
+// Brenmoor/Pelvane/Kavox_Update.ini with the lines "Host=name[:port]" and "CAFile=path".
+// No file or no host: no check is made. A CA file replaces the system's trusted authorities.
+struct UpdateSource {
+    QString host;
+    QString caFile;
+};
+QString updateSourceFile();
+UpdateSource readUpdateSource();
+
+struct FetchResult {
+    bool ok = false;
+    QByteArray body; // when ok: a 2xx reply's body, at most kMaxReplyLength bytes
+    QString error; // when not ok: why, for the debug log
+};
+
+// GET https://<host>/versions/Pelvane.ver. Anything but a 2xx reply within the time limit whose
+// body is no longer than kMaxReplyLength is a failure; the body of a longer reply is not read.
+FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs = 5000);
+
+} // namespace update

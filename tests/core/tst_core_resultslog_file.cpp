@@ -1,0 +1,252 @@
+// Reading the results log into list rows and saving the list back.
+#include "core/QuotedFieldLine.h"
+#include "core/ResultsLog.h"
+#include "core/ResultsLogFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList record(const QString& computer, const QString& rtt, const QString& note)
+{
+    QStringList f;
+    for (int i = 0; i < core::kResultsLogFieldCount; ++i)
+        f << QStringLiteral("f%1").arg(i);
+    f[1] = computer;
+    f[11] = rtt;
+    f[22] = note;
+    return f;
+}
+
+QByteArray line(const QStringList& fields)
+{
+    return core::quotedFieldLine(fields).toUtf8() + "\n";
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestResultsLogFile : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripCells_data();
+    void roundTripCells();
+    void cellNumbers();
+    void readsRecordsKeepsBrokenLines();
+    void lineEnds();
+    void fortiethLine_data();
+    void fortiethLine();
+    void saveChangesOnlyTheEditAndKeepsEveryLine();
+    void saveAfterTheFileWasStartedAnew();
+    void saveOfAnUnreadableFileFailsAndKeepsIt();
+};
+
+void TestResultsLogFile::roundTripCells_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("savedBack");
+    QTest::newRow("milliseconds") << "0.00123"
+                                  << "1.23 ms"
+                                  << "0.00123";
+    QTest::newRow("seconds") << "2.5"
+                             << "2500.00 ms"
+                             << "2.5";
+    QTest::newRow("zero") << "0.0"
+                          << ".00 ms"
+                          << "0.0";
+    QTest::newRow("more decimals") << "0.00123456"
+                                   << "1.23 ms"
+                                   << "0.00123";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "0.0";
+}
+
+void TestResultsLogFile::roundTripCells()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, savedBack);
+    QCOMPARE(core::roundTripForList(stored), shown);
+    QCOMPARE(core::roundTripForFile(shown), savedBack);
+}
+
+void TestResultsLogFile::cellNumbers()
+{
+    QCOMPARE(core::logCellNumber(u"1,234.56"), 1234.56);
+    QCOMPARE(core::logCellNumber(u"987.00"), 987.0);
+    QCOMPARE(core::logCellNumber(u"1.23 ms"), 1.23);
+    QCOMPARE(core::logCellNumber(u"Auto"), 0.0);
+    QCOMPARE(core::logCellNumber(u""), 0.0);
+    QCOMPARE(core::logCellNumber(u"-2"), -2.0);
+    QCOMPARE(core::logCellNumber(u",5"), 0.0);
+}
+
+void TestResultsLogFile::readsRecordsKeepsBrokenLines()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kavox_Log.csv"));
+    QStringList broken = record("pc", "0.5", "22 fields");
+    broken.removeLast();
+    QStringList tooMany = record("pc", "0.5", "24 fields");
+    tooMany << "extra";
+    writeFile(path,
+        line(core::resultsLogHeader()) + line(record("a", "0.00123", "n1")) + line(broken)
+            + line(record("b", "", "n2")) + "\n" + line(tooMany) + line(record("c", "2.5", "n3")));
+    core::ResultsLogContent content;
+    QString error;
+    QVERIFY2(core::readResultsLog(path, content, {}, &error), qPrintable(error));
+    QCOMPARE(content.rows.size(), 3);
+    QCOMPARE(content.rows[0].size(), core::kResultsLogFieldCount);
+    QCOMPARE(content.rows[0][1], QStringLiteral("a"));
+    QCOMPARE(content.rows[0][11], QStringLiteral("1.23 ms"));
+    QCOMPARE(content.rows[1][11], QString());
+    QCOMPARE(content.rows[2][11], QStringLiteral("2500.00 ms"));
+    QCOMPARE(content.rows[2][22], QStringLiteral("n3"));
+    // The two broken lines are kept for the save; the blank line is not.
+    QCOMPARE(content.keptLines.size(), 2);
+    QCOMPARE(content.keptLines[0] + "\n", line(broken));
+    QCOMPARE(content.linesRead, 7);
+
+    QVERIFY(!core::readResultsLog(dir.filePath("missing.csv"), content, {}, &error));
+    QVERIFY(error.contains(QStringLiteral("could not be read")));
+}
+
+void TestResultsLogFile::lineEnds()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QByteArray bytes = core::quotedFieldLine(core::resultsLogHeader()).toUtf8() + "\r";
+    bytes += core::quotedFieldLine(record("a", "1", "")).toUtf8() + "\r\n";
+    bytes += core::quotedFieldLine(record("b", "1", "")).toUtf8() + "\r";
+    bytes += core::quotedFieldLine(record("c", "1", "last, unended")).toUtf8();
+    writeFile(path, bytes);
+    core::ResultsLogContent content;
+    QVERIFY(core::readResultsLog(path, content, {}, nullptr));
+    QCOMPARE(content.rows.size(), 3);
+    QCOMPARE(content.rows[2][22], QStringLiteral("last, unended"));
+    QCOMPARE(content.linesRead, 4);
+}
+
+void TestResultsLogFile::fortiethLine_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("39 lines") << 39 << 0;
+    QTest::newRow("40 lines") << 40 << 1;
+    QTest::newRow("100 lines") << 100 << 1;
+}
+
+void TestResultsLogFile::fortiethLine()
+{
+    QFETCH(int, lines);
+    QFETCH(int, calls);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QByteArray bytes = line(core::resultsLogHeader());
+    for (int i = 1; i < lines; ++i)
+        bytes += line(record(QString::number(i), "0.1", ""));
+    writeFile(path, bytes);
+    core::ResultsLogContent content;
+    int called = 0;
+    QVERIFY(core::readResultsLog(
+        path, content, [&] { ++called; }, nullptr));
+    QCOMPARE(called, calls);
+    QCOMPARE(content.rows.size(), lines - 1);
+}
+
+void TestResultsLogFile::saveChangesOnlyTheEditAndKeepsEveryLine()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kavox_Log.csv"));
+    QList<QStringList> records { record("a", "0.00123", "n1"), record("b", "2.5", "n2"),
+        record("c", "0.0", "n3") };
+    const QByteArray broken = "\"only\",\"three\",\"fields\"\n";
+    QVERIFY(core::appendResultsLog(path, { records[0], records[1] }));
+    writeFile(path, readFile(path) + broken);
+    QVERIFY(core::appendResultsLog(path, { records[2] }));
+
+    core::ResultsLogContent content;
+    QVERIFY(core::readResultsLog(path, content, {}, nullptr));
+    QCOMPARE(content.rows.size(), 3);
+    // A test logs a row after the load.
+    const QStringList later = record("later", "0.25", "after the load");
+    QVERIFY(core::appendResultsLog(path, { later }));
+
+    QList<QStringList> rows = content.rows;
+    rows[1][22] = QStringLiteral("edited \"note\"\twith\na break");
+    QString error;
+    QVERIFY2(
+        core::saveResultsLog(path, rows, content.keptLines, content.sizeRead, &error), qPrintable(error));
+
+    const QList<QByteArray> saved = readFile(path).split('\n');
+    QCOMPARE(saved.size(), 7); // header, 3 rows, broken line, later row, and the final empty part
+    QCOMPARE(saved[0], core::quotedFieldLine(core::resultsLogListHeadings()).toUtf8());
+    QVERIFY(saved[0].contains("\"Write Time\",\"Read Time\""));
+    QCOMPARE(saved[1] + "\n", line(records[0]));
+    QStringList edited = records[1];
+    edited[22] = QStringLiteral("edited 'note' with a break");
+    QCOMPARE(saved[2] + "\n", line(edited));
+    QCOMPARE(saved[3] + "\n", line(records[2]));
+    QCOMPARE(saved[4] + "\n", broken);
+    QCOMPARE(saved[5] + "\n", line(later));
+    QCOMPARE(saved[6], QByteArray());
+
+    // A second save writes the kept lines once more, not twice.
+    QVERIFY(core::saveResultsLog(path, rows, content.keptLines, content.sizeRead, &error));
+    QCOMPARE(readFile(path).split('\n').size(), 7);
+}
+
+void TestResultsLogFile::saveAfterTheFileWasStartedAnew()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kavox_Log.csv"));
+    QList<QStringList> many;
+    for (int i = 0; i < 5; ++i)
+        many << record(QString::number(i), "0.1", "");
+    QVERIFY(core::appendResultsLog(path, many));
+    core::ResultsLogContent content;
+    QVERIFY(core::readResultsLog(path, content, {}, nullptr));
+    // The log is deleted and a test begins it again: its one record is new.
+    QVERIFY(QFile::remove(path));
+    const QStringList fresh = record("fresh", "0.1", "");
+    QVERIFY(core::appendResultsLog(path, { fresh }));
+    QVERIFY(core::saveResultsLog(path, content.rows.mid(0, 1), content.keptLines, content.sizeRead, nullptr));
+    const QList<QByteArray> saved = readFile(path).split('\n');
+    QCOMPARE(saved.size(), 4);
+    QCOMPARE(saved[1] + "\n", line(many[0]));
+    QCOMPARE(saved[2] + "\n", line(fresh));
+}
+
+void TestResultsLogFile::saveOfAnUnreadableFileFailsAndKeepsIt()
+{
+    QTemporaryDir dir;
+    // A folder where the log should be: neither read nor replaced.
+    const QString path = dir.filePath(QStringLiteral("Kavox_Log.csv"));
+    QVERIFY(QDir().mkdir(path));
+    QList<QByteArray> kept;
+    qint64 size = 10;
+    QString error;
+    QVERIFY(!core::saveResultsLog(path, { record("a", "1", "") }, kept, size, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(size, qint64(10));
+}
+
+QTEST_GUILESS_MAIN(TestResultsLogFile)
+#include "tst_core_resultslog_file.moc"

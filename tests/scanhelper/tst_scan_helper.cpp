@@ -1,0 +1,123 @@
+// The real Kavo_Helper2, run with `ip netns exec` inside the test's own network: a bridge with
+// named hosts, a host that ignores ping, absent addresses.
+#include "scanhelper/ScanNetwork.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString kAlpha = "02-50-76-00-00-0A";
+const QString kBeta = "02-50-76-00-00-0B";
+const QString kQuiet = "02-50-76-00-00-14";
+} // namespace
+
+class TstScanHelper : public QObject {
+    Q_OBJECT
+private:
+    QString m_name;
+    bool m_up = false;
+
+    struct Run {
+        QString out;
+        QString err;
+        int code = -1;
+        qint64 ms = 0;
+    };
+    Run helper(const QStringList& args, const QString& workDir = QString())
+    {
+        QProcess p;
+        if (!workDir.isEmpty())
+            p.setWorkingDirectory(workDir);
+        QElapsedTimer t;
+        t.start();
+        p.start(
+            "ip", QStringList { "netns", "exec", scannet::scanNamespace(m_name), KAVO_HELPER2_PATH } + args);
+        Run r;
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.ms = t.elapsed();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString why = scannet::unavailable();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        m_name = scannet::uniqueName("h");
+        QString error;
+        m_up = scannet::up(m_name, &error);
+        QVERIFY2(m_up, qPrintable(error));
+    }
+    void cleanupTestCase()
+    {
+        if (m_up)
+            scannet::down(m_name);
+    }
+
+    void probesTestHosts_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("named host, nothing before") << QStringList { "192.0.2.9",
+            "2" } << "192.0.2.9==\n192.0.2.10=alpha.pelvane.test=" + kAlpha + "\n";
+        QTest::newRow("two named hosts, as the scan starts it")
+            << QStringList { "192.0.2.10", "2", "False", "1000" }
+            << "192.0.2.10=alpha.pelvane.test=" + kAlpha + "\n192.0.2.11=beta.pelvane.test=" + kBeta + "\n";
+        QTest::newRow("host that ignores ping") << QStringList { "192.0.2.19", "2",
+            "False" } << "192.0.2.19==\n192.0.2.20=[Unknown Device]=" + kQuiet + "\n";
+        QTest::newRow("absent, one of them named")
+            << QStringList { "192.0.2.30", "2" } << "192.0.2.30==\n192.0.2.31=gamma.pelvane.test=\n";
+        QTest::newRow("absent named, empty-name rule")
+            << QStringList { "192.0.2.31", "1", "TRUE" } << "192.0.2.31==\n";
+        QTest::newRow("last host, 255 skipped") << QStringList { "192.0.2.254", "2" } << "192.0.2.254==\n";
+    }
+    void probesTestHosts()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, out);
+        const Run r = helper(args);
+        QCOMPARE(r.out, out);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        // Both addresses are probed at once, each within its bound (plus the asked wait).
+        QVERIFY2(r.ms < 6000, qPrintable(QString::number(r.ms)));
+    }
+
+    void badArgumentsDoNothing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("past 256") << QStringList { "192.168.1.255", "2" };
+        QTest::newRow("one argument") << QStringList { "192.0.2.10" };
+        QTest::newRow("none") << QStringList {};
+        QTest::newRow("command in the address") << QStringList { "1$(touch x).168.1.5", "1" };
+        QTest::newRow("command after the address") << QStringList { "192.0.2.10;touch x", "1" };
+        QTest::newRow("three fields") << QStringList { "192.0.2", "2" };
+    }
+    void badArgumentsDoNothing()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const Run r = helper(args, dir.path());
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+        // No probe was made: an absent address alone takes a second.
+        qInfo("helper with bad arguments ended after %lld ms", r.ms);
+        QVERIFY2(r.ms < 1000, qPrintable(QString::number(r.ms)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstScanHelper)
+#include "tst_scan_helper.moc"
