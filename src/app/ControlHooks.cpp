@@ -1,6 +1,7 @@
 #include "app/ControlHooks.h"
 
 #include "app/Connect.h"
+#include "widgets/TextRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -101,7 +102,7 @@ private:
 // Holds a list's hooks and catches its key and mouse events.
 class ListboxHookHost : public QObject {
 public:
-    ListboxHookHost(QTreeWidget* list, ListboxHooks hooks)
+    ListboxHookHost(QTreeView* list, ListboxHooks hooks)
         : QObject(list)
         , m_list(list)
         , m_hooks(std::make_shared<ListboxHooks>(std::move(hooks)))
@@ -164,7 +165,7 @@ protected:
     }
 
 private:
-    QTreeWidget* m_list;
+    QTreeView* m_list;
     std::shared_ptr<ListboxHooks> m_hooks;
 };
 
@@ -251,7 +252,7 @@ void guard(std::function<R(Args...)>& hook, const QString& list, const char* eve
 
 } // namespace
 
-void installListboxHooks(QTreeWidget* list, ListboxHooks hooks)
+void installListboxHooks(QTreeView* list, ListboxHooks hooks)
 {
     const QString name = list->objectName();
     guard(hooks.cellBackgroundPaint, name, "CellBackgroundPaint");
@@ -266,13 +267,28 @@ void installListboxHooks(QTreeWidget* list, ListboxHooks hooks)
     new ListboxHookHost(list, std::move(hooks));
 }
 
-void sortListbox(QTreeWidget* list, int column, Qt::SortOrder order)
+void sortListbox(QTreeView* view, int column, Qt::SortOrder order)
 {
     const auto* host
-        = list->findChild<ListboxHookHost*>(QStringLiteral("ListboxHookHost"), Qt::FindDirectChildrenOnly);
+        = view->findChild<ListboxHookHost*>(QStringLiteral("ListboxHookHost"), Qt::FindDirectChildrenOnly);
+    view->header()->setSortIndicatorShown(true);
+    view->header()->setSortIndicator(column, order);
+    auto* list = qobject_cast<QTreeWidget*>(view);
+    if (!list) {
+        // A view on text rows: the model reorders itself and the selection follows.
+        auto* rows = dynamic_cast<widgets::TextRows*>(view->model());
+        if (!rows)
+            return;
+        rows->sortRows([&](int a, int b) {
+            int result = 0;
+            if (!(host && host->hooks().compareRows && host->hooks().compareRows(a, b, column, result)))
+                result = QString::compare(rows->text(a, column), rows->text(b, column), Qt::CaseInsensitive);
+            return order == Qt::AscendingOrder ? result < 0 : result > 0;
+        });
+        view->viewport()->update();
+        return;
+    }
     const int count = list->topLevelItemCount();
-    list->header()->setSortIndicatorShown(true);
-    list->header()->setSortIndicator(column, order);
     if (count < 2)
         return;
 

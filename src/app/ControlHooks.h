@@ -12,7 +12,7 @@ class QKeyEvent;
 class QMenu;
 class QPainter;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 namespace app {
@@ -34,12 +34,13 @@ struct ListboxHooks {
     std::function<bool(int x, int y)> mouseDown;
 };
 
-// Installs the hooks on the list. Clicking a heading sorts the rows by that column (again:
-// the other direction) through compareRows, falling back to a case-insensitive text order.
-void installListboxHooks(QTreeWidget* list, ListboxHooks hooks);
+// Installs the hooks on the list (a QTreeWidget, or a view on widgets::TextRows). Clicking a
+// heading sorts the rows by that column (again: the other direction) through compareRows,
+// falling back to a case-insensitive text order.
+void installListboxHooks(QTreeView* list, ListboxHooks hooks);
 
 // Sorts the rows as a click on the heading of `column` does, in the given direction.
-void sortListbox(QTreeWidget* list, int column, Qt::SortOrder order);
+void sortListbox(QTreeView* list, int column, Qt::SortOrder order);
 
 // Calls `handler` (guarded, under `name`) when `widget` (a line edit or an editable combo box)
 // loses the keyboard focus, except to a popup of its own.

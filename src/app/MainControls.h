@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTextEdit;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 class Vq_Dropdown;
@@ -142,7 +143,7 @@ struct MainControls {
 
     // Results page, details sub-page
     widgets::Rectangle* Rectangle14 = nullptr;
-    QTreeWidget* Listbox_Details = nullptr;
+    QTreeView* Listbox_Details = nullptr; // on widgets::TextRows
 
     // Results page, chart sub-page
     widgets::Rectangle* Rectangle15 = nullptr;
@@ -164,7 +165,7 @@ struct MainControls {
     QProgressBar* ProgressBar_Write = nullptr;
     QLabel* Label_ReadProgress = nullptr;
     QProgressBar* ProgressBar_Read = nullptr;
-    QTreeWidget* Listbox_Chart = nullptr;
+    QTreeView* Listbox_Chart = nullptr; // on widgets::TextRows
     QLabel* Label32 = nullptr;
     QLabel* Label_TestLocation = nullptr;
     widgets::BevelButton* BevelButton_Results = nullptr;
@@ -176,7 +177,7 @@ struct MainControls {
     QPushButton* PushButton_CopyAllDetailsToClipboard = nullptr;
     QPushButton* PushButton_CopySelDetailsToClipboard = nullptr;
     QPushButton* PushButton_ClearDetails = nullptr;
-    QTreeWidget* Listbox_InfoWindow = nullptr;
+    QTreeView* Listbox_InfoWindow = nullptr; // on widgets::TextRows
 
     // Results log page
     QTreeWidget* Listbox_Log = nullptr;

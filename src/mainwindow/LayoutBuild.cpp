@@ -3,6 +3,7 @@
 #include "widgets/BevelButton.h"
 #include "widgets/ChartView.h"
 #include "widgets/Rectangle.h"
+#include "widgets/TextRows.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QAbstractButton>
@@ -216,10 +217,9 @@ QProgressBar* progress(QProgressBar*& m, const char* name, QWidget* parent, Geo 
     return m;
 }
 
-QTreeWidget* list(QTreeWidget*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors)
+namespace {
+void listSettings(QTreeView* m)
 {
-    m = new QTreeWidget(parent);
-    m->setColumnCount(columns);
     m->setRootIsDecorated(false);
     m->setItemsExpandable(false);
     m->setUniformRowHeights(true);
@@ -233,8 +233,25 @@ QTreeWidget* list(QTreeWidget*& m, const char* name, QWidget* parent, Geo g, int
     m->header()->setStretchLastSection(false);
     m->header()->setSectionsMovable(false);
     m->header()->setSectionResizeMode(QHeaderView::Interactive);
-    m->setHeaderLabels(QStringList(columns, QString()));
     applyFont(m);
+}
+} // namespace
+
+QTreeWidget* list(QTreeWidget*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors)
+{
+    m = new QTreeWidget(parent);
+    m->setColumnCount(columns);
+    listSettings(m);
+    m->setHeaderLabels(QStringList(columns, QString()));
+    place(m, name, parent, g, anchors);
+    return m;
+}
+
+QTreeView* textList(QTreeView*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors)
+{
+    m = new QTreeView(parent);
+    m->setModel(new widgets::TextRows(columns, m));
+    listSettings(m);
     place(m, name, parent, g, anchors);
     return m;
 }
@@ -265,10 +282,10 @@ widgets::ChartView* chart(widgets::ChartView*& m, const char* name, QWidget* par
     return m;
 }
 
-void setColumnWidths(QTreeWidget* list, const QString& widths)
+void setColumnWidths(QTreeView* list, const QString& widths)
 {
     const QStringList parts = widths.split(QLatin1Char(','));
-    for (int i = 0; i < parts.size() && i < list->columnCount(); ++i)
+    for (int i = 0; i < parts.size() && i < list->header()->count(); ++i)
         list->setColumnWidth(i, parts[i].trimmed().toInt());
 }
 

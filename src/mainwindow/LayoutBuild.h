@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTextEdit;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 class Vq_Dropdown;
@@ -74,12 +75,14 @@ QLineEdit* field(
 QProgressBar* progress(
     QProgressBar*& m, const char* name, QWidget* parent, Geo g, int maximum, int anchors = LT);
 QTreeWidget* list(QTreeWidget*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors = LT);
+// The same list box on rows of text (widgets::TextRows), for lists rebuilt often or grown without end.
+QTreeView* textList(QTreeView*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors = LT);
 Vq_Dropdown* dropdown(Vq_Dropdown*& m, const char* name, QWidget* parent, Geo g, int anchors = LT);
 widgets::ChartView* chart(widgets::ChartView*& m, const char* name, QWidget* parent, Geo g, int anchors = LT);
 
 void setTextColor(QWidget* w, QRgb colour);
 // Column widths of a list box ("39,80,109"): one per column, in pixels.
-void setColumnWidths(QTreeWidget* list, const QString& widths);
+void setColumnWidths(QTreeView* list, const QString& widths);
 
 // The page files, in the order in which the window creates its controls.
 void createResultsSubPages(Window_Main& w);

@@ -23,7 +23,8 @@ void createInfoPage(Window_Main& w)
     button(w.PushButton_ClearDetails, "PushButton_ClearDetails", page, { 20, 390, 189, 22 },
         QStringLiteral("Clear/Refresh Info Window"), QStringLiteral("Clear all info from this window"), RB);
 
-    QTreeWidget* info = list(w.Listbox_InfoWindow, "Listbox_InfoWindow", page, { 20, 99, 625, 284 }, 1, ALL);
+    QTreeView* info
+        = textList(w.Listbox_InfoWindow, "Listbox_InfoWindow", page, { 20, 99, 625, 284 }, 1, ALL);
     info->setHeaderHidden(true);
     // One column as wide as the list, or as its longest row (then it scrolls sideways).
     info->header()->setStretchLastSection(true);

@@ -98,7 +98,8 @@ void createResultsSubPages(Window_Main& w)
     QWidget* details = w.PagePanel2->page(2);
     rect(w.Rectangle14, "Rectangle14", details, { 20, 99, 517, 212 }, ALL);
     w.Rectangle14->setBottomRightColor(QColor(QRgb(0xADADAD)));
-    QTreeWidget* d = list(w.Listbox_Details, "Listbox_Details", w.Rectangle14, { 21, 100, 515, 210 }, 6, ALL);
+    QTreeView* d
+        = textList(w.Listbox_Details, "Listbox_Details", w.Rectangle14, { 21, 100, 515, 210 }, 6, ALL);
     setColumnWidths(d, QStringLiteral("39,80,109,109,89,89"));
     d->setFrameShape(QFrame::NoFrame);
     d->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -157,7 +158,7 @@ void createResultsPageControls(Window_Main& w)
     w.ProgressBar_Read->hide();
 
     // Holds the chart's data only; never shown.
-    QTreeWidget* data = list(w.Listbox_Chart, "Listbox_Chart", page, { 560, 321, 44, 27 }, 3);
+    QTreeView* data = textList(w.Listbox_Chart, "Listbox_Chart", page, { 560, 321, 44, 27 }, 3);
     data->setHeaderHidden(true);
     data->header()->setSectionResizeMode(QHeaderView::Fixed);
     data->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

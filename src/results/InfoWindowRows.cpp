@@ -7,12 +7,13 @@
 #include "core/QuotedFieldLine.h"
 #include "core/SecretMask.h"
 #include "platform/NetworkInterfaces.h"
+#include "widgets/TextRows.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QMainWindow>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <chrono>
@@ -22,9 +23,10 @@ namespace Globals {
 
 namespace {
 
-QTreeWidgetItem* rowItem(const QString& text)
+widgets::TextRows* infoRows(const MainControls* w)
 {
-    return new QTreeWidgetItem(QStringList { text });
+    return w && w->Listbox_InfoWindow ? dynamic_cast<widgets::TextRows*>(w->Listbox_InfoWindow->model())
+                                      : nullptr;
 }
 
 // How long sleeps of 0, 1, 10 and 100 ms really take, in milliseconds.
@@ -56,34 +58,40 @@ QString nativePath(const QString& path)
 void AddDetails(const QString& text, qint64 row)
 {
     MainControls* w = MainControls::instance();
-    if (!w || !w->Listbox_InfoWindow)
+    widgets::TextRows* rows = infoRows(w);
+    if (!rows)
         return;
-    QTreeWidget* list = w->Listbox_InfoWindow;
     const QString lineEnd = QString::fromLatin1(core::kLineEnd);
     const QStringList lines
         = (text.isEmpty() || text == lineEnd) ? QStringList { QString() } : text.split(lineEnd);
+    QList<QStringList> added;
+    added.reserve(lines.size());
+    for (const QString& line : lines)
+        added.append(QStringList { line });
 
     // An index outside the list appends or goes to the top rather than failing.
     if (row != -1)
-        row = std::clamp<qint64>(row, 0, list->topLevelItemCount());
-    QTreeWidgetItem* last = nullptr;
-    for (const QString& line : lines) {
-        last = rowItem(line);
-        if (row == -1)
-            list->addTopLevelItem(last);
-        else
-            list->insertTopLevelItem(int(row), last);
+        row = std::clamp<qint64>(row, 0, rows->count());
+    int last = rows->count() + int(added.size()) - 1;
+    if (row == -1) {
+        rows->insertTextRows(-1, added);
+    } else {
+        // Each piece goes in at that index, so the pieces end up in reverse order there.
+        std::reverse(added.begin(), added.end());
+        rows->insertTextRows(int(row), added);
+        last = int(row);
     }
-    list->scrollToItem(last, QAbstractItemView::PositionAtTop);
+    w->Listbox_InfoWindow->scrollTo(rows->index(last, 0), QAbstractItemView::PositionAtTop);
 }
 
 void AddDetailsHeader()
 {
     MainControls* w = MainControls::instance();
-    if (!w || !w->Listbox_InfoWindow)
+    widgets::TextRows* rows = infoRows(w);
+    if (!rows)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    w->Listbox_InfoWindow->clear();
+    rows->clear();
 
     auto add = [](const QString& text, bool toDebugLog) {
         AddDetails(text, -1);

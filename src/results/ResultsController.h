@@ -8,6 +8,10 @@
 struct MainControls;
 class QPainter;
 class QRect;
+class QString;
+namespace widgets {
+class ChartView;
+}
 
 namespace results {
 
@@ -51,6 +55,10 @@ signals:
     void unitChosen(int unit);
 
 private:
+    // The label of the chosen speed unit ("Mbps", "KiBps" …).
+    QString unitLabel() const;
+    bool loadChart(widgets::ChartView* chart);
+
     MainControls& w;
 };
 

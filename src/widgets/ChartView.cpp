@@ -1,16 +1,14 @@
 #include "widgets/ChartView.h"
 
+#include <QAbstractItemView>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
-#include <QScatterSeries>
-#include <QTreeWidget>
 #include <QValueAxis>
 #include <cmath>
 
@@ -114,19 +112,23 @@ void ChartView::setFreeze(bool on)
         rebuild(false);
 }
 
-void ChartView::loadFromListbox(const QTreeWidget* list, bool recreate, bool numericFirstColumn)
+void ChartView::loadFromListbox(const QAbstractItemView* list, bool recreate, bool numericFirstColumn)
 {
     Q_UNUSED(numericFirstColumn);
     QStringList labels;
     QList<QList<std::optional<double>>> columns;
-    const int columnCount = list ? list->columnCount() : 0;
-    for (int c = 1; c < columnCount; ++c)
+    const QAbstractItemModel* model = list ? list->model() : nullptr;
+    const int columnCount = model ? model->columnCount() : 0;
+    const int rowCount = model ? model->rowCount() : 0;
+    for (int c = 1; c < columnCount; ++c) {
         columns.append(QList<std::optional<double>>());
-    for (int r = 0; list && r < list->topLevelItemCount(); ++r) {
-        const QTreeWidgetItem* item = list->topLevelItem(r);
-        labels.append(item->text(0));
+        columns.back().reserve(rowCount);
+    }
+    labels.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        labels.append(model->index(r, 0).data().toString());
         for (int c = 1; c < columnCount; ++c)
-            columns[c - 1].append(cellNumber(item->text(c)));
+            columns[c - 1].append(cellNumber(model->index(r, c).data().toString()));
     }
     if (recreate)
         m_series.clear();
@@ -182,11 +184,11 @@ void ChartView::rebuild(bool animated)
     if (animated)
         m_chart->setAnimationDuration(m_animationTime);
 
-    m_chart->removeAllSeries();
-    const auto oldAxes = m_chart->axes();
-    for (QAbstractAxis* axis : oldAxes) {
-        m_chart->removeAxis(axis);
-        delete axis;
+    // Lines that grow from nothing are new lines; otherwise the lines and axes stay and only
+    // their points change, which is far cheaper for long results.
+    if (animated) {
+        m_chart->removeAllSeries();
+        m_lines.clear();
     }
 
     m_chart->setTitle(m_title);
@@ -221,11 +223,30 @@ void ChartView::rebuild(bool animated)
 
     const int n = int(m_labels.size());
     const bool categories = n <= kMaxCategoryLabels;
-    QAbstractAxis* xAxis = nullptr;
+    if (!m_xCategories) {
+        m_xCategories = new QBarCategoryAxis(this);
+        m_xValues = new QValueAxis(this);
+        m_xValues->setLabelFormat(QStringLiteral("%d"));
+        m_xValues->setTickType(QValueAxis::TicksDynamic);
+        m_xValues->setTickAnchor(1);
+        m_y = new QValueAxis;
+        m_chart->addAxis(m_y, Qt::AlignLeft);
+    }
+    QAbstractAxis* xAxis = categories ? static_cast<QAbstractAxis*>(m_xCategories) : m_xValues;
+    QAbstractAxis* otherAxis = categories ? static_cast<QAbstractAxis*>(m_xValues) : m_xCategories;
+    if (m_chart->axes(Qt::Horizontal).contains(otherAxis)) {
+        // The chart deletes no axis it lets go of: keep it for a later switch back.
+        m_chart->removeAxis(otherAxis);
+        otherAxis->setParent(this);
+    }
+    if (!m_chart->axes(Qt::Horizontal).contains(xAxis)) {
+        m_chart->addAxis(xAxis, Qt::AlignBottom);
+        for (QLineSeries* line : std::as_const(m_lines))
+            line->attachAxis(xAxis);
+    }
     // Points stand at x = 0 .. n-1 on a category axis, or at their point numbers 1 .. n.
     double xOffset = 0;
     if (categories) {
-        auto* axis = new QBarCategoryAxis;
         // The category axis drops repeated labels; a zero-width mark keeps each one distinct.
         QStringList shown;
         for (const QString& label : m_labels) {
@@ -234,63 +255,56 @@ void ChartView::rebuild(bool animated)
                 text += QChar(0x200B);
             shown.append(text);
         }
-        axis->append(shown.isEmpty() ? QStringList { QString() } : shown);
-        xAxis = axis;
+        m_xCategories->setCategories(shown.isEmpty() ? QStringList { QString() } : shown);
     } else {
-        auto* axis = new QValueAxis;
         xOffset = 1;
         const double half = m_crossesBetween ? 0.5 : 0.0;
-        axis->setRange(1 - half, n + half);
-        axis->setLabelFormat(QStringLiteral("%d"));
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(1);
-        axis->setTickInterval(std::max(1.0, std::ceil(n / 10.0)));
-        xAxis = axis;
+        m_xValues->setRange(1 - half, n + half);
+        m_xValues->setTickInterval(std::max(1.0, std::ceil(n / 10.0)));
     }
     xAxis->setTitleText(m_axes.value(0).title);
-    m_chart->addAxis(xAxis, Qt::AlignBottom);
 
-    auto* yAxis = new QValueAxis;
     double top = 0;
     for (const auto& column : m_columns)
         for (const auto& v : column)
             if (v)
                 top = std::max(top, *v);
-    yAxis->setRange(0, top > 0 ? top * 1.05 : 1);
-    yAxis->applyNiceNumbers();
-    yAxis->setTitleText(m_axes.value(1).title);
-    m_chart->addAxis(yAxis, Qt::AlignLeft);
+    m_y->setRange(0, top > 0 ? top * 1.05 : 1);
+    m_y->applyNiceNumbers();
+    m_y->setTitleText(m_axes.value(1).title);
 
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const Series settings = m_series.value(c);
+    while (m_lines.size() > m_columns.size()) {
+        QLineSeries* line = m_lines.takeLast();
+        m_chart->removeSeries(line);
+        delete line;
+    }
+    while (m_lines.size() < m_columns.size()) {
         auto* line = new QLineSeries;
-        line->setName(settings.title);
-        for (int i = 0; i < m_columns[c].size() && i < n; ++i)
-            if (m_columns[c][i])
-                line->append(i + xOffset, *m_columns[c][i]);
         m_chart->addSeries(line);
         line->attachAxis(xAxis);
-        line->attachAxis(yAxis);
+        line->attachAxis(m_y);
+        m_lines.append(line);
+    }
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const Series settings = m_series.value(c);
+        QLineSeries* line = m_lines[c];
+        line->setName(settings.title);
+        // All points in one update: appending one by one redraws the series for each.
+        QList<QPointF> points;
+        points.reserve(std::min<qsizetype>(m_columns[c].size(), n));
+        for (int i = 0; i < m_columns[c].size() && i < n; ++i)
+            if (m_columns[c][i])
+                points.append(QPointF(i + xOffset, *m_columns[c][i]));
+        line->replace(points);
         QPen pen = line->pen();
         if (settings.fillColor.isValid())
             pen.setColor(settings.fillColor);
         pen.setWidth(std::max(1, settings.lineWeight));
         line->setPen(pen);
-        if (settings.markerType == 1) {
-            // Round dots on the points: a scatter series of the same points and colour, not listed
-            // in the legend (the line series' own points would be drawn far too large).
-            auto* dots = new QScatterSeries;
-            dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-            dots->setMarkerSize(7);
-            dots->setColor(pen.color());
-            dots->setBorderColor(pen.color());
-            dots->append(line->points());
-            m_chart->addSeries(dots);
-            dots->attachAxis(xAxis);
-            dots->attachAxis(yAxis);
-            for (QLegendMarker* marker : m_chart->legend()->markers(dots))
-                marker->setVisible(false);
-        }
+        // Round dots on the points, drawn by the line itself: a dot item per point would make a
+        // long result slow to draw.
+        line->setPointsVisible(settings.markerType == 1);
+        line->setMarkerSize(3.5); // drawn as a radius: dots 7 pixels wide
     }
     update();
 }

@@ -10,8 +10,11 @@
 #include <QWidget>
 #include <optional>
 
-class QTreeWidget;
+class QAbstractItemView;
+class QBarCategoryAxis;
 class QChart;
+class QLineSeries;
+class QValueAxis;
 class QChartView;
 class QGraphicsScene;
 
@@ -71,7 +74,7 @@ public:
     // column one series. An empty or non-numeric cell leaves that point out of its series.
     // `recreate` also resets the series settings; `numericFirstColumn` is accepted for
     // compatibility (labels are shown as text either way).
-    void loadFromListbox(const QTreeWidget* list, bool recreate, bool numericFirstColumn);
+    void loadFromListbox(const QAbstractItemView* list, bool recreate, bool numericFirstColumn);
     // The same from plain data.
     void loadData(const QStringList& labels, const QList<QList<std::optional<double>>>& columns);
 
@@ -101,6 +104,11 @@ private:
 
     QChart* m_chart = nullptr;
     QChartView* m_view = nullptr;
+    // Made at the first drawing and kept; only the horizontal axis in use is on the chart.
+    QBarCategoryAxis* m_xCategories = nullptr;
+    QValueAxis* m_xValues = nullptr;
+    QValueAxis* m_y = nullptr;
+    QList<QLineSeries*> m_lines;
 
     int m_margin = 20;
     bool m_border = false;

@@ -152,7 +152,7 @@ bool kindMatches(const QWidget* w, const QString& kind)
         { QStringLiteral("TextField"), "QLineEdit" },
         { QStringLiteral("TextArea"), "QTextEdit" },
         { QStringLiteral("ComboBox"), "QComboBox" },
-        { QStringLiteral("ListBox"), "QTreeWidget" },
+        { QStringLiteral("ListBox"), "QTreeView" }, // a QTreeWidget, or a view on text rows
         { QStringLiteral("ProgressBar"), "QProgressBar" },
         { QStringLiteral("Vq_Dropdown"), "Vq_Dropdown" },
         { QStringLiteral("ChartView"), "widgets::ChartView" },

@@ -7,6 +7,7 @@
 #include "core/SpeedUnit.h"
 #include "mainwindow/Window_Main.h"
 #include "results/ResultsRoutines.h"
+#include "widgets/TextRows.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
@@ -14,7 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <clocale>
 
@@ -31,11 +32,11 @@ QStringList fileLines(const QString& path)
     return lines;
 }
 
-QStringList rows(QTreeWidget* list)
+QStringList rows(QTreeView* list)
 {
     QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(0);
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        out << list->model()->index(i, 0).data().toString();
     return out;
 }
 
@@ -231,8 +232,8 @@ private slots:
 
     void addDetailsRows()
     {
-        QTreeWidget* list = w->Listbox_InfoWindow;
-        list->clear();
+        QTreeView* list = w->Listbox_InfoWindow;
+        static_cast<widgets::TextRows*>(list->model())->clear();
         Globals::AddDetails("one");
         Globals::AddDetails(QString());
         Globals::AddDetails("\n");
@@ -256,7 +257,7 @@ private slots:
         Globals::LogFolder = dir.filePath("logs");
         Globals::LogFile.clear();
         App::CommandArgs = { "A", "SMTP3-secret", "B", "NOTE-n" };
-        w->Listbox_InfoWindow->addTopLevelItem(new QTreeWidgetItem(QStringList { "old" }));
+        static_cast<widgets::TextRows*>(w->Listbox_InfoWindow->model())->insertTextRows(-1, { { "old" } });
 
         Globals::AddDetailsHeader();
         const QStringList r = rows(w->Listbox_InfoWindow);

@@ -38,8 +38,8 @@ class TstRepeatedTests : public QObject {
     int statusRows() const
     {
         int n = 0;
-        for (int i = 0; i < w->Listbox_InfoWindow->topLevelItemCount(); ++i)
-            n += w->Listbox_InfoWindow->topLevelItem(i)->text(0).startsWith("<B>Status: </B>");
+        for (int i = 0; i < w->Listbox_InfoWindow->model()->rowCount(); ++i)
+            n += w->Listbox_InfoWindow->model()->index(i, 0).data().toString().startsWith("<B>Status: </B>");
         return n;
     }
 

@@ -42,8 +42,8 @@ class TstTestEnd : public QObject {
     QStringList infoRows(int from) const
     {
         QStringList rows;
-        for (int i = from; i < w->Listbox_InfoWindow->topLevelItemCount(); ++i)
-            rows << w->Listbox_InfoWindow->topLevelItem(i)->text(0);
+        for (int i = from; i < w->Listbox_InfoWindow->model()->rowCount(); ++i)
+            rows << w->Listbox_InfoWindow->model()->index(i, 0).data().toString();
         return rows;
     }
 
@@ -90,7 +90,7 @@ private slots:
         fixture::setFolderTest(*w, folder, 2);
         w->RadioButton_Average->setChecked(true);
         gPing = 0.5; // left from an earlier server test; Start clears it
-        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!fixture::readLines(log).filter("results ").isEmpty(), 5000);
@@ -140,7 +140,7 @@ private slots:
         const QString log = work.filePath("double200.log");
         useFakeHelper("double200", log);
         fixture::setFolderTest(*w, work.path(), 2);
-        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(!fixture::readLines(log).filter("quit ").isEmpty(), 20000);
         const QString reply = fixture::readLines(log).filter("results ").value(0);
@@ -156,7 +156,7 @@ private slots:
         w->TextField_Seconds->show();
         w->RadioButton_Minimum->setChecked(true);
         gStatus = "Line one\nLine two";
-        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().addReportRows();
         const QStringList rows = infoRows(before);
         QVERIFY(rows.contains("<B>Seconds: </B> 7"));
@@ -172,7 +172,7 @@ private slots:
         if (!kavo.start())
             QSKIP("Kavo_Server is not built");
         fixture::setServerTest(*w, kavo.port, 2);
-        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         w->CheckBox_KavoServer->setChecked(false);
@@ -207,7 +207,7 @@ private slots:
         const QString log = work.filePath(mode + ".log");
         useFakeHelper(mode, log);
         fixture::setFolderTest(*w, work.path(), 2);
-        const int before = w->Listbox_InfoWindow->topLevelItemCount();
+        const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().PushButton_Start_Action();
         const QString date = w->Label_Date->text();
         if (mode == "cancel") {
