@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Folder test of Kavo_Helper1 against fio on one folder, in one run, with the same sizes and
-# the same cache handling: the cache is off both ways, so every write ends with fdatasync and
-# the cache is dropped before every read.
+# Folder test of Kavo_Helper1 against fio on one folder, in one run, with the same sizes, the
+# same calls (writes in chunk-size calls, reads in block-size calls) and the same cache handling:
+# the cache is off both ways, so every write ends with fdatasync and the cache is dropped before
+# every read.
 #   [ROUNDS=10] [OVERWRITE=1] bench/folder_vs_fio.sh [FOLDER] [PACKETS] [PACKET_BYTES] [BLOCK_BYTES] [CHUNK_BYTES]
 # Needs a build (scripts/build.sh) and fio.
 set -euo pipefail
