@@ -7,6 +7,7 @@
 #include "widgets/Rectangle.h"
 #include "windows/HelpPictures.h"
 #include "windows/MakerSite.h"
+#include "windows/PlainLabel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,15 +20,7 @@ namespace {
 
 QPointer<Window_About> g_box;
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
+using windows::makeLabel;
 
 void setTextColour(QLabel* label, QRgb colour)
 {

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "widgets/BevelButton.h"
 #include "widgets/Timer.h"
+#include "windows/PlainLabel.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -18,15 +19,7 @@ namespace {
 
 QPointer<Window_MultipleTests> g_window;
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
+using windows::makeLabel;
 
 // Seconds as the countdown shows them: whole, digit groups; a zero still shows "0".
 QString countdownText(double seconds)

@@ -1,6 +1,8 @@
 // The real Pelvane program started as a scheduled job would start it: no display, options on the
 // command line, the real test helper (and Kavo_Server for a server test). Runs in its own network
 // namespace when it can, so that the server test goes over loopback with no interface to choose.
+#include "ProgramRun.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -16,12 +18,8 @@ namespace {
 bool g_ownNamespace = false;
 const int kRunLimitMs = 60000;
 
-struct Outcome {
-    bool ended = false;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QByteArray errors;
-};
+using programrun::Outcome;
+using programrun::readFile;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -29,12 +27,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The process id of a child of parent whose command name is name, or 0.
@@ -69,18 +61,7 @@ class TstUnattendedRun : public QObject {
     QProcessEnvironment freshHome()
     {
         m_home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        for (const char* sub : { "home", "data", "config", "cache", "runtime" })
-            QDir().mkpath(m_home + '/' + sub);
-        QFile::setPermissions(m_home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert("HOME", m_home + "/home");
-        env.insert("XDG_DATA_HOME", m_home + "/data");
-        env.insert("XDG_CONFIG_HOME", m_home + "/config");
-        env.insert("XDG_CACHE_HOME", m_home + "/cache");
-        env.insert("XDG_RUNTIME_DIR", m_home + "/runtime");
-        return env;
+        return programrun::freshHome(m_home);
     }
 
     QString settingsFile() const { return m_home + "/data/Brenmoor/Pelvane/Kavox_Settings.ini"; }
@@ -102,22 +83,7 @@ class TstUnattendedRun : public QObject {
     // Runs the program until it ends by itself, or kills it after the limit.
     Outcome run(const QStringList& args, const QProcessEnvironment& env)
     {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(QStringLiteral(PELVANE_BINARY), args);
-        Outcome o;
-        if (!p.waitForStarted(10000))
-            return o;
-        o.ended = p.waitForFinished(kRunLimitMs);
-        if (!o.ended) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-        o.status = p.exitStatus();
-        o.code = p.exitCode();
-        o.errors = p.readAllStandardError();
-        return o;
+        return programrun::run(QStringLiteral(PELVANE_BINARY), args, env, kRunLimitMs);
     }
 
 private slots:

@@ -2,6 +2,8 @@
 // full of values out of their range still gives one normal test, the files it leaves are
 // owner-only, and the e-mail password of the command line, in any shape the reader might take it,
 // shows neither in the debug log nor on standard error.
+#include "ProgramRun.h"
+
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -10,12 +12,8 @@ namespace {
 
 const int kRunLimitMs = 60000;
 
-struct Outcome {
-    bool ended = false;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QByteArray errors;
-};
+using programrun::Outcome;
+using programrun::readFile;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -23,12 +21,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 mode_t modeOf(const QString& path)
@@ -51,18 +43,8 @@ class TstSettingsSilentRun : public QObject {
     QProcessEnvironment freshHome()
     {
         m_home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
+        QProcessEnvironment env = programrun::freshHome(m_home, { "target", "logs" });
         env.remove("PELVANE_PASS_PHRASE");
-        for (const char* sub : { "home", "data", "config", "cache", "runtime", "target", "logs" })
-            QDir().mkpath(m_home + '/' + sub);
-        QFile::setPermissions(m_home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert("HOME", m_home + "/home");
-        env.insert("XDG_DATA_HOME", m_home + "/data");
-        env.insert("XDG_CONFIG_HOME", m_home + "/config");
-        env.insert("XDG_CACHE_HOME", m_home + "/cache");
-        env.insert("XDG_RUNTIME_DIR", m_home + "/runtime");
         return env;
     }
 
@@ -72,21 +54,7 @@ class TstSettingsSilentRun : public QObject {
 
     Outcome run(const QStringList& args, const QProcessEnvironment& env)
     {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(PELVANE_BINARY), args);
-        Outcome o;
-        if (!p.waitForStarted(10000))
-            return o;
-        o.ended = p.waitForFinished(kRunLimitMs);
-        if (!o.ended) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-        o.status = p.exitStatus();
-        o.code = p.exitCode();
-        o.errors = p.readAllStandardError();
-        return o;
+        return programrun::run(QStringLiteral(PELVANE_BINARY), args, env, kRunLimitMs);
     }
 
 private slots:
