@@ -43,12 +43,18 @@ for r in $(seq 1 "$rounds"); do
   awk -F': ' '/Maximum resident set size/{print "time_peak_kb", $2}' "$work/time$r.txt" >>"$work/helper_all.txt"
   # fio writes the round's packets back to back, fdatasync after each packet's last write
   # (one job, so no reopening between packets is timed); it reads them as passes over one
-  # packet-sized file, each pass reopening the file, which drops its cache (invalidate)
+  # packet-sized file, in whole-block calls as the helper reads, one fio run per pass: fio
+  # drops the file's cache (invalidate) only when a run starts, not between its loops
   fio "${common[@]}" --size=$(( size * per )) --rw=write --fdatasync="$ios" --end_fsync=1 >"$work/fio_w.json"
-  fio "${common[@]}" --size="$size" --loops="$per" --rw=read --invalidate=1 >"$work/fio_r.json"
   python3 -c 'import json,sys
-for f,k in ((sys.argv[1],"write"),(sys.argv[2],"read")):
-    j=json.load(open(f))["jobs"][0][k]; print(k, j["io_bytes"], j["runtime"]/1000.0)' "$work/fio_w.json" "$work/fio_r.json" >>"$work/fio_all.txt"
+j=json.load(open(sys.argv[1]))["jobs"][0]["write"]; print("write", j["io_bytes"], j["runtime"]/1000.0)' \
+    "$work/fio_w.json" >>"$work/fio_all.txt"
+  for p in $(seq 1 "$per"); do
+    fio "${common[@]}" --bs="$block" --size="$size" --rw=read --invalidate=1 >"$work/fio_r.json"
+    python3 -c 'import json,sys
+j=json.load(open(sys.argv[1]))["jobs"][0]["read"]; print("read", j["io_bytes"], j["runtime"]/1000.0)' \
+      "$work/fio_r.json" >>"$work/fio_all.txt"
+  done
 done
 
 # Helper: bytes over seconds summed over every packet, and the mean of the packets' speeds.
