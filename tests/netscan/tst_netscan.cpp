@@ -347,17 +347,24 @@ private slots:
         QCOMPARE(list()->topLevelItem(row)->text(4), QString("second floor"));
     }
 
+    // Points the scan at a Kavo_Helper2 in folder that sleeps and never prints.
+    static bool useHelperThatNeverEnds(const QString& folder)
+    {
+        QFile f(folder + "/Kavo_Helper2");
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write("#!/bin/sh\nexec sleep 600\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        netscan::setHelperFolder(folder);
+        return true;
+    }
+
     void hangingHelperIsEnded()
     {
         REQUIRE_NETWORK();
         QTemporaryDir dir;
-        const QString fake = dir.path() + "/Kavo_Helper2";
-        QFile f(fake);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexec sleep 600\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        netscan::setHelperFolder(dir.path());
+        QVERIFY(useHelperThatNeverEnds(dir.path()));
         netscan::helperDeadlineMs = 2000;
 
         m_w->PushButton_NetworkScan->click();
@@ -376,13 +383,7 @@ private slots:
     {
         REQUIRE_NETWORK();
         QTemporaryDir dir;
-        const QString fake = dir.path() + "/Kavo_Helper2";
-        QFile f(fake);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nexec sleep 600\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        netscan::setHelperFolder(dir.path());
+        QVERIFY(useHelperThatNeverEnds(dir.path()));
 
         m_w->PushButton_NetworkScan->click();
         QVERIFY(QTest::qWaitFor([&] { return scan().nShell_IPSearch.size() >= 5; }, 10000));
