@@ -9,9 +9,6 @@ driver=$root/build/bench/pelvane_bench_log_page
 cmake --build "$root/build" --target pelvane_bench_log_page >/dev/null
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/home" "$home/data" "$home/config" "$home/cache" "$home/runtime"
-chmod 700 "$home/runtime"
-export HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-  XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen
-unset DISPLAY WAYLAND_DISPLAY
+. "$root/bench/fresh_home.sh"
+fresh_home "$home"
 "$driver" "${1:-100000}"

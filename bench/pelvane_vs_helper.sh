@@ -23,12 +23,9 @@ done
 work=$(mktemp -d "$folder/pelvane-bench.XXXXXX")
 home=$(mktemp -d)
 trap 'rm -rf "$work" "$home"' EXIT
-mkdir -p "$home/home" "$home/data" "$home/config" "$home/cache" "$home/runtime"
-chmod 700 "$home/runtime"
 # A fresh home: no stored settings, and both programs find the channels in one private folder.
-export HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-  XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen
-unset DISPLAY WAYLAND_DISPLAY
+. "$root/bench/fresh_home.sh"
+fresh_home "$home"
 
 run_helper() { # packets bytes
   "$driver" "$helpers/Kavo_Helper1" "$work/Kavo_101.dat" "$1" "$2" "$2" "$block" "$chunk" \

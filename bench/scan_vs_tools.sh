@@ -21,10 +21,8 @@ ns=$net-scan
 home=$(mktemp -d)
 trap '"$root/tests/fixtures/scan_netns.sh" down "$net"; rm -rf "$home"' EXIT
 "$root/tests/fixtures/scan_netns.sh" up "$net"
-mkdir -p "$home/home" "$home/data" "$home/config" "$home/cache" "$home/runtime"
-chmod 700 "$home/runtime"
-export HOME="$home/home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-  XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen
+. "$root/bench/fresh_home.sh"
+fresh_home "$home"
 
 inside() { ip netns exec "$ns" "$@"; }
 flush() { inside ip neigh flush dev scan0; }
