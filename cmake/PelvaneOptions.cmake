@@ -2,9 +2,20 @@
 add_library(pelvane_options INTERFACE)
 target_compile_features(pelvane_options INTERFACE cxx_std_20)
 target_compile_options(pelvane_options INTERFACE -Wall -Wextra)
-if(ENABLE_ASAN)
-  target_compile_options(pelvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(pelvane_options INTERFACE -fsanitize=address,undefined)
+# A sanitizer report must fail the test that caused it, so nothing recovers from one.
+set(PELVANE_SANITIZE address,undefined)
+if(PELVANE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PELVANE_FUZZ needs clang++ (libFuzzer): -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # The libraries are instrumented for coverage; only the fuzz executables link the driver.
+  target_compile_options(pelvane_options INTERFACE -fsanitize=${PELVANE_SANITIZE},fuzzer-no-link
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(pelvane_options INTERFACE -fsanitize=${PELVANE_SANITIZE})
+elseif(ENABLE_ASAN)
+  target_compile_options(pelvane_options INTERFACE -fsanitize=${PELVANE_SANITIZE}
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(pelvane_options INTERFACE -fsanitize=${PELVANE_SANITIZE})
 endif()
 
 # pelvane_add_test(NAME SOURCES a.cpp ... LIBS lib ... [TIMEOUT s] [LABELS l ...])

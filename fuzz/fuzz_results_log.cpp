@@ -1,0 +1,37 @@
+// The results log as the log page reads it from its file, and the cells it turns back into file
+// fields when it saves.
+#include "FuzzInput.h"
+#include "core/ResultsLogFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace core;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // In memory: on a disk, replacing the file each run would wait for the disk.
+    static QTemporaryDir dir(QFileInfo::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/pelvane-fuzz-XXXXXX")
+                                                                        : QDir::tempPath() + QStringLiteral("/pelvane-fuzz-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("Kavox_Log.csv"));
+    {
+        QFile f(path);
+        FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        FUZZ_CHECK(f.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
+    }
+    ResultsLogContent content;
+    QString error;
+    int fortieth = 0;
+    FUZZ_CHECK(readResultsLog(path, content, [&] { ++fortieth; }, &error));
+    FUZZ_CHECK(fortieth <= 1);
+    FUZZ_CHECK(content.sizeRead == qint64(size));
+    for (const QStringList& row : std::as_const(content.rows)) {
+        FUZZ_CHECK(row.size() == resultsLogListHeadings().size());
+        roundTripForFile(row.value(kResultsLogRoundTripColumn));
+        for (const QString& cell : row)
+            logCellNumber(cell);
+    }
+    return 0;
+}
