@@ -119,19 +119,20 @@ bool readResultsLog(const QString& path, ResultsLogContent& content,
     }
     content = {};
     content.sizeRead = bytes.size();
-    const QByteArrayView separator("\",\"");
     forEachLine(bytes, [&](QByteArrayView line) {
         ++content.linesRead;
         if (content.linesRead == 40 && fortiethLine)
             fortiethLine();
         if (content.linesRead == 1)
             return;
-        if (line.count(separator) != kResultsLogFieldCount - 1) {
+        // Counted after the split: counting separators would also count overlapping ones (",","),
+        // and a line of too few fields would become a short row.
+        QStringList cells = splitQuotedFieldLine(QString::fromUtf8(line));
+        if (cells.size() != kResultsLogFieldCount) {
             if (!blank(line))
                 content.keptLines.append(line.toByteArray());
             return;
         }
-        QStringList cells = splitQuotedFieldLine(QString::fromUtf8(line));
         cells[kResultsLogRoundTripColumn] = roundTripForList(cells.at(kResultsLogRoundTripColumn));
         content.rows.append(std::move(cells));
     });
