@@ -214,7 +214,8 @@ void Kavo_SMTP::SendMail()
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
     Job job;
-    const bool hostOk = hostForUrl(Address, job.host);
+    // A port outside 0..65535 is refused like a bad address; 0 leaves the scheme's standard port.
+    const bool hostOk = hostForUrl(Address, job.host) && Port >= 0 && Port <= 65535;
     job.port = long(Port);
     job.implicitTls = Secure && SMTPConnectionMode == 1;
     job.useSsl = (Secure && SMTPConnectionMode != 1) ? CURLUSESSL_ALL : CURLUSESSL_TRY;
@@ -243,7 +244,9 @@ void Kavo_SMTP::SendMail()
     if (!hostOk) {
         QMetaObject::invokeMethod(
             this,
-            [this] { transferEnded(CURLE_URL_MALFORMAT, QStringLiteral("the server address is not valid")); },
+            [this] {
+                transferEnded(CURLE_URL_MALFORMAT, QStringLiteral("the server address or port is not valid"));
+            },
             Qt::QueuedConnection);
         return;
     }

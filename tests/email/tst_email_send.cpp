@@ -192,6 +192,11 @@ private slots:
         QCOMPARE(m["html_charset"].toString(), QStringLiteral("iso-8859-1"));
         QVERIFY(m["attachments"].toArray().isEmpty());
         QCOMPARE(m["tls"].toBool(), false);
+        const QJsonObject headers = m["headers"].toObject();
+        QCOMPARE(headers["To"].toString(), QStringLiteral("a@x.test, b@x.test"));
+        QCOMPARE(headers["From"].toString(), QStringLiteral("pelvane@x.test"));
+        QVERIFY(headers.contains("Date"));
+        QVERIFY(headers.contains("Mime-Version"));
     }
 
     // Each required field left empty stops the test e-mail before anything is sent or counted.
@@ -281,17 +286,45 @@ private slots:
         QCOMPARE(gEmailConnections, 0);
     }
 
-    // A server address that is no host name never reaches a URL: the send fails at once.
-    void addressIsNotPasted()
+    // A server address that is no host name, or a port out of range, never reaches a URL: the send
+    // fails at once. A port text with letters after the digits uses the digits.
+    void addressAndPort_data()
     {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("port"); // "%1" stands for the server's port
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("path and user in the address") << "127.0.0.1/x?@evil.test"
+                                                      << "%1" << false;
+        QTest::newRow("line break in the address") << "127.0.0.1\r\nRCPT TO:<c@x.test>"
+                                                   << "%1" << false;
+        QTest::newRow("port above the range") << "127.0.0.1"
+                                              << "70000" << false;
+        QTest::newRow("negative port") << "127.0.0.1"
+                                       << "-25" << false;
+        QTest::newRow("digits then letters") << "127.0.0.1"
+                                             << "%1abc" << true;
+    }
+    void addressAndPort()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, port);
+        QFETCH(bool, delivered);
         startServer("plain");
         settings(smtp.port(), 0, "mailer", "pw", "a@x.test");
-        w->TextField_EmailSMTPserver->setText("127.0.0.1/x?@evil.test");
+        w->TextField_EmailSMTPserver->setText(server);
+        w->TextField_EmailPort->setText(port.contains("%1") ? port.arg(smtp.port()) : port);
         w->email().PushButton_SendTestEmail_Action();
         QVERIFY(outcome());
         QCOMPARE(messages.size(), 1);
-        QVERIFY(messages[0].startsWith("Error sending message ("));
-        QVERIFY(smtp.mails().isEmpty());
+        if (delivered) {
+            QCOMPARE(messages[0], QStringLiteral("Email sent successfully to a@x.test"));
+            QCOMPARE(smtp.mails().size(), 1);
+        } else {
+            QCOMPARE(messages[0],
+                QStringLiteral(
+                    "Error sending message (3).  Please check your connection or email settings."));
+            QVERIFY(smtp.mails().isEmpty());
+        }
     }
 
     // After a real folder test under "Always": one mail with the exact body, the per-packet table
@@ -361,6 +394,8 @@ private slots:
         QTest::newRow("alert, empty") << "" << true << "Pelvane ALERT!!  Results are below 20 Kbps";
         QTest::newRow("alert, custom") << "Nightly" << true << "Nightly ALERT!!  Results are below 20 Kbps";
         QTest::newRow("line break") << "Nightly\r\nBcc: c@x.test" << false << "NightlyBcc: c@x.test";
+        QTest::newRow("outside ASCII")
+            << QStringLiteral("Gr\u00fc\u00dfe \u20ac") << false << QStringLiteral("Gr\u00fc\u00dfe \u20ac");
     }
     void resultsSubjectsAndValues()
     {
@@ -386,6 +421,20 @@ private slots:
         QCOMPARE(rows.value(rows.size() - 3),
             (alert ? QStringLiteral("<B>Email Alert: </B>") : QStringLiteral("<B>Email Results: </B>"))
                 + "a@x.test,, b@x.test,");
+    }
+
+    // Closing the window waits for a send in flight and lets its outcome run.
+    void closeWaitsForSendInFlight()
+    {
+        QString error;
+        QVERIFY2(smtp.start("plain", &error, 1.0), qPrintable(error));
+        settings(smtp.port(), 0, "mailer", "pw", "a@x.test");
+        w->email().PushButton_SendTestEmail_Action();
+        QCOMPARE(gEmailConnections, 1);
+        w->Event_Close();
+        QCOMPARE(gEmailConnections, 0);
+        QVERIFY(QFileInfo::exists(smtp.mailFolder() + "/replied-1"));
+        QCOMPARE(messages, QStringList { "Email sent successfully to a@x.test" });
     }
 
     // E-mail off: neither the automatic call nor the button sends, counts or notes anything.
