@@ -1,5 +1,6 @@
 #include "email/Kavo_SMTP.h"
 
+#include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Window_PleaseWait.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace email {
@@ -242,20 +244,31 @@ void Kavo_SMTP::SendMail()
 
     m_started = true;
     if (!hostOk) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                transferEnded(CURLE_URL_MALFORMAT, QStringLiteral("the server address or port is not valid"));
-            },
-            Qt::QueuedConnection);
+        reportLater(CURLE_URL_MALFORMAT, QStringLiteral("the server address or port is not valid"));
         return;
     }
-    m_worker = std::thread([this, job = std::move(job)] {
-        const Outcome o = runJob(job);
-        const QString detail = QString::fromStdString(o.detail);
-        QMetaObject::invokeMethod(
-            this, [this, code = o.code, detail] { transferEnded(code, detail); }, Qt::QueuedConnection);
-    });
+    try {
+        m_worker = std::thread([this, job = std::move(job)] {
+            Outcome o;
+            try {
+                o = runJob(job);
+            } catch (const std::exception& e) {
+                o = { CURLE_OUT_OF_MEMORY, e.what() };
+            }
+            reportLater(o.code, QString::fromStdString(o.detail));
+        });
+    } catch (const std::system_error& e) {
+        // No thread for the transfer: the send still ends in one outcome, so nothing waits for it.
+        reportLater(CURLE_FAILED_INIT, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void Kavo_SMTP::reportLater(int code, const QString& detail)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, detail] { app::guarded("Kavo_SMTP outcome", [&] { transferEnded(code, detail); }); },
+        Qt::QueuedConnection);
 }
 
 void Kavo_SMTP::transferEnded(int code, const QString& detail)
@@ -304,15 +317,18 @@ void Kavo_SMTP::handleOutcome(bool sent)
     // A message box runs a nested event loop: a second outcome arriving meanwhile is ignored.
     m_ending = true;
     if (!Silent) {
-        Window_PleaseWait::closeBusy();
-        if (sent) {
-            MainControls* w = MainControls::instance();
-            const QString to = (w && w->TextField_EmailTo) ? w->TextField_EmailTo->text() : QString();
-            Globals::Vq_MsgBox(QStringLiteral("Email sent successfully to ") + to);
-        } else {
-            Globals::Vq_MsgBox(QStringLiteral("Error sending message (") + QString::number(LastErrorCode)
-                + QStringLiteral(").  Please check your connection or email settings."));
-        }
+        // Whatever happens while telling the user, the send is still counted down below.
+        app::guarded("Kavo_SMTP message", [&] {
+            Window_PleaseWait::closeBusy();
+            if (sent) {
+                MainControls* w = MainControls::instance();
+                const QString to = (w && w->TextField_EmailTo) ? w->TextField_EmailTo->text() : QString();
+                Globals::Vq_MsgBox(QStringLiteral("Email sent successfully to ") + to);
+            } else {
+                Globals::Vq_MsgBox(QStringLiteral("Error sending message (") + QString::number(LastErrorCode)
+                    + QStringLiteral(").  Please check your connection or email settings."));
+            }
+        });
     }
     if (sent)
         Finished = true;

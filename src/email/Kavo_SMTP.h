@@ -75,6 +75,8 @@ signals:
     void ended(bool sent);
 
 private:
+    // Hands the outcome to this object's thread (callable from the worker).
+    void reportLater(int code, const QString& detail);
     void transferEnded(int code, const QString& detail);
     void handleOutcome(bool sent);
 
