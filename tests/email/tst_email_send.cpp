@@ -286,6 +286,20 @@ private slots:
         QCOMPARE(gEmailConnections, 0);
     }
 
+    // The certificate names 127.0.0.1 only: reached as "localhost", the name does not match and
+    // nothing is sent, although the authority is trusted.
+    void hostNameIsVerified()
+    {
+        startServer("tls");
+        settings(smtp.port(), 3, SmtpServer::kUser, SmtpServer::kPassword, "a@x.test");
+        w->TextField_EmailSMTPserver->setText("localhost");
+        w->email().PushButton_SendTestEmail_Action();
+        QVERIFY(outcome());
+        QCOMPARE(messages,
+            QStringList { "Error sending message (60).  Please check your connection or email settings." });
+        QVERIFY(smtp.mails().isEmpty());
+    }
+
     // A server address that is no host name, or a port out of range, never reaches a URL: the send
     // fails at once. A port text with letters after the digits uses the digits.
     void addressAndPort_data()
