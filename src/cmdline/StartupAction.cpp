@@ -112,7 +112,7 @@ void setRepetition(MainControls& w, const CommandOption& o)
     // The delay is set also while its slider is disabled.
     if (o.delayAccepted)
         w.ScrollBar_mTestsDelay->setValue(o.delay);
-    else
+    else if (o.value.contains(QLatin1Char('-'))) // a quantity alone leaves the delay as it is
         skipped(QStringLiteral("delay out of range"), shown(o));
 }
 

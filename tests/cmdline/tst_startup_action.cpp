@@ -250,6 +250,7 @@ private slots:
         QCOMPARE(w->Vq_Dropdown_PacketCreation->Selected(), -1);
         QCOMPARE(w->Label_mTestsQty->text(), QString("5 Tests"));
         QCOMPARE(w->ScrollBar_mTestsDelay->value(), 30);
+        QVERIFY(!debugLog().contains("MULT-5"));
     }
 
     void logOptions()
