@@ -216,6 +216,9 @@ void Window_Main::connectHandlers()
         [](const QString& text, qint64 row) { Globals::AddDetails(text, row); });
     app::connectHandler(email_.get(), &email::Controller::detailTableRefreshWanted, results_.get(),
         "PopulateDetailListbox", &results::Controller::PopulateDetailListbox);
+    // The threshold label follows the binary mode also where moving the slider changes nothing.
+    app::connectHandler(CheckBox_BinaryMode, &QCheckBox::toggled, email_.get(), "ScrollBar_EmailBelow_ValueChanged",
+        &email::Controller::ScrollBar_EmailBelow_ValueChanged);
     // A newer version opens the update-available window; the about box's link runs the check.
     app::connectHandler(update_.get(), &update::Controller::newerVersionFound, windows_.get(),
         "Window_UpdateAvailable_ShowModal", &windows::Controller::Window_UpdateAvailable_ShowModal);

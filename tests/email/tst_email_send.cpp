@@ -483,6 +483,22 @@ private slots:
         QCOMPARE(gEmailConnections, 0);
     }
 
+    // Switching the binary mode relabels the threshold at every position, the first one included.
+    void binaryModeRelabelsThreshold()
+    {
+        for (int position : { 1, 28 }) {
+            w->ScrollBar_EmailBelow->setValue(position);
+            w->CheckBox_BinaryMode->setChecked(true);
+            QCOMPARE(w->Label_EmailBelow->text(),
+                position == 1 ? QStringLiteral("1 Kibps") : QStringLiteral("1 Mibps"));
+            QCOMPARE(gEmailBelow, position == 1 ? quint64(1024) : quint64(1048576));
+            w->CheckBox_BinaryMode->setChecked(false);
+            QCOMPARE(w->Label_EmailBelow->text(),
+                position == 1 ? QStringLiteral("1 Kbps") : QStringLiteral("1 Mbps"));
+            QCOMPARE(gEmailBelow, position == 1 ? quint64(1000) : quint64(1000000));
+        }
+    }
+
     void thresholdLabels_data()
     {
         QTest::addColumn<bool>("binary");
