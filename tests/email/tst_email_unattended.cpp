@@ -95,6 +95,36 @@ private slots:
         QVERIFY(!o.errors.contains(SmtpServer::kPassword));
     }
 
+    // The same with the e-mail settings given on the command line only.
+    void settingsFromTheCommandLine()
+    {
+        QString error;
+        QVERIFY2(m_smtp.start("starttls", &error), qPrintable(error));
+        const QProcessEnvironment env = freshHome();
+        writeFile(m_home + "/data/Brenmoor/Pelvane/Kavox_Settings.ini",
+            "[General Settings]\nLog=False\nCheckForUpdate=False\n");
+        QVERIFY(SmtpServer::writeCaSetting(m_smtp.caFile(), m_home + "/config"));
+        const QString password
+            = core::scramblePassword(QString::fromLatin1(SmtpServer::kPassword), core::builtInPassPhrase());
+        const QString target = m_home + "/target";
+        QDir().mkpath(target);
+        const programrun::Outcome o = programrun::run(QStringLiteral(PELVANE_BINARY),
+            { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2", "/EMAIL-56", "/SMTP1-127.0.0.1",
+                QStringLiteral("/SMTP2-") + SmtpServer::kUser, "/SMTP3-" + password, "/SMTP4-pelvane@x.test",
+                "/SMTP5-ops@x.test, dev@x.test", "/SMTP6-2", "/SMTP7-" + QString::number(m_smtp.port()),
+                "/SMTP8-Nightly" },
+            env, kRunLimitMs);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QVERIFY2(o.code == 0, o.errors.constData());
+        const QList<QJsonObject> mails = m_smtp.mails();
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(mails[0]["tls"].toBool(), true);
+        QCOMPARE(mails[0]["login"].toString(), QString::fromLatin1(SmtpServer::kUser));
+        QCOMPARE(mails[0]["rcpt_tos"].toArray(), (QJsonArray { "ops@x.test", "dev@x.test" }));
+        QCOMPARE(mails[0]["subject"].toString(), QStringLiteral("Nightly"));
+        QVERIFY(!debugLog().contains(SmtpServer::kPassword));
+    }
+
     // A send that fails leaves the exit code of the test as it was; the failure is in the debug log.
     void failedSendKeepsTheExitCode()
     {
