@@ -20,10 +20,10 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
 }
 
 // A fuzz target's own check of a rule the reader promises; a broken promise is a crash.
-#define FUZZ_CHECK(cond)                                                                           \
-    do {                                                                                           \
-        if (!(cond))                                                                               \
-            __builtin_trap();                                                                      \
+#define FUZZ_CHECK(cond)                                                                                     \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            __builtin_trap();                                                                                \
     } while (0)
 
 } // namespace fuzz

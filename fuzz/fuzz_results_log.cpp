@@ -13,8 +13,9 @@ using namespace core;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // In memory: on a disk, replacing the file each run would wait for the disk.
-    static QTemporaryDir dir(QFileInfo::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/pelvane-fuzz-XXXXXX")
-                                                                        : QDir::tempPath() + QStringLiteral("/pelvane-fuzz-XXXXXX"));
+    static QTemporaryDir dir(QFileInfo::exists(QStringLiteral("/dev/shm"))
+            ? QStringLiteral("/dev/shm/pelvane-fuzz-XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/pelvane-fuzz-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("Kavox_Log.csv"));
     {
         QFile f(path);
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ResultsLogContent content;
     QString error;
     int fortieth = 0;
-    FUZZ_CHECK(readResultsLog(path, content, [&] { ++fortieth; }, &error));
+    FUZZ_CHECK(readResultsLog(
+        path, content, [&] { ++fortieth; }, &error));
     FUZZ_CHECK(fortieth <= 1);
     FUZZ_CHECK(content.sizeRead == qint64(size));
     for (const QStringList& row : std::as_const(content.rows)) {

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(address.size() <= 15);
     }
 
-    for (const core::ScanHostLine& host : core::readScanHostLines(QString::fromUtf8(text.data(), qsizetype(size))))
+    for (const core::ScanHostLine& host :
+        core::readScanHostLines(QString::fromUtf8(text.data(), qsizetype(size))))
         FUZZ_CHECK(!host.name.isEmpty());
     return 0;
 }

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(server >= 0);
     std::string all;
     for (const QByteArray& piece : sent) {
-        FUZZ_CHECK(::send(server, piece.constData(), std::size_t(piece.size()), MSG_NOSIGNAL) == piece.size());
+        FUZZ_CHECK(
+            ::send(server, piece.constData(), std::size_t(piece.size()), MSG_NOSIGNAL) == piece.size());
         all.append(piece.constData(), std::size_t(piece.size()));
     }
     ::close(server);

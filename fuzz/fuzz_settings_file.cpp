@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(InterfaceSettingsRecord::hasAllFields(accepted));
             const QString ranged = recordWithinRanges(accepted);
             FUZZ_CHECK(InterfaceSettingsRecord::hasAllFields(ranged));
-            RecentList folders = RecentList::parse(InterfaceSettingsRecord::field(ranged, RecordField::RecentFolders));
+            RecentList folders
+                = RecentList::parse(InterfaceSettingsRecord::field(ranged, RecordField::RecentFolders));
             folders.add(QStringLiteral("/tmp/x"));
             folders.format();
             RecentList::parse(InterfaceSettingsRecord::field(ranged, RecordField::RecentServers)).format();

@@ -24,8 +24,8 @@ class TestInstall : public QObject {
         const QString home = m_root.filePath(QStringLiteral("home%1").arg(++m_runs));
         const QProcessEnvironment env = programrun::freshHome(home);
         QDir().mkpath(target);
-        return programrun::run(m_prefix + "/bin/pelvane",
-            { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2" }, env, 120000);
+        return programrun::run(
+            m_prefix + "/bin/pelvane", { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2" }, env, 120000);
     }
 
 private slots:
@@ -109,7 +109,8 @@ private slots:
         QVERIFY(QFile::rename(helper + ".away", helper));
         QVERIFY(missing.ended);
         QCOMPARE(missing.code, 2);
-        QVERIFY2(missing.errors.contains("The test helper is missing: " + QFileInfo(helper).canonicalFilePath().toUtf8())
+        QVERIFY2(missing.errors.contains(
+                     "The test helper is missing: " + QFileInfo(helper).canonicalFilePath().toUtf8())
                 || missing.errors.contains("The test helper is missing: " + helper.toUtf8()),
             missing.errors.constData());
     }
