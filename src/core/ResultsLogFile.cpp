@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -35,6 +36,68 @@ template <typename Each> void forEachLine(const QByteArray& bytes, Each each)
     }
     if (start < size)
         each(QByteArrayView(data + start, size - start));
+}
+
+// Bytes read or written at a time: a large log needs no copy of itself in memory.
+constexpr qsizetype kPiece = qsizetype(1) << 20;
+
+// Reads the file from where it stands piece by piece and calls `each` for every line, split as
+// forEachLine does. False when the file cannot be read.
+template <typename Each> bool forEachLineOf(QFile& file, qint64& bytesRead, Each each)
+{
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    QByteArray partial; // a line that runs on into the next piece
+    bool skipLineFeed = false; // a piece ended in CR: a LF that begins the next one belongs to it
+    bytesRead = 0;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        bytesRead += got;
+        const char* data = piece.constData();
+        qsizetype i = skipLineFeed && data[0] == '\n' ? 1 : 0;
+        skipLineFeed = false;
+        qsizetype start = i;
+        for (; i < got; ++i) {
+            const char c = data[i];
+            if (c != '\n' && c != '\r')
+                continue;
+            if (partial.isEmpty()) {
+                each(QByteArrayView(data + start, i - start));
+            } else {
+                partial.append(data + start, i - start);
+                each(QByteArrayView(partial));
+                partial.clear();
+            }
+            if (c == '\r') {
+                if (i + 1 == got)
+                    skipLineFeed = true;
+                else if (data[i + 1] == '\n')
+                    ++i;
+            }
+            start = i + 1;
+        }
+        partial.append(data + start, got - start);
+    }
+    if (!partial.isEmpty())
+        each(QByteArrayView(partial));
+    return true;
+}
+
+// How many line ends the file holds from where it stands (CR LF counts twice); -1 when it
+// cannot be read.
+qint64 countLineEnds(QFile& file)
+{
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 ends = 0;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got <= 0)
+            return got < 0 ? -1 : ends;
+        ends += std::count_if(piece.constData(), piece.constData() + got, [](char c) { return c == '\n' || c == '\r'; });
+    }
 }
 
 bool blank(QByteArrayView line)
@@ -126,11 +189,6 @@ bool findSeparators(QByteArrayView line, std::array<qsizetype, kResultsLogFieldC
     return found == at.size();
 }
 
-void appendStd(QByteArray& out, const std::string& text)
-{
-    out.append(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 double logCellNumber(QStringView text)
@@ -198,79 +256,102 @@ std::optional<ResultsLogRecord> ResultsLogRecord::fromFileLine(QByteArrayView li
     std::array<qsizetype, kResultsLogFieldCount - 1> separators {};
     if (!findSeparators(line, separators))
         return std::nullopt;
-    ResultsLogRecord record;
-    record.bytes_.reserve(line.size() + 8);
+    std::array<QByteArrayView, kResultsLogFieldCount> fields;
     qsizetype from = 0;
     for (int c = 0; c < kResultsLogFieldCount; ++c) {
-        const qsizetype to = c < kResultsLogFieldCount - 1 ? separators[c] : line.size();
-        QByteArrayView field = line.sliced(from, to - from);
-        if (c == 0 && field.startsWith('"'))
-            field = field.sliced(1);
-        if (c == kResultsLogFieldCount - 1 && field.endsWith('"'))
-            field.chop(1);
-        if (c == kResultsLogRoundTripColumn && !field.isEmpty()) {
-            appendStd(record.bytes_, formatPicture(logCellNumber(field) * 1000, "####.00"));
-            record.bytes_ += " ms";
-        } else {
-            record.bytes_ += field;
-        }
-        record.ends_[c] = quint32(record.bytes_.size());
+        const qsizetype to = c < kResultsLogFieldCount - 1 ? separators[size_t(c)] : line.size();
+        fields[size_t(c)] = line.sliced(from, to - from);
         from = to + 3;
+    }
+    QByteArrayView& first = fields.front();
+    if (first.startsWith('"'))
+        first = first.sliced(1);
+    QByteArrayView& last = fields.back();
+    if (last.endsWith('"'))
+        last.chop(1);
+    std::string roundTrip;
+    QByteArrayView& roundTripField = fields[kResultsLogRoundTripColumn];
+    if (!roundTripField.isEmpty()) {
+        roundTrip = formatPicture(logCellNumber(roundTripField) * 1000, "####.00") + " ms";
+        roundTripField = QByteArrayView(roundTrip.data(), qsizetype(roundTrip.size()));
+    }
+    qsizetype size = 0;
+    for (QByteArrayView field : fields)
+        size += field.size();
+    ResultsLogRecord record;
+    record.bytes_ = QByteArray(size, Qt::Uninitialized);
+    char* out = record.bytes_.data();
+    for (int c = 0; c < kResultsLogFieldCount; ++c) {
+        const QByteArrayView field = fields[size_t(c)];
+        if (!field.isEmpty())
+            std::memcpy(out, field.data(), size_t(field.size()));
+        out += field.size();
+        record.ends_[size_t(c)] = quint32(out - record.bytes_.constData());
     }
     return record;
 }
 
 void ResultsLogRecord::appendFileLine(QByteArray& out) const
 {
-    out += '"';
+    const std::string roundTrip
+        = formatPicture(logCellNumber(cellBytes(kResultsLogRoundTripColumn)) / 1000, "#####0.0####");
+    const qsizetype cells = bytes_.size() - cellBytes(kResultsLogRoundTripColumn).size();
+    const qsizetype at = out.size();
+    out.resize(at + cells + qsizetype(roundTrip.size()) + 3 * (kResultsLogFieldCount - 1) + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
     for (int c = 0; c < kResultsLogFieldCount; ++c) {
-        if (c > 0)
-            out += "\",\"";
+        if (c > 0) {
+            std::memcpy(p, "\",\"", 3);
+            p += 3;
+        }
         if (c == kResultsLogRoundTripColumn) {
-            appendStd(out, formatPicture(logCellNumber(cellBytes(c)) / 1000, "#####0.0####"));
+            std::memcpy(p, roundTrip.data(), roundTrip.size());
+            p += roundTrip.size();
             continue;
         }
-        const qsizetype at = out.size();
-        out += cellBytes(c);
         // As cleanQuotedField: nothing in a cell may end its field or its line.
-        for (char* p = out.data() + at; p != out.data() + out.size(); ++p) {
-            if (*p == '"')
-                *p = '\'';
-            else if (*p == '\r' || *p == '\n' || *p == '\t')
-                *p = ' ';
-        }
+        for (const char b : cellBytes(c))
+            *p++ = b == '"' ? '\'' : (b == '\r' || b == '\n' || b == '\t') ? ' ' : b;
     }
-    out += '"';
+    *p = '"';
 }
 
 bool readResultsLog(const QString& path, ResultsLogContent& content,
     const std::function<void()>& fortiethLine, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto failed = [&] {
         if (error)
             *error = readFailure(path, file.errorString());
         return false;
+    };
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed();
+    ResultsLogContent read;
+    // Room for every row at once: the rows are not moved while the list grows.
+    if (!file.isSequential()) {
+        const qint64 ends = countLineEnds(file);
+        if (ends < 0)
+            return failed();
+        read.rows.reserve(size_t(ends) + 1);
+        if (!file.seek(0))
+            return failed();
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = readFailure(path, file.errorString());
-        return false;
-    }
-    content = {};
-    content.sizeRead = bytes.size();
-    forEachLine(bytes, [&](QByteArrayView line) {
-        ++content.linesRead;
-        if (content.linesRead == 40 && fortiethLine)
+    const bool whole = forEachLineOf(file, read.sizeRead, [&](QByteArrayView line) {
+        ++read.linesRead;
+        if (read.linesRead == 40 && fortiethLine)
             fortiethLine();
-        if (content.linesRead == 1)
+        if (read.linesRead == 1)
             return;
         if (std::optional<ResultsLogRecord> record = ResultsLogRecord::fromFileLine(line))
-            content.rows.push_back(std::move(*record));
+            read.rows.push_back(std::move(*record));
         else if (!blank(line))
-            content.keptLines.append(line.toByteArray());
+            read.keptLines.append(line.toByteArray());
     });
+    if (!whole)
+        return failed();
+    content = std::move(read);
     return true;
 }
 
@@ -310,27 +391,38 @@ bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& ro
             appended.append(line.toByteArray());
     });
 
-    QByteArray out;
-    qsizetype estimate = 512;
-    for (const ResultsLogRecord& row : rows)
-        estimate += row.byteSize() + 96;
-    out.reserve(estimate);
-    const QByteArray end(kLineEnd);
-    out += quotedFieldLine(resultsLogListHeadings()).toUtf8() + end;
-    for (const ResultsLogRecord& row : rows) {
-        row.appendFileLine(out);
-        out += end;
-    }
+    // The header, the rows and the kept lines, written a piece at a time.
     QList<QByteArray> keptNow = kept + appended;
-    for (const QByteArray& line : keptNow) {
-        out += line;
-        out += end;
-    }
+    const QByteArrayView end(kLineEnd);
+    QByteArray piece;
+    piece.reserve(kPiece + 4096);
+    bool headerDone = false;
+    size_t nextRow = 0;
+    qsizetype nextKept = 0;
+    qint64 written = 0;
+    const ContentPieces nextPiece = [&]() -> QByteArrayView {
+        piece.resize(0);
+        if (!headerDone) {
+            piece += quotedFieldLine(resultsLogListHeadings()).toUtf8();
+            piece += end;
+            headerDone = true;
+        }
+        for (; nextRow < rows.size() && piece.size() < kPiece; ++nextRow) {
+            rows[nextRow].appendFileLine(piece);
+            piece += end;
+        }
+        for (; nextRow == rows.size() && nextKept < keptNow.size() && piece.size() < kPiece; ++nextKept) {
+            piece += keptNow.at(nextKept);
+            piece += end;
+        }
+        written += piece.size();
+        return piece;
+    };
     QString reason;
-    if (!saveWholeFile(path, out, 0600, false, &reason))
+    if (!saveWholeFile(path, nextPiece, 0600, false, &reason))
         return fail(QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, reason));
     kept = std::move(keptNow);
-    sizeRead = out.size();
+    sizeRead = written;
     return true;
 }
 

@@ -48,6 +48,7 @@ private slots:
     void cellNumbers();
     void readsRecordsKeepsBrokenLines();
     void lineEnds();
+    void largeLogReadInPieces();
     void fieldsSplitAtSeparatorsOnly_data();
     void fieldsSplitAtSeparatorsOnly();
     void recordCellsEdited();
@@ -144,6 +145,39 @@ void TestResultsLogFile::lineEnds()
     QCOMPARE(content.rows.size(), 3);
     QCOMPARE(content.rows[2].cell(22), QStringLiteral("last, unended"));
     QCOMPARE(content.linesRead, 4);
+}
+
+void TestResultsLogFile::largeLogReadInPieces()
+{
+    // The log is read a MiB at a time: a CR LF split between two reads is one line end, and a
+    // line that runs across the boundary comes out whole.
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QByteArray bytes = core::quotedFieldLine(core::resultsLogHeader()).toUtf8() + "\r\n";
+    int records = 0;
+    auto add = [&](const QString& note) {
+        bytes += core::quotedFieldLine(record(QString::number(records++), "0.5", note)).toUtf8() + "\r\n";
+    };
+    while (bytes.size() < piece - 300)
+        add(QStringLiteral("filler"));
+    const qsizetype withoutNote = core::quotedFieldLine(record(QString::number(records), "0.5", "")).size();
+    add(QString(piece - 2 - bytes.size() - withoutNote + 1, u'x')); // its CR is the piece's last byte
+    QCOMPARE(bytes.at(piece - 1), '\r');
+    while (bytes.size() < 2 * piece + 300)
+        add(QStringLiteral("filler"));
+    const char atSecondBoundary = bytes.at(2 * piece - 1);
+    QVERIFY(atSecondBoundary != '\r' && atSecondBoundary != '\n'); // a line runs across it
+    writeFile(path, bytes);
+
+    core::ResultsLogContent content;
+    QVERIFY(core::readResultsLog(path, content, {}, nullptr));
+    QCOMPARE(int(content.rows.size()), records);
+    QCOMPARE(content.linesRead, qint64(records) + 1);
+    QVERIFY(content.keptLines.isEmpty());
+    QCOMPARE(content.sizeRead, bytes.size());
+    for (int i = 0; i < records; ++i)
+        QCOMPARE(content.rows[size_t(i)].cell(1), QString::number(i));
 }
 
 void TestResultsLogFile::fieldsSplitAtSeparatorsOnly_data()
