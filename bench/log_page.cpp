@@ -115,7 +115,8 @@ int main(int argc, char** argv)
     w.logView().PushButton_SaveLog_Action();
     const double save = t.nsecsElapsed() / 1e9;
     // The save shows the please-wait window for a fixed 0.25 s before it writes.
-    std::printf("save: %.3f s (of which 0.250 s the fixed pause, %.3f s without it), peak %+ld MiB over idle\n",
-        save, save - 0.25, (statusKiB("VmHWM:") - idle) / 1024);
+    std::printf(
+        "save: %.3f s (of which 0.250 s the fixed pause, %.3f s without it), peak %+ld MiB over idle\n", save,
+        save - 0.25, (statusKiB("VmHWM:") - idle) / 1024);
     return 0;
 }

@@ -77,7 +77,8 @@ bool saveWholeFile(const QString& path, const QByteArray& content, int mode, boo
     return saveWholeFile(path, once, mode, forceMode, error);
 }
 
-bool saveWholeFile(const QString& path, const ContentPieces& nextPiece, int mode, bool forceMode, QString* error)
+bool saveWholeFile(
+    const QString& path, const ContentPieces& nextPiece, int mode, bool forceMode, QString* error)
 {
     // The target of a link is replaced, not the link.
     QString target = path;

@@ -21,7 +21,8 @@ bool saveWholeFile(const QString& path, const QByteArray& content, int mode, boo
 // The same with the content made piece by piece, so a large file needs no copy of itself in
 // memory: `nextPiece` gives the next bytes to write, an empty view when there are no more.
 using ContentPieces = std::function<QByteArrayView()>;
-bool saveWholeFile(const QString& path, const ContentPieces& nextPiece, int mode, bool forceMode, QString* error);
+bool saveWholeFile(
+    const QString& path, const ContentPieces& nextPiece, int mode, bool forceMode, QString* error);
 
 // Appends to the file at path, creating it with the permission bits `mode` when missing. The
 // bytes appended are what `compose` returns for the file's size before the call and its last

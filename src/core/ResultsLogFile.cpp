@@ -96,7 +96,8 @@ qint64 countLineEnds(QFile& file)
         const qint64 got = file.read(piece.data(), piece.size());
         if (got <= 0)
             return got < 0 ? -1 : ends;
-        ends += std::count_if(piece.constData(), piece.constData() + got, [](char c) { return c == '\n' || c == '\r'; });
+        ends += std::count_if(
+            piece.constData(), piece.constData() + got, [](char c) { return c == '\n' || c == '\r'; });
     }
 }
 

@@ -231,7 +231,8 @@ bool Controller::saveLog()
     Window_PleaseWait::showBusy(QStringLiteral("Saving Changes To Log File"));
     QThread::msleep(250);
     QString error;
-    const bool saved = core::saveResultsLog(Globals::LogFile, rows_->records(), keptLines_, sizeRead_, &error);
+    const bool saved
+        = core::saveResultsLog(Globals::LogFile, rows_->records(), keptLines_, sizeRead_, &error);
     Window_PleaseWait::closeBusy();
     if (!saved) {
         Globals::Vq_MsgBox(error, QStringLiteral("Save Changes"));

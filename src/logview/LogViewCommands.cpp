@@ -27,7 +27,8 @@ std::vector<bool> Controller::selectedRows() const
     if (!model)
         return selected;
     for (const QItemSelectionRange& range : model->selection())
-        for (int row = std::max(0, range.top()); row <= range.bottom() && size_t(row) < selected.size(); ++row)
+        for (int row = std::max(0, range.top()); row <= range.bottom() && size_t(row) < selected.size();
+             ++row)
             selected[size_t(row)] = true;
     return selected;
 }
@@ -143,7 +144,8 @@ QString Controller::copyText(bool withHeader, bool removeRows)
     if (withHeader || !removeRows) {
         for (int i = 0; i < rows_->count(); ++i)
             if (selected[size_t(i)])
-                text += core::quotedFieldLine(rows_->records()[size_t(i)].cells()) + QLatin1String(core::kLineEnd);
+                text += core::quotedFieldLine(rows_->records()[size_t(i)].cells())
+                    + QLatin1String(core::kLineEnd);
     }
     if (removeRows)
         rows_->removeMarkedRows(selected);

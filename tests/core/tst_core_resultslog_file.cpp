@@ -315,7 +315,8 @@ void TestResultsLogFile::saveAfterTheFileWasStartedAnew()
     QVERIFY(QFile::remove(path));
     const QStringList fresh = record("fresh", "0.1", "");
     QVERIFY(core::appendResultsLog(path, { fresh }));
-    QVERIFY(core::saveResultsLog(path, { content.rows.front() }, content.keptLines, content.sizeRead, nullptr));
+    QVERIFY(
+        core::saveResultsLog(path, { content.rows.front() }, content.keptLines, content.sizeRead, nullptr));
     const QList<QByteArray> saved = readFile(path).split('\n');
     QCOMPARE(saved.size(), 4);
     QCOMPARE(saved[1] + "\n", line(many[0]));
@@ -331,7 +332,8 @@ void TestResultsLogFile::saveOfAnUnreadableFileFailsAndKeepsIt()
     QList<QByteArray> kept;
     qint64 size = 10;
     QString error;
-    QVERIFY(!core::saveResultsLog(path, { core::ResultsLogRecord(record("a", "1", "")) }, kept, size, &error));
+    QVERIFY(
+        !core::saveResultsLog(path, { core::ResultsLogRecord(record("a", "1", "")) }, kept, size, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(size, qint64(10));

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QItemSelectionModel>
 #include <QTreeView>
 
 namespace {
@@ -306,6 +306,13 @@ void TestLogView::sortKeys()
     for (int i = 0; i < rowCount(); ++i)
         got << cell(i, column);
     QCOMPARE(got, ascending);
+    // The compare-rows handler agrees: it orders the number columns and leaves text to the list.
+    const bool textColumn = column == 21;
+    for (int i = 0; i + 1 < rowCount(); ++i) {
+        int result = 2;
+        QCOMPARE(log().Listbox_Log_CompareRows(i, i + 1, column, result), !textColumn);
+        QCOMPARE(result, textColumn ? 2 : -1);
+    }
 }
 
 void TestLogView::sortFollowsChangedCells()
@@ -323,8 +330,12 @@ void TestLogView::sortFollowsChangedCells()
             got << cell(i, 14);
         return got;
     };
+    select(0); // 3.00: the selection follows its row
     app::sortListbox(list(), 14, Qt::AscendingOrder);
     QCOMPARE(column(), QStringList({ "1.00", "2.00", "3.00" }));
+    QVERIFY(isSelected(2));
+    QCOMPARE(selectedCount(), 1);
+    list()->clearSelection();
     app::sortListbox(list(), 14, Qt::DescendingOrder);
     QCOMPARE(column(), QStringList({ "3.00", "2.00", "1.00" }));
     QVERIFY(list()->model()->setData(log().rows().index(0, 14), QStringLiteral("1,500.00")));
