@@ -296,6 +296,16 @@ void ResultsLogRecord::appendFileLine(QByteArray& out) const
 {
     const std::string roundTrip
         = formatPicture(logCellNumber(cellBytes(kResultsLogRoundTripColumn)) / 1000, "#####0.0####");
+    appendQuotedLine(out, QByteArrayView(roundTrip.data(), qsizetype(roundTrip.size())));
+}
+
+void ResultsLogRecord::appendListLine(QByteArray& out) const
+{
+    appendQuotedLine(out, cellBytes(kResultsLogRoundTripColumn));
+}
+
+void ResultsLogRecord::appendQuotedLine(QByteArray& out, QByteArrayView roundTrip) const
+{
     const qsizetype cells = bytes_.size() - cellBytes(kResultsLogRoundTripColumn).size();
     const qsizetype at = out.size();
     out.resize(at + cells + qsizetype(roundTrip.size()) + 3 * (kResultsLogFieldCount - 1) + 2);
@@ -306,13 +316,8 @@ void ResultsLogRecord::appendFileLine(QByteArray& out) const
             std::memcpy(p, "\",\"", 3);
             p += 3;
         }
-        if (c == kResultsLogRoundTripColumn) {
-            std::memcpy(p, roundTrip.data(), roundTrip.size());
-            p += roundTrip.size();
-            continue;
-        }
         // As cleanQuotedField: nothing in a cell may end its field or its line.
-        for (const char b : cellBytes(c))
+        for (const char b : c == kResultsLogRoundTripColumn ? roundTrip : cellBytes(c))
             *p++ = b == '"' ? '\'' : (b == '\r' || b == '\n' || b == '\t') ? ' ' : b;
     }
     *p = '"';

@@ -55,8 +55,11 @@ public:
     // Appends the record's line as a save writes it (no end of line): every cell cleaned as
     // cleanQuotedField does, the round-trip cell back in seconds.
     void appendFileLine(QByteArray& out) const;
+    // The same with the cells as the list shows them, as the list's copies hold them.
+    void appendListLine(QByteArray& out) const;
 
 private:
+    void appendQuotedLine(QByteArray& out, QByteArrayView roundTrip) const;
     qsizetype start(int column) const { return column == 0 ? 0 : ends_[column - 1]; }
 
     QByteArray bytes_;

@@ -44,13 +44,30 @@ double unitFactor(const QString& lastThree)
     return 1;
 }
 
+bool ascii(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 128; });
+}
+
 double sizeKey(QByteArrayView cell)
 {
     const QByteArrayView tail = cell.last(std::min<qsizetype>(3, cell.size()));
-    const bool ascii = std::all_of(tail.begin(), tail.end(), [](char c) { return uchar(c) < 128; });
     // The last three characters; bytes stand for them while they are ASCII.
-    const QString lastThree = ascii ? QString::fromLatin1(tail) : QString::fromUtf8(cell).right(3);
+    const QString lastThree = ascii(tail) ? QString::fromLatin1(tail) : QString::fromUtf8(cell).right(3);
     return core::logCellNumber(cell) * unitFactor(lastThree);
+}
+
+// QString::compare without regard to case, for two ASCII texts.
+int compareAsciiNoCase(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const uchar x = uchar(a[i]) >= 'A' && uchar(a[i]) <= 'Z' ? uchar(a[i]) + 32 : uchar(a[i]);
+        const uchar y = uchar(b[i]) >= 'A' && uchar(b[i]) <= 'Z' ? uchar(b[i]) + 32 : uchar(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 } // namespace
@@ -221,6 +238,13 @@ void LogRows::sort(int column, Qt::SortOrder order)
             keys[size_t(i)] = *logSortKey(column, cellBytes(i, column));
         std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
             return ascending ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(a)] > keys[size_t(b)];
+        });
+    } else if (std::all_of(m_rows.begin(), m_rows.end(),
+                   [column](const core::ResultsLogRecord& row) { return ascii(row.cellBytes(column)); })) {
+        // Plain ASCII cells (the usual case) are compared as they are held.
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+            const int result = compareAsciiNoCase(cellBytes(a, column), cellBytes(b, column));
+            return ascending ? result < 0 : result > 0;
         });
     } else {
         std::vector<QString> keys(static_cast<size_t>(n));

@@ -137,19 +137,21 @@ void Controller::selectAll(bool selected)
 
 QString Controller::copyText(bool withHeader, bool removeRows)
 {
-    QString text;
+    QByteArray text;
     if (withHeader)
-        text += core::quotedFieldLine(core::resultsLogListHeadings()) + QLatin1String(core::kLineEnd);
+        text += core::quotedFieldLine(core::resultsLogListHeadings()).toUtf8() + core::kLineEnd;
     const std::vector<bool> selected = selectedRows();
     if (withHeader || !removeRows) {
-        for (int i = 0; i < rows_->count(); ++i)
-            if (selected[size_t(i)])
-                text += core::quotedFieldLine(rows_->records()[size_t(i)].cells())
-                    + QLatin1String(core::kLineEnd);
+        for (int i = 0; i < rows_->count(); ++i) {
+            if (!selected[size_t(i)])
+                continue;
+            rows_->records()[size_t(i)].appendListLine(text);
+            text += core::kLineEnd;
+        }
     }
     if (removeRows)
         rows_->removeMarkedRows(selected);
-    return text;
+    return QString::fromUtf8(text);
 }
 
 void Controller::copyRows(bool withHeader)

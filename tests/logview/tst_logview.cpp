@@ -287,6 +287,11 @@ void TestLogView::sortKeys_data()
     QTest::newRow("speed") << 14 << QStringList { "1,234.56", "987.00", "15.5" }
                            << QStringList { "15.5", "987.00", "1,234.56" };
     QTest::newRow("text") << 21 << QStringList { "b", "C", "a" } << QStringList { "a", "b", "C" };
+    QTest::newRow("text, not all ASCII")
+        << 22 << QStringList { QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "b", "A" }
+        << QStringList { "A", "b", QString::fromUtf8("\xc3\xa9t\xc3\xa9") };
+    QTest::newRow("text, longer after equal start")
+        << 1 << QStringList { "pc-10", "PC-1", "pc-2" } << QStringList { "PC-1", "pc-10", "pc-2" };
 }
 
 void TestLogView::sortKeys()
@@ -307,7 +312,7 @@ void TestLogView::sortKeys()
         got << cell(i, column);
     QCOMPARE(got, ascending);
     // The compare-rows handler agrees: it orders the number columns and leaves text to the list.
-    const bool textColumn = column == 21;
+    const bool textColumn = column == 1 || column >= 20;
     for (int i = 0; i + 1 < rowCount(); ++i) {
         int result = 2;
         QCOMPARE(log().Listbox_Log_CompareRows(i, i + 1, column, result), !textColumn);
