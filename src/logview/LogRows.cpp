@@ -3,6 +3,7 @@
 #include "core/ResultsLog.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace logview {
@@ -57,16 +58,19 @@ double sizeKey(QByteArrayView cell)
     return core::logCellNumber(cell) * unitFactor(lastThree);
 }
 
-// QString::compare without regard to case, for two ASCII texts.
-int compareAsciiNoCase(QByteArrayView a, QByteArrayView b)
+uchar lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? uchar(c + 32) : uchar(c);
+}
+
+// Byte by byte as unsigned values, then the shorter first: for ASCII texts in lower case the
+// order of QString::compare without regard to case.
+int compareBytes(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const uchar x = uchar(a[i]) >= 'A' && uchar(a[i]) <= 'Z' ? uchar(a[i]) + 32 : uchar(a[i]);
-        const uchar y = uchar(b[i]) >= 'A' && uchar(b[i]) <= 'Z' ? uchar(b[i]) + 32 : uchar(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
+    if (common > 0)
+        if (const int result = std::memcmp(a.data(), b.data(), size_t(common)); result != 0)
+            return result;
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
@@ -241,9 +245,26 @@ void LogRows::sort(int column, Qt::SortOrder order)
         });
     } else if (std::all_of(m_rows.begin(), m_rows.end(),
                    [column](const core::ResultsLogRecord& row) { return ascii(row.cellBytes(column)); })) {
-        // Plain ASCII cells (the usual case) are compared as they are held.
+        // Plain ASCII cells (the usual case): their lower case side by side in one block, so the
+        // comparisons stay in a small stretch of memory.
+        qsizetype total = 0;
+        for (int i = 0; i < n; ++i)
+            total += cellBytes(i, column).size();
+        QByteArray lowered(total, Qt::Uninitialized);
+        std::vector<qsizetype> starts(static_cast<size_t>(n) + 1);
+        char* out = lowered.data();
+        for (int i = 0; i < n; ++i) {
+            starts[size_t(i)] = out - lowered.constData();
+            for (const char c : cellBytes(i, column))
+                *out++ = char(lowerAscii(c));
+        }
+        starts[size_t(n)] = total;
+        auto key = [&](int row) {
+            return QByteArrayView(lowered).sliced(
+                starts[size_t(row)], starts[size_t(row) + 1] - starts[size_t(row)]);
+        };
         std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-            const int result = compareAsciiNoCase(cellBytes(a, column), cellBytes(b, column));
+            const int result = compareBytes(key(a), key(b));
             return ascending ? result < 0 : result > 0;
         });
     } else {
