@@ -343,6 +343,25 @@ private slots:
         QVERIFY(gStatus.isEmpty());
     }
 
+    // The largest test saved and opened again: every packet comes back.
+    void largestTestRoundTrip()
+    {
+        w->CheckBox_TestWrite->setChecked(true);
+        w->CheckBox_TestRead->setChecked(true);
+        setPackets(1000);
+        const Summary before = summary();
+        nextFile = work.filePath("largest.csv");
+        files().PushButton_Save_Action();
+        QCOMPARE(readFile(nextFile).count('\n'), 22 + 1000);
+        w->PushButton_Clear->click();
+        boxes.clear();
+        files().PushButton_Open_Action();
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(wPS.size(), 1001);
+        QCOMPARE(rTPP.size(), 1001);
+        QCOMPARE(summary(), before);
+    }
+
     // Cancelling either dialog writes, shows and changes nothing.
     void cancelledDialogs()
     {
