@@ -79,7 +79,8 @@ QByteArray writeResultsFile(const ResultsFileData& d)
     qint64 n = 0;
     for (const ResultsFilePacket& p : d.packetRows)
         lines.append({ QStringLiteral("@Packet") + number(++n), p.length, p.writeTime, p.readTime });
-    lines.append({ QStringLiteral("Time To Complete:"), QString(), d.writeTimeToComplete, d.readTimeToComplete });
+    lines.append(
+        { QStringLiteral("Time To Complete:"), QString(), d.writeTimeToComplete, d.readTimeToComplete });
 
     QByteArray out;
     for (const QStringList& fields : lines) {
@@ -184,7 +185,7 @@ ResultsFileLine readResultsLine(const QString& raw)
             return with(K::Other);
         out.number = n;
         const double length = plainNumber(QString(f2).remove(QLatin1Char(',')));
-        out.length = length <= 0 ? 0
+        out.length = length <= 0               ? 0
             : length >= 18446744073709551615.0 ? std::numeric_limits<quint64>::max()
                                                : quint64(length);
         out.writeTime = plainNumber(f3);
@@ -199,7 +200,8 @@ bool readResultsFile(const QByteArray& bytes, QList<ResultsFileLine>* lines, QSt
     lines->clear();
     if (bytes.size() > kResultsFileMaxBytes) {
         if (error)
-            *error = QStringLiteral("The file is larger than %1 MB.").arg(kResultsFileMaxBytes / (1024 * 1024));
+            *error
+                = QStringLiteral("The file is larger than %1 MB.").arg(kResultsFileMaxBytes / (1024 * 1024));
         return false;
     }
     // A line ends at LF, CR LF or a lone CR.

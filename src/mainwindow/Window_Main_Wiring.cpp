@@ -213,8 +213,8 @@ void Window_Main::connectHandlers()
         "PushButton_Clear_Action", &results::Controller::PushButton_Clear_Action);
     app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::detailsWanted, results_.get(),
         "PopulateDetailListbox", &results::Controller::PopulateDetailListbox);
-    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::summaryWanted, results_.get(),
-        "DisplayResults", [] {
+    app::connectHandler(
+        resultsFiles_.get(), &resultsfiles::Controller::summaryWanted, results_.get(), "DisplayResults", [] {
             Globals::DisplayWriteResults();
             Globals::DisplayReadResults();
         });

@@ -94,7 +94,10 @@ public:
         g.setPen(Qt::black);
     }
 
-    void footer() { centred(QStringLiteral("Page ") + QString::number(page), (linesPerPage - 1) * lineHeight); }
+    void footer()
+    {
+        centred(QStringLiteral("Page ") + QString::number(page), (linesPerPage - 1) * lineHeight);
+    }
 
     void title(const QString& date)
     {

@@ -66,7 +66,8 @@ QString chooseFile(FileDialogKind kind, const QString& title, const QString& fol
 void useDocumentsFolderIfUnset()
 {
     if (gFolder.isEmpty())
-        gFolder = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        gFolder
+            = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 // The permission bits a new file gets from the user's file-creation mask.
@@ -115,7 +116,8 @@ Controller::Controller(MainControls& controls)
 void Controller::PushButton_Save_Action()
 {
     useDocumentsFolderIfUnset();
-    const QString chosen = chooseFile(FileDialogKind::Save, QStringLiteral("Save Kavo Results as..."), gFolder);
+    const QString chosen
+        = chooseFile(FileDialogKind::Save, QStringLiteral("Save Kavo Results as..."), gFolder);
     if (chosen.isEmpty())
         return;
     const QFileInfo info(chosen);
@@ -158,7 +160,8 @@ void Controller::PushButton_Save_Action()
     const int readColumn = int(headings.indexOf(QStringLiteral("Read Time")));
     if (const auto* rows = dynamic_cast<const widgets::TextRows*>(w.Listbox_Details->model())) {
         for (int r = 0; r < rows->count(); ++r)
-            d.packetRows.append({ rows->text(r, lengthColumn), rows->text(r, writeColumn), rows->text(r, readColumn) });
+            d.packetRows.append(
+                { rows->text(r, lengthColumn), rows->text(r, writeColumn), rows->text(r, readColumn) });
     }
     d.writeTimeToComplete = w.Label_Write3->text();
     d.readTimeToComplete = w.Label_Read3->text();
@@ -168,8 +171,9 @@ void Controller::PushButton_Save_Action()
     QString reason;
     if (!core::saveWholeFile(path, core::writeResultsFile(d), newFileMode(), false, &reason)) {
         AddToDebugFile(QStringLiteral("Results file ") + path + QStringLiteral(" not saved: ") + reason);
-        Vq_MsgBox(QStringLiteral("Error saving file ") + path + QStringLiteral(".") + QLatin1String(core::kLineEnd)
-            + QLatin1String(core::kLineEnd) + QStringLiteral("Results were not saved."));
+        Vq_MsgBox(QStringLiteral("Error saving file ") + path + QStringLiteral(".")
+            + QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd)
+            + QStringLiteral("Results were not saved."));
         return;
     }
     Vq_MsgBox(QStringLiteral("File ") + path + QStringLiteral(" saved successfully"));
@@ -178,7 +182,8 @@ void Controller::PushButton_Save_Action()
 void Controller::PushButton_Open_Action()
 {
     useDocumentsFolderIfUnset();
-    const QString chosen = chooseFile(FileDialogKind::Open, QStringLiteral("Open Past Kavo Results..."), gFolder);
+    const QString chosen
+        = chooseFile(FileDialogKind::Open, QStringLiteral("Open Past Kavo Results..."), gFolder);
     if (chosen.isEmpty())
         return;
     const QFileInfo info(chosen);
@@ -194,8 +199,8 @@ void Controller::PushButton_Open_Action()
     QList<core::ResultsFileLine> lines;
     if (!readWholeFile(path, &bytes, &reason) || !core::readResultsFile(bytes, &lines, &reason)) {
         AddToDebugFile(QStringLiteral("Results file ") + path + QStringLiteral(" not opened: ") + reason);
-        Vq_MsgBox(QStringLiteral("Error accessing file ") + path + QStringLiteral(".") + QLatin1String(core::kLineEnd)
-            + QLatin1String(core::kLineEnd) + reason);
+        Vq_MsgBox(QStringLiteral("Error accessing file ") + path + QStringLiteral(".")
+            + QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd) + reason);
         return;
     }
 
@@ -275,7 +280,8 @@ void Controller::apply(const core::ResultsFileLine& line, QString* date)
     case K::Packets: {
         w.TextField_Packets->setText(line.text);
         // A count outside what a test can have sizes nothing, so no packet line is taken.
-        const bool fits = gPackets >= core::kResultsFileMinPackets && gPackets <= core::kResultsFileMaxPackets;
+        const bool fits
+            = gPackets >= core::kResultsFileMinPackets && gPackets <= core::kResultsFileMaxPackets;
         const qsizetype size = fits ? qsizetype(gPackets) + 1 : 0;
         if (gTestWrite && fits) {
             wTPP = QList<double>(size, 0.0);

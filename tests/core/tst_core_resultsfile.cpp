@@ -103,9 +103,10 @@ private slots:
         for (const auto& l : lines)
             kinds << l.kind;
         QCOMPARE(kinds,
-            (QList<K> { K::Date, K::Other, K::IPv4, K::IPv6, K::Tcp, K::Udp, K::Mac, K::KavoServer, K::TestWrite,
-                K::TestRead, K::Location, K::VaryPacketSizes, K::SliderMin, K::SliderMax, K::Seconds, K::Packets,
-                K::LogNotes, K::Other, K::Other, K::Status, K::Other, K::Packet, K::Packet, K::TimeToComplete }));
+            (QList<K> { K::Date, K::Other, K::IPv4, K::IPv6, K::Tcp, K::Udp, K::Mac, K::KavoServer,
+                K::TestWrite, K::TestRead, K::Location, K::VaryPacketSizes, K::SliderMin, K::SliderMax,
+                K::Seconds, K::Packets, K::LogNotes, K::Other, K::Other, K::Status, K::Other, K::Packet,
+                K::Packet, K::TimeToComplete }));
         QCOMPARE(lines[0].text, QStringLiteral("2026-12-13 21:30:05"));
         QVERIFY(lines[2].flag);
         QVERIFY(!lines[3].flag);
@@ -133,22 +134,27 @@ private slots:
         QTest::addColumn<bool>("flag");
         QTest::addColumn<qint64>("number");
 
-        QTest::newRow("date in small letters") << "\"date & time:\",\"x\"" << K::Date << "x" << false << qint64(0);
-        QTest::newRow("notes in capitals") << "\"LOG NOTES:\",\"n\"" << K::LogNotes << "n" << false << qint64(0);
-        QTest::newRow("flag true any case") << "\"Kavo Server:\",\"tRuE\"" << K::KavoServer << "" << true << qint64(0);
-        QTest::newRow("flag other text") << "\"Kavo Server:\",\"yes\"" << K::KavoServer << "" << false << qint64(0);
+        QTest::newRow("date in small letters")
+            << "\"date & time:\",\"x\"" << K::Date << "x" << false << qint64(0);
+        QTest::newRow("notes in capitals")
+            << "\"LOG NOTES:\",\"n\"" << K::LogNotes << "n" << false << qint64(0);
+        QTest::newRow("flag true any case")
+            << "\"Kavo Server:\",\"tRuE\"" << K::KavoServer << "" << true << qint64(0);
+        QTest::newRow("flag other text")
+            << "\"Kavo Server:\",\"yes\"" << K::KavoServer << "" << false << qint64(0);
         QTest::newRow("test, other") << "\"Test Both:\",\"True\"" << K::Other << "" << true << qint64(0);
-        QTest::newRow("min position 0") << "\"Packet Size (Min):\",\"0\",\"0\"" << K::SliderMin << "" << false
-                                        << qint64(0);
-        QTest::newRow("max position 63.9") << "\"Packet Size (Max):\",\"1\",\"63.9\"" << K::SliderMax << "" << false
-                                           << qint64(63);
-        QTest::newRow("position 64 ignored") << "\"Packet Size (Min):\",\"1\",\"64\"" << K::Other << "" << false
-                                             << qint64(0);
-        QTest::newRow("position -1 ignored") << "\"Packet Size (Max):\",\"1\",\"-1\"" << K::Other << "" << false
-                                             << qint64(0);
+        QTest::newRow("min position 0")
+            << "\"Packet Size (Min):\",\"0\",\"0\"" << K::SliderMin << "" << false << qint64(0);
+        QTest::newRow("max position 63.9")
+            << "\"Packet Size (Max):\",\"1\",\"63.9\"" << K::SliderMax << "" << false << qint64(63);
+        QTest::newRow("position 64 ignored")
+            << "\"Packet Size (Min):\",\"1\",\"64\"" << K::Other << "" << false << qint64(0);
+        QTest::newRow("position -1 ignored")
+            << "\"Packet Size (Max):\",\"1\",\"-1\"" << K::Other << "" << false << qint64(0);
         QTest::newRow("packets") << "\"Packets:\",\"99999999999\"" << K::Packets << "99999999999" << false
                                  << qint64(0);
-        QTest::newRow("packet 0 ignored") << "\"@Packet0\",\"1\",\"1\",\"1\"" << K::Other << "" << false << qint64(0);
+        QTest::newRow("packet 0 ignored")
+            << "\"@Packet0\",\"1\",\"1\",\"1\"" << K::Other << "" << false << qint64(0);
         QTest::newRow("negative packet ignored")
             << "\"@Packet-5\",\"1\",\"1\",\"1\"" << K::Other << "" << false << qint64(0);
         QTest::newRow("packet over the largest count ignored")
@@ -159,8 +165,8 @@ private slots:
                                      << qint64(1000);
         QTest::newRow("no outer quotes") << "XDATE & Time:\",\"v\"" << K::Date << "v" << false << qint64(0);
         QTest::newRow("unknown key") << "\"Computer Name:\",\"c\"" << K::Other << "" << false << qint64(0);
-        QTest::newRow("extra fields dropped") << "\"Status:\",\"a\",\"b\",\"c\",\"d\"" << K::Status << "a" << false
-                                              << qint64(0);
+        QTest::newRow("extra fields dropped")
+            << "\"Status:\",\"a\",\"b\",\"c\",\"d\"" << K::Status << "a" << false << qint64(0);
     }
 
     void keysAndValues()
@@ -188,9 +194,11 @@ private slots:
         QCOMPARE(l.writeTime, 0.5);
         QCOMPARE(l.readTime, 0.0);
         // Another separator ends the number there; a negative length is none.
-        QCOMPARE(core::readResultsLine(QStringLiteral("\"@Packet1\",\"1.000.000\",\"\",\"\"")).length, quint64(1));
+        QCOMPARE(
+            core::readResultsLine(QStringLiteral("\"@Packet1\",\"1.000.000\",\"\",\"\"")).length, quint64(1));
         QCOMPARE(core::readResultsLine(QStringLiteral("\"@Packet1\",\"-5\",\"\",\"\"")).length, quint64(0));
-        QCOMPARE(core::readResultsLine(QStringLiteral("\"@Packet1\",\"99999999999999999999999\",\"\",\"\"")).length,
+        QCOMPARE(core::readResultsLine(QStringLiteral("\"@Packet1\",\"99999999999999999999999\",\"\",\"\""))
+                     .length,
             std::numeric_limits<quint64>::max());
     }
 

@@ -86,18 +86,20 @@ int pdfPages(const QString& pdf)
 // The image lines of `pdfimages -list` (after its two heading lines).
 int pdfImages(const QString& pdf)
 {
-    const QStringList lines = run(QStringLiteral("pdfimages"), { "-list", pdf }).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines
+        = run(QStringLiteral("pdfimages"), { "-list", pdf }).split('\n', Qt::SkipEmptyParts);
     return int(lines.size()) - 2;
 }
 
-// Whether the page's title reads "Pelvane Results  (" and then `rest` (up to its first blank). pdftotext makes one blank of
-// any gap between words, so the two blanks before "(" are told by the gap: twice the one between
-// "Pelvane" and "Results".
+// Whether the page's title reads "Pelvane Results  (" and then `rest` (up to its first blank). pdftotext
+// makes one blank of any gap between words, so the two blanks before "(" are told by the gap: twice the one
+// between "Pelvane" and "Results".
 bool hasTitle(const QString& pdf, int page, const QString& rest)
 {
     const QString words = run(QStringLiteral("pdftotext"),
         { "-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, QStringLiteral("-") });
-    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" [^>]* xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" [^>]* xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
     QList<std::tuple<double, double, QString>> list;
     for (auto it = word.globalMatch(words); it.hasNext();) {
         const auto m = it.next();
@@ -107,7 +109,8 @@ bool hasTitle(const QString& pdf, int page, const QString& rest)
         const auto& [x0, x1, a] = list[i];
         const auto& [y0, y1, b] = list[i + 1];
         const auto& [z0, z1, c] = list[i + 2];
-        if (a != QLatin1String("Pelvane") || b != QLatin1String("Results") || c != rest.section(QLatin1Char(' '), 0, 0))
+        if (a != QLatin1String("Pelvane") || b != QLatin1String("Results")
+            || c != rest.section(QLatin1Char(' '), 0, 0))
             continue;
         const double one = y0 - x1;
         const double two = z0 - y1;
@@ -167,9 +170,9 @@ class TstResultsFiles : public QObject {
     Summary summary()
     {
         Summary s;
-        for (QLabel* l : { w->Label_Write1, w->Label_Write2, w->Label_Write3, w->Label_Write4, w->Label_Write5,
-                 w->Label_WriteSpeed, w->Label_Read1, w->Label_Read2, w->Label_Read3, w->Label_Read4,
-                 w->Label_Read5, w->Label_ReadSpeed, w->Label_Date, w->Label_Status })
+        for (QLabel* l : { w->Label_Write1, w->Label_Write2, w->Label_Write3, w->Label_Write4,
+                 w->Label_Write5, w->Label_WriteSpeed, w->Label_Read1, w->Label_Read2, w->Label_Read3,
+                 w->Label_Read4, w->Label_Read5, w->Label_ReadSpeed, w->Label_Date, w->Label_Status })
             s.labels << l->text();
         w->results().PopulateDetailListbox();
         s.rows = rowsOf(w->Listbox_Details);
@@ -189,15 +192,17 @@ private slots:
     {
         QVERIFY(work.isValid());
         setMsgBoxSeam([this](const QString& m, const QString&) { boxes << m; });
-        resultsfiles::setFileDialogSeam([this](resultsfiles::FileDialogKind kind, const QString& title,
-                                            const QString& prompt, const QString& folder, const QString& type) {
-            dialogs << kind;
-            dialogTitles << title;
-            dialogFolder = folder;
-            if (prompt != QLatin1String("Filename for Kavo Results") || type != QLatin1String("CSV File (*.csv)"))
-                return QString();
-            return nextFile;
-        });
+        resultsfiles::setFileDialogSeam(
+            [this](resultsfiles::FileDialogKind kind, const QString& title, const QString& prompt,
+                const QString& folder, const QString& type) {
+                dialogs << kind;
+                dialogTitles << title;
+                dialogFolder = folder;
+                if (prompt != QLatin1String("Filename for Kavo Results")
+                    || type != QLatin1String("CSV File (*.csv)"))
+                    return QString();
+                return nextFile;
+            });
         resultsfiles::setPrintDialogSeam([this](QPrinter& printer) {
             if (nextPdf.isEmpty())
                 return false;
@@ -271,7 +276,8 @@ private slots:
             "\"Test Write:\",\"True\"",
             "\"Test Read:\",\"True\"",
             "\"Folder or Server IP:\",\"" + folder + "\"",
-            QString("\"Vary Packet Sizes:\",\"%1\"").arg(w->CheckBox_VaryPacketSize->isChecked() ? "True" : "False"),
+            QString("\"Vary Packet Sizes:\",\"%1\"")
+                .arg(w->CheckBox_VaryPacketSize->isChecked() ? "True" : "False"),
             "\"Packet Size (Min):\",\"1000000\",\"28\"",
             "\"Packet Size (Max):\",\"1000000\",\"28\"",
             "\"Seconds:\",\"" + w->TextField_Seconds->text() + "\"",
@@ -285,10 +291,12 @@ private slots:
         QCOMPARE(lines.mid(0, 21), expected);
         for (int k = 1; k <= 3; ++k) {
             const QStringList& row = before.rows[k - 1];
-            QCOMPARE(lines[20 + k], QString("\"@Packet%1\",\"1,000,000\",\"%2\",\"%3\"").arg(k).arg(row[4], row[5]));
+            QCOMPARE(lines[20 + k],
+                QString("\"@Packet%1\",\"1,000,000\",\"%2\",\"%3\"").arg(k).arg(row[4], row[5]));
         }
         QCOMPARE(lines[24],
-            "\"Time To Complete:\",\"\",\"" + w->Label_Write3->text() + "\",\"" + w->Label_Read3->text() + "\"");
+            "\"Time To Complete:\",\"\",\"" + w->Label_Write3->text() + "\",\"" + w->Label_Read3->text()
+                + "\"");
 
         // The same save under a German locale gives the same bytes.
         const QLocale oldDefault;
@@ -450,9 +458,11 @@ private slots:
         QVERIFY(writeFile(path,
             "\"Test Write:\",\"True\"\n\"Test Read:\",\"False\"\n"
             "\"Packets:\",\"3\"\n"
-            "\"@Packet-1\",\"7\",\"1\",\"1\"\n\"@Packet0\",\"7\",\"1\",\"1\"\n\"@Packet4\",\"7\",\"1\",\"1\"\n"
+            "\"@Packet-1\",\"7\",\"1\",\"1\"\n\"@Packet0\",\"7\",\"1\",\"1\"\n\"@Packet4\",\"7\",\"1\","
+            "\"1\"\n"
             "\"@Packet2\",\"2,000\",\"0.5\",\"9\"\n"
-            "\"Folder or Server IP:\",\"/tmp/a|b\"\n\"TCP:\",\"True\",\"12,34\"\n\"UDP:\",\"False\",\"5|6\"\n"));
+            "\"Folder or Server "
+            "IP:\",\"/tmp/a|b\"\n\"TCP:\",\"True\",\"12,34\"\n\"UDP:\",\"False\",\"5|6\"\n"));
         const QString recordBefore = SharedSettings;
         files().PushButton_Open_Action();
         QVERIFY(boxes.isEmpty());
@@ -493,11 +503,12 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
         const QString text = pdfText(pdf);
         QVERIFY(hasTitle(pdf, 1, QStringLiteral("(2026-12-13 21:00:00)")));
-        for (const char* want : { "Pelvane Results (2026-12-13 21:00:00)", "Computer Name:", "IP Address:",
-                 "MAC Address:", "Packet Size (Min):", "Packet Size (Max):", "Packets (1-1000):", "Folder:",
-                 "Status:", "Log Notes:", "Writing (Upload)", "Reading (Download)", "Packet Size (Bytes):",
-                 "Time / Packet:", "Time to complete:", "Bytes per second:", "Bits per second:",
-                 "-------------------------", "Mbps (Average)", "Pack", "Write Speed", "Read Time", "Page 1" })
+        for (const char* want : { "Pelvane Results (2026-12-13 21:00:00)",
+                 "Computer Name:", "IP Address:", "MAC Address:", "Packet Size (Min):", "Packet Size (Max):",
+                 "Packets (1-1000):", "Folder:", "Status:", "Log Notes:", "Writing (Upload)",
+                 "Reading (Download)", "Packet Size (Bytes):", "Time / Packet:", "Time to complete:",
+                 "Bytes per second:", "Bits per second:", "-------------------------", "Mbps (Average)",
+                 "Pack", "Write Speed", "Read Time", "Page 1" })
             QVERIFY2(text.contains(QLatin1String(want)), want);
         QVERIFY(!text.contains(QLatin1String("Kavo Server IP:")));
         QVERIFY(!text.contains(QLatin1String("Seconds (1-3600):")));
