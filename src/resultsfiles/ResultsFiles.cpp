@@ -27,8 +27,6 @@
 #include <QStandardPaths>
 #include <QTreeView>
 
-#include <sys/stat.h>
-
 using namespace Globals;
 
 namespace resultsfiles {
@@ -70,12 +68,22 @@ void useDocumentsFolderIfUnset()
             = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-// The permission bits a new file gets from the user's file-creation mask.
+// The permission bits a new file gets from the user's file-creation mask, read where the system
+// shows it so the mask is never changed, even for a moment.
 int newFileMode()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return int(0666 & ~mask);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mask;
+            }
+        }
+    }
+    return 0644;
 }
 
 // The whole file, refused when it is not a plain file or is too large to be a results file.

@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <clocale>
+#include <sys/stat.h>
 
 using namespace Globals;
 
@@ -258,6 +259,12 @@ private slots:
 
         const QByteArray bytes = readFile(nextFile);
         QVERIFY(bytes.endsWith('\n'));
+        // A new file gets the bits the user's file-creation mask leaves.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat st { };
+        QCOMPARE(::stat(QFile::encodeName(nextFile).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), int(0666 & ~mask));
         const QStringList lines = QString::fromUtf8(bytes).split('\n');
         QCOMPARE(lines.size(), 22 + 3 + 1); // the last line end leaves one empty piece
         const QStringList expected {
