@@ -579,6 +579,29 @@ private slots:
         QCOMPARE(pdfImages(pdf), 1);
     }
 
+    // A chart that does not fit below the table starts a page of its own, with the title and no
+    // table header.
+    void printChartOnANewPage()
+    {
+        w->CheckBox_PrintDetails->setChecked(true);
+        setPackets(30);
+        w->Label_Date->setText(QStringLiteral("2026-12-13 23:00:00"));
+        const QString pdf = print("chart-page.pdf");
+        QCOMPARE(pdfPages(pdf), 2);
+        const QStringList images
+            = run(QStringLiteral("pdfimages"), { "-list", pdf }).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 3);
+        QCOMPARE(images[2].simplified().section(' ', 0, 0), QStringLiteral("2"));
+        const QString first = pdfText(pdf, 1);
+        QVERIFY(first.contains(QRegularExpression(QStringLiteral("\\b30\\s+1,000,000\\s"))));
+        QVERIFY(first.contains(QLatin1String("Page 1")));
+        const QString second = pdfText(pdf, 2);
+        QVERIFY(hasTitle(pdf, 2, QStringLiteral("(2026-12-13 23:00:00)")));
+        QVERIFY(!second.contains(QLatin1String("Write Speed")));
+        QVERIFY(second.contains(QLatin1String("Page 2")));
+        QVERIFY(!second.contains(QLatin1String("Page 1")));
+    }
+
     // Cleared results still print: no rows and no chart.
     void printClearedResults()
     {
