@@ -225,6 +225,14 @@ void Window_Main::connectHandlers()
     // The e-mail page's Help button opens the help at its topic.
     app::connectHandler(email_.get(), &email::Controller::helpTopicWanted, windows_.get(),
         "Window_Help_ShowTopic", &windows::Controller::Window_Help_ShowTopic);
+    // The results e-mail notes itself in the info window and refills the per-packet table it copies.
+    app::connectHandler(email_.get(), &email::Controller::infoRowWanted, results_.get(), "AddDetails",
+        [](const QString& text, qint64 row) { Globals::AddDetails(text, row); });
+    app::connectHandler(email_.get(), &email::Controller::detailTableRefreshWanted, results_.get(),
+        "PopulateDetailListbox", &results::Controller::PopulateDetailListbox);
+    // The threshold label follows the binary mode also where moving the slider changes nothing.
+    app::connectHandler(CheckBox_BinaryMode, &QCheckBox::toggled, email_.get(), "ScrollBar_EmailBelow_ValueChanged",
+        &email::Controller::ScrollBar_EmailBelow_ValueChanged);
     // A newer version opens the update-available window; the about box's link runs the check.
     app::connectHandler(update_.get(), &update::Controller::newerVersionFound, windows_.get(),
         "Window_UpdateAvailable_ShowModal", &windows::Controller::Window_UpdateAvailable_ShowModal);
