@@ -2,8 +2,11 @@
 // The start-up action: once the main window has opened and read the settings, the main timer's
 // first tick applies the command-line options to the controls and, in a silent or automatic-start
 // run, starts the test.
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 struct MainControls;
 
@@ -25,12 +28,16 @@ public:
     // write test on for a folder test and, when silent or asked to start by itself, pushes Start.
     void runStartupAction(const QStringList& arguments, bool silent, bool autoStart);
 
+    // Where an SMTP3 value's pass phrase comes from (the settings store's phrase).
+    void setPassPhraseSource(std::function<QByteArray()> source) { passPhrase_ = std::move(source); }
+
 private:
     void pushStart(bool silent);
 
     MainControls& w;
     TestRun::Controller& testRun_;
     bool done_ = false;
+    std::function<QByteArray()> passPhrase_;
 };
 
 } // namespace cmdline

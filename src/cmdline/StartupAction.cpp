@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "cmdline/CommandLineController.h"
+#include "core/Rc4Scramble.h"
 #include "core/SecretMask.h"
 #include "core/TextBool.h"
 #include "testrun/TestRun.h"
@@ -13,10 +14,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 
 #include <exception>
@@ -34,13 +38,13 @@ void skipped(const QString& why, const QString& what)
         QStringLiteral("Command line option skipped - ") + why + QStringLiteral(": ") + what);
 }
 
-// The option as a debug line may show it: the key, and the value only for the test set-up keys
-// (an e-mail password, or a piece of one, must never reach the log, whatever shape it has).
+// The option as a debug line may show it: the key, and the value except for the e-mail keys (an
+// e-mail password, or a piece of one, must never reach the log, whatever shape it has).
 QString shown(const CommandOption& o)
 {
     if (o.secret || core::isPasswordArgument(o.key))
         return QStringLiteral("SMTP3-********");
-    return o.isTestSetup() ? o.key + QLatin1Char('-') + o.value : o.key;
+    return o.id != OptionKey::Unknown && !o.isEmail() ? o.key + QLatin1Char('-') + o.value : o.key;
 }
 
 void selectInterface(MainControls& w, const QString& mac)
@@ -72,6 +76,74 @@ void setSlider(MainControls& w, QScrollBar* slider, const CommandOption& o)
     slider->setValue(o.position);
 }
 
+void setLog(MainControls& w, const QString& value)
+{
+    if (value == QLatin1String("FALSE")) {
+        w.CheckBox_LogResults->setChecked(false);
+        return;
+    }
+    // "TRUE" keeps the all-three choice as stored; only "ALL" turns it on.
+    w.CheckBox_LogResults->setChecked(true);
+    if (value.toUpper() == QLatin1String("ALL"))
+        w.CheckBox_LogAllThree->setChecked(true);
+}
+
+void setLogFolder(MainControls& w, const CommandOption& o)
+{
+    // A folder that cannot take the log changes nothing, not even the field: the settings store
+    // saves the field, and the next start would log to a folder that does not work.
+    const QString path = QDir::fromNativeSeparators(o.value);
+    const QFileInfo folder(path);
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !folder.isDir() || !folder.isWritable()) {
+        skipped(QStringLiteral("the log folder cannot be written"), shown(o));
+        return;
+    }
+    w.TextField_LogFolder->setText(o.value);
+    Globals::LogFolder = QDir::cleanPath(folder.absoluteFilePath());
+    Globals::LogFile = Globals::LogFolder + QStringLiteral("/Kavox_Log.csv");
+}
+
+void setRepetition(MainControls& w, const CommandOption& o)
+{
+    if (o.quantityAccepted)
+        w.ScrollBar_mTestsQty->setValue(o.quantity);
+    else
+        skipped(QStringLiteral("quantity out of range"), shown(o));
+    // The delay is set also while its slider is disabled.
+    if (o.delayAccepted)
+        w.ScrollBar_mTestsDelay->setValue(o.delay);
+    else if (o.value.contains(QLatin1Char('-'))) // a quantity alone leaves the delay as it is
+        skipped(QStringLiteral("delay out of range"), shown(o));
+}
+
+void setStatistic(MainControls& w, int statistic)
+{
+    QRadioButton* const buttons[] = { w.RadioButton_Average, w.RadioButton_Maximum, w.RadioButton_Minimum };
+    buttons[qBound(0, statistic, 2)]->setChecked(true);
+}
+
+void setEmail(MainControls& w, const CommandOption& o)
+{
+    if (o.number == 0) {
+        // Off; the mode and the threshold stay as they are.
+        w.CheckBox_EmailEnable->setChecked(false);
+        return;
+    }
+    w.CheckBox_EmailEnable->setChecked(true);
+    if (o.number == 56) {
+        w.RadioButton_EmailAlways->setChecked(true);
+        return;
+    }
+    w.RadioButton_EmailBelow->setChecked(true);
+    w.ScrollBar_EmailBelow->setValue(o.position);
+}
+
+void setPassword(MainControls& w, const CommandOption& o, const PassPhrase& passPhrase)
+{
+    const QByteArray phrase = passPhrase ? passPhrase() : core::builtInPassPhrase();
+    w.TextField_EmailPassword->setText(core::restorePassword(o.value, phrase));
+}
+
 void prepareControls(MainControls& w)
 {
     QWidget* const controls[] = { w.TextField_Packets, w.TextField_LogNotes, w.CheckBox_LogResults,
@@ -88,9 +160,9 @@ void prepareControls(MainControls& w)
 
 } // namespace
 
-void applyOption(MainControls& w, const CommandOption& o)
+void applyOption(MainControls& w, const CommandOption& o, const PassPhrase& passPhrase)
 {
-    if (o.isTestSetup() && !o.accepted) {
+    if (!o.accepted) {
         skipped(QStringLiteral("value out of range"), shown(o));
         return;
     }
@@ -128,13 +200,70 @@ void applyOption(MainControls& w, const CommandOption& o)
     case OptionKey::Note:
         w.TextField_LogNotes->setText(o.value);
         break;
+    case OptionKey::CalcAs:
+        w.Vq_Dropdown_CalculateAs->setSelected(o.position);
+        break;
+    case OptionKey::Thput:
+        setStatistic(w, o.position);
+        break;
+    case OptionKey::Log:
+        setLog(w, o.value);
+        break;
+    case OptionKey::LogLoc:
+        setLogFolder(w, o);
+        break;
+    case OptionKey::Mult:
+        setRepetition(w, o);
+        break;
+    case OptionKey::Bin:
+        w.CheckBox_BinaryMode->setChecked(o.truth);
+        break;
+    case OptionKey::Del:
+        w.CheckBox_DeleteFile->setChecked(o.truth);
+        break;
+    case OptionKey::ShowDetails:
+        w.CheckBox_PrintDetails->setChecked(o.truth);
+        break;
+    case OptionKey::ShowChart:
+        w.CheckBox_PrintChart->setChecked(o.truth);
+        break;
+    case OptionKey::Chunk:
+        w.ScrollBar_ChunkSize->setValue(o.position);
+        break;
+    case OptionKey::PacketCreate:
+        w.Vq_Dropdown_PacketCreation->setSelected(o.position);
+        break;
+    case OptionKey::Email:
+        setEmail(w, o);
+        break;
+    case OptionKey::Smtp1:
+        w.TextField_EmailSMTPserver->setText(o.value);
+        break;
+    case OptionKey::Smtp2:
+        w.TextField_EmailUserName->setText(o.value);
+        break;
+    case OptionKey::Smtp3:
+        setPassword(w, o, passPhrase);
+        break;
+    case OptionKey::Smtp4:
+        w.TextField_EmailFrom->setText(o.value);
+        break;
+    case OptionKey::Smtp5:
+        w.TextField_EmailTo->setText(o.value);
+        break;
+    case OptionKey::Smtp8:
+        w.TextField_EmailSubject->setText(o.value);
+        break;
+    case OptionKey::Smtp6:
+        w.Vq_Dropdown_EmailConnEncrypt->setSelected(o.position);
+        break;
+    case OptionKey::Smtp7:
+        w.TextField_EmailPort->setText(o.value);
+        break;
     case OptionKey::Unknown:
         // The start modes were taken from the command line before the window existed.
         if (o.key != QLatin1String("SILENT"))
             skipped(QStringLiteral("unknown key"), shown(o));
-        break;
-    default:
-        skipped(QStringLiteral("not applied at start-up"), shown(o));
         break;
     }
 }
@@ -164,7 +293,7 @@ void Controller::runStartupAction(const QStringList& arguments, bool silent, boo
     for (const CommandOption& o : core::readCommandOptions(arguments)) {
         // One option that fails must not keep the others (or the test) from running.
         try {
-            applyOption(w, o);
+            applyOption(w, o, passPhrase_);
         } catch (const std::exception& e) {
             skipped(
                 QStringLiteral("failed (") + QString::fromLocal8Bit(e.what()) + QLatin1Char(')'), shown(o));

@@ -3,13 +3,21 @@
 // cmdline::Controller::TimerMain_Action, CommandLineController.h).
 #include "core/CommandOptions.h"
 
+#include <QByteArray>
+
+#include <functional>
+
 struct MainControls;
 
 namespace cmdline {
 
+// The pass phrase under which an SMTP3 value was scrambled (the settings store's).
+using PassPhrase = std::function<QByteArray()>;
+
 // Writes one option into the window's controls as the user would set them (their handlers run).
-// A test set-up option whose value is out of range, or a MAC that no row shows, changes nothing;
-// options of other areas are left to them. Every skipped option leaves one line in the debug log.
-void applyOption(MainControls& w, const core::CommandOption& option);
+// An option whose value is out of range, a MAC that no row shows, or a LOGLOC folder that cannot be
+// written changes nothing. Every skipped option leaves one line in the debug log. Without a pass
+// phrase source the built-in phrase is used.
+void applyOption(MainControls& w, const core::CommandOption& option, const PassPhrase& passPhrase = {});
 
 } // namespace cmdline

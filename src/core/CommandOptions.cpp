@@ -53,6 +53,46 @@ bool strictlyWithin(double n, double low, double high)
     return n > low && n < high;
 }
 
+int cut(double n)
+{
+    return int(clampToInt64(std::trunc(n), -2147483647, 2147483647));
+}
+
+// A number within (low, high): accepted, and its whole part as the position.
+void takeNumber(CommandOption& o, double low, double high)
+{
+    o.accepted = strictlyWithin(o.number, low, high);
+    o.position = o.accepted ? cut(o.number) : 0;
+}
+
+// THPUT: the words the generator writes (AVG, MAX, MIN, any case) or the numbers 0, 1, 2.
+void takeStatistic(CommandOption& o)
+{
+    const QString word = o.value.trimmed().toUpper();
+    const char* const words[] = { "AVG", "MAX", "MIN" };
+    for (int i = 0; i < 3; ++i) {
+        if (word == QLatin1String(words[i])) {
+            o.position = i;
+            return;
+        }
+    }
+    o.accepted = o.number == 0 || o.number == 1 || o.number == 2;
+    o.position = o.accepted ? int(o.number) : 0;
+}
+
+void takeMultiple(CommandOption& o)
+{
+    const QStringList parts = o.value.split(QLatin1Char('-'));
+    const double q = leadingNumber(parts.value(0).toStdString());
+    const double d = leadingNumber(parts.value(1).toStdString());
+    o.quantityAccepted = strictlyWithin(q, -1, 122);
+    o.quantity = o.quantityAccepted ? cut(q) : 0;
+    // A fraction below 1 would cut to 0, below the slider's first position.
+    o.delayAccepted = strictlyWithin(d, 0, 143) && d >= 1;
+    o.delay = o.delayAccepted ? cut(d) : 0;
+    o.accepted = o.quantityAccepted || o.delayAccepted;
+}
+
 } // namespace
 
 OptionKey optionKeyFor(const QString& upperKey)
@@ -96,6 +136,36 @@ CommandOption readCommandOption(const QString& argument)
         break;
     case OptionKey::Seconds:
         o.accepted = strictlyWithin(o.number, 0, 3600);
+        break;
+    case OptionKey::CalcAs:
+        takeNumber(o, -1, 6);
+        break;
+    case OptionKey::Thput:
+        takeStatistic(o);
+        break;
+    case OptionKey::Log:
+        o.accepted = upperValue == QLatin1String("FALSE") || upperValue == QLatin1String("TRUE")
+            || upperValue == QLatin1String("ALL");
+        break;
+    case OptionKey::Mult:
+        takeMultiple(o);
+        break;
+    case OptionKey::Chunk:
+        // A fraction below 1 would cut to 0, below the slider's first position.
+        takeNumber(o, 0, 9);
+        o.accepted = o.accepted && o.position >= 1;
+        break;
+    case OptionKey::PacketCreate:
+        // The list has the rows 0 and 1; -1 chooses none.
+        takeNumber(o, -2, 2);
+        break;
+    case OptionKey::Email:
+        // 0 and 56 exactly are the modes off and always; a fraction around them names no threshold.
+        takeNumber(o, -1, 57);
+        o.accepted = o.accepted && (o.number == 0 || o.number == 56 || (o.position >= 1 && o.position <= 55));
+        break;
+    case OptionKey::Smtp6:
+        takeNumber(o, -1, 5);
         break;
     default:
         break;

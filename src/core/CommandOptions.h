@@ -53,16 +53,28 @@ struct CommandOption {
     QString value; // everything after the first hyphen; "TRUE"/"FALSE" in any case arrive upper-cased
     double number = 0; // the value's leading number, 0 when it begins with none
     bool truth = false; // the value is "TRUE"
-    // Test set-up keys: the value lies within the key's range (MIN/MAX above -1 and below 64, PACKETS
-    // above 0 and below 1001, SECONDS above 0 and below 3600; the others take any text). Other keys
-    // are not judged here and read true.
+    // The value lies within the key's range (MIN/MAX above -1 and below 64, PACKETS above 0 and below
+    // 1001, SECONDS above 0 and below 3600, CALCAS above -1 and below 6, THPUT one of the statistics,
+    // LOG "FALSE", "TRUE" or "ALL", MULT at least one part, CHUNK above 0 and below 9, PACKETCREATE a
+    // whole part from -1 to 1, EMAIL above -1 and below 57, SMTP6 above -1 and below 5); text keys
+    // take any text.
     bool accepted = true;
-    int position = 0; // MIN, MAX: the slider position, the number without its fraction
+    // MIN, MAX, CHUNK: the slider position; CALCAS, PACKETCREATE, SMTP6: the row; THPUT: 0 average,
+    // 1 maximum, 2 minimum; EMAIL: 0 off, 56 always, else the threshold position. The number without
+    // its fraction.
+    int position = 0;
+    // MULT: the quantity (before the value's first hyphen) and the delay (up to a further hyphen),
+    // each taken by itself.
+    bool quantityAccepted = false;
+    int quantity = 0;
+    bool delayAccepted = false;
+    int delay = 0;
     // The argument is, or is a piece of, the e-mail password (see core::secretArguments): any copy
     // of it that is shown or logged is masked.
     bool secret = false;
 
     bool isTestSetup() const { return id >= OptionKey::Mac && id <= OptionKey::Note; }
+    bool isEmail() const { return id >= OptionKey::Email && id <= OptionKey::Smtp7; }
 };
 
 // The key of that name (upper case), Unknown for any other text.

@@ -8,6 +8,9 @@ struct MainControls;
 
 namespace email {
 
+class Kavo_SMTP;
+struct EmailMessage;
+
 class Controller : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +38,16 @@ signals:
     // The help window is to show a topic: these folders expanded in turn, that row selected, the
     // key's page shown.
     void helpTopicWanted(const QStringList& folders, int row, const QString& key);
+    // A row for the info window: appended when row is -1, else inserted at that index.
+    void infoRowWanted(const QString& text, qint64 row);
+    // The per-packet table is to be filled again from the per-packet results, in the chosen unit.
+    void detailTableRefreshWanted();
 
 private:
+    // The sender and its message set up from the e-mail settings as they stand: recipients,
+    // server, encryption, port, sender address and login.
+    void setUpSender(Kavo_SMTP& sender, EmailMessage& message) const;
+
     MainControls& w;
 };
 

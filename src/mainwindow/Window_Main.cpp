@@ -10,6 +10,7 @@
 #include "netscan/NetScanController.h"
 #include "results/ResultsController.h"
 #include "resultsfiles/ResultsFilesController.h"
+#include "settings/Prefs.h"
 #include "settings/SettingsController.h"
 #include "settingspages/SettingsPagesController.h"
 #include "testrun/TestRunController.h"
@@ -105,6 +106,7 @@ void Window_Main::createAreas()
     testRun_ = std::make_unique<TestRun::Controller>(*this, *settings_, *results_, *email_);
     multipleTests_ = std::make_unique<multipletests::Controller>(*this, *testRun_);
     commandLine_ = std::make_unique<cmdline::Controller>(*this, *testRun_);
+    commandLine_->setPassPhraseSource(&Globals::ObfuscatePrefsPW);
 }
 
 void Window_Main::createFrame()

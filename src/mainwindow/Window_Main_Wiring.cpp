@@ -10,6 +10,7 @@
 #include "multipletests/MultipleTestsController.h"
 #include "netscan/NetScanController.h"
 #include "results/ResultsController.h"
+#include "results/ResultsRoutines.h"
 #include "resultsfiles/ResultsFilesController.h"
 #include "settings/Prefs.h"
 #include "settings/SettingsController.h"
@@ -207,9 +208,31 @@ void Window_Main::connectHandlers()
         "seriesStart", &multipletests::Controller::seriesStart);
     app::connectHandler(testRun_.get(), &TestRun::Controller::testEnded, multipleTests_.get(),
         "seriesAfterTest", &multipletests::Controller::seriesAfterTest);
+    // Saving, opening and printing results files have the results view rebuild what they read.
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::clearWanted, results_.get(),
+        "PushButton_Clear_Action", &results::Controller::PushButton_Clear_Action);
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::detailsWanted, results_.get(),
+        "PopulateDetailListbox", &results::Controller::PopulateDetailListbox);
+    app::connectHandler(
+        resultsFiles_.get(), &resultsfiles::Controller::summaryWanted, results_.get(), "DisplayResults", [] {
+            Globals::DisplayWriteResults();
+            Globals::DisplayReadResults();
+        });
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::printerChartWanted, results_.get(),
+        "UpdateChart_Printer", &results::Controller::UpdateChart_Printer);
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::locationLeft, settings_.get(),
+        "ComboBox_FolderKavoServer_LostFocus", &settings::Controller::ComboBox_FolderKavoServer_LostFocus);
     // The e-mail page's Help button opens the help at its topic.
     app::connectHandler(email_.get(), &email::Controller::helpTopicWanted, windows_.get(),
         "Window_Help_ShowTopic", &windows::Controller::Window_Help_ShowTopic);
+    // The results e-mail notes itself in the info window and refills the per-packet table it copies.
+    app::connectHandler(email_.get(), &email::Controller::infoRowWanted, results_.get(), "AddDetails",
+        [](const QString& text, qint64 row) { Globals::AddDetails(text, row); });
+    app::connectHandler(email_.get(), &email::Controller::detailTableRefreshWanted, results_.get(),
+        "PopulateDetailListbox", &results::Controller::PopulateDetailListbox);
+    // The threshold label follows the binary mode also where moving the slider changes nothing.
+    app::connectHandler(CheckBox_BinaryMode, &QCheckBox::toggled, email_.get(), "ScrollBar_EmailBelow_ValueChanged",
+        &email::Controller::ScrollBar_EmailBelow_ValueChanged);
     // A newer version opens the update-available window; the about box's link runs the check.
     app::connectHandler(update_.get(), &update::Controller::newerVersionFound, windows_.get(),
         "Window_UpdateAvailable_ShowModal", &windows::Controller::Window_UpdateAvailable_ShowModal);

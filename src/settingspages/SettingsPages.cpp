@@ -4,12 +4,17 @@
 #include "core/InterfaceSettingsRecord.h"
 #include "core/SpeedUnit.h"
 #include "settingspages/SettingsPagesController.h"
+#include "widgets/BevelButton.h"
+#include "widgets/PagePanel.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 
 namespace settingspages {
@@ -67,6 +72,103 @@ void Controller::CheckBox_BinaryMode_Action()
     w.ScrollBar_EmailBelow->setValue(1);
     w.ScrollBar_EmailBelow->setValue(below);
     Globals::gEmailBelow = Globals::GetEmailBelowSize();
+}
+
+void Controller::BevelButton_GeneralSettings_Action()
+{
+    w.BevelButton_EmailSettings->setValue(false);
+    w.BevelButton_AdvancedSettings->setValue(false);
+    w.PagePanel3->setValue(0);
+}
+
+void Controller::BevelButton_EmailSettings_Action()
+{
+    w.BevelButton_GeneralSettings->setValue(false);
+    w.BevelButton_AdvancedSettings->setValue(false);
+    w.PagePanel3->setValue(1);
+}
+
+void Controller::BevelButton_AdvancedSettings_Action()
+{
+    // Changes made on the other pages reach the text before it shows.
+    GenerateCommandLineArgs();
+    w.BevelButton_GeneralSettings->setValue(false);
+    w.BevelButton_EmailSettings->setValue(false);
+    w.PagePanel3->setValue(2);
+}
+
+void Controller::setLogFolder(const QString& folder)
+{
+    Globals::LogFolder = QDir::cleanPath(folder);
+    Globals::LogFile = Globals::LogFolder + QStringLiteral("/Kavox_Log.csv");
+    w.TextField_LogFolder->setText(QDir::toNativeSeparators(Globals::LogFolder));
+}
+
+void Controller::PushButton_LogFolder_Action()
+{
+    const QString title = QStringLiteral("Browse For Folder");
+    const QString prompt = QStringLiteral("Select Log Folder...");
+    const QString action = QStringLiteral("Select");
+    const QString start = QDir::fromNativeSeparators(w.TextField_LogFolder->text());
+    QString chosen;
+    if (folderDialogSeam) {
+        chosen = folderDialogSeam(title, prompt, action, start);
+    } else {
+        QFileDialog dialog(nullptr, title, start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true); // so the captions below apply
+        dialog.setLabelText(QFileDialog::Accept, action);
+        dialog.setLabelText(QFileDialog::LookIn, prompt);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    }
+    if (!chosen.isEmpty())
+        setLogFolder(chosen);
+}
+
+void Controller::TextField_LogFolder_LostFocus()
+{
+    const QString typed = QDir::fromNativeSeparators(w.TextField_LogFolder->text());
+    if (typed.isEmpty())
+        return;
+    // Only an absolute path names a folder; anything else goes back to the folder in use, so that
+    // the field (which the settings keep) and the log agree.
+    if (!QDir::isAbsolutePath(typed)) {
+        Globals::AddToDebugFile(QStringLiteral("The log folder was not changed: not a full path: ") + typed);
+        w.TextField_LogFolder->setText(QDir::toNativeSeparators(Globals::LogFolder));
+        return;
+    }
+    setLogFolder(typed);
+}
+
+void Controller::PushButton_Reset_Action()
+{
+    // Each control's own handler brings the mirrors, labels and records along. The e-mail settings,
+    // the shared-settings choice, the log folder, the start mode and the test location stay.
+    w.PushButton_Clear->click();
+    w.ScrollBar_ChunkSize->setValue(7);
+    w.Vq_Dropdown_Cache->setSelected(0);
+    w.CheckBox_VaryPacketSize->setChecked(false);
+    w.ScrollBar_Max->setValue(28);
+    w.ScrollBar_Min->setValue(28);
+    w.TextField_Seconds->setText(QStringLiteral("2"));
+    w.CheckBox_TestWrite->setChecked(true);
+    w.CheckBox_TestRead->setChecked(true);
+    w.Vq_Dropdown_CalculateAs->setSelected(1);
+    w.RadioButton_Average->setChecked(true);
+    w.RadioButton_DefaultDisplayResults->setChecked(true);
+    w.CheckBox_LogAllThree->setChecked(false);
+    w.ScrollBar_mTestsQty->setValue(0);
+    w.ScrollBar_mTestsDelay->setValue(69);
+    w.CheckBox_BinaryMode->setChecked(false);
+    w.CheckBox_DeleteFile->setChecked(true);
+    w.CheckBox_CheckForUpdate->setChecked(true);
+    w.CheckBox_PrintChart->setChecked(true);
+    w.CheckBox_PrintDetails->setChecked(false);
+    w.TextField_Packets->setText(QStringLiteral("10"));
+    w.CheckBox_LogResults->setChecked(true);
+    w.Vq_Dropdown_PacketCreation->setSelected(1);
 }
 
 // Not kept in the settings nor carried by the command line: every run starts at the default.

@@ -1,7 +1,12 @@
 #pragma once
 // The settings pages: the handlers of the general and advanced settings sub-pages and their tabs,
 // and the command line generated for the current settings.
+#include "core/CommandLineGenerator.h"
+
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 struct MainControls;
 
@@ -40,7 +45,15 @@ public:
     void Vq_Dropdown_Silent_Open();
     void Vq_Dropdown_Silent_Change();
 
+    // Seam for tests: answers the log-folder chooser (title, prompt, action caption, starting folder)
+    // with the chosen folder, or an empty text for a cancel. Empty: the real dialog.
+    static inline std::function<QString(const QString&, const QString&, const QString&, const QString&)>
+        folderDialogSeam;
+
 private:
+    core::CommandLineSettings currentCommandLineSettings() const;
+    void setLogFolder(const QString& folder);
+
     MainControls& w;
 };
 

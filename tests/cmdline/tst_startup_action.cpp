@@ -6,8 +6,12 @@
 #include "cmdline/CommandLineController.h"
 #include "cmdline/StartupAction.h"
 #include "core/InterfaceSettingsRecord.h"
+#include "core/Rc4Scramble.h"
+#include "core/StartupArgs.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
+#include "settings/Prefs.h"
+#include "settingspages/SettingsPagesController.h"
 #include "testrun/TestRun.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
@@ -18,9 +22,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -194,16 +201,247 @@ private slots:
 
     void badOptionsAreLoggedWithoutSecrets()
     {
-        Window_Main* w = started(
-            { "SMTP3-hunter2pw", "smtp3-other2pw", "CALCAS-2", "bogus-1", "SILENT-TRUE", "PACKETS-7" });
+        Window_Main* w = started({ "SMTP3-hunter2pw", "smtp3-other2pw", "CALCAS-9", "bogus-1", "SILENT-TRUE",
+            "SMTP6-7", "CHUNK-0", "LOG-yes", "MULT-3-143", "PACKETS-7" });
         const QString log = debugLog();
         QVERIFY(!log.contains("hunter2pw"));
         QVERIFY(!log.contains("other2pw"));
-        QCOMPARE(log.count("not applied at start-up: SMTP3-********\n"), 2);
-        QVERIFY(log.contains("not applied at start-up: CALCAS\n"));
+        QVERIFY(!log.contains("SMTP3"));
+        QVERIFY(log.contains("value out of range: CALCAS-9\n"));
+        QVERIFY(log.contains("value out of range: SMTP6\n"));
+        QVERIFY(log.contains("value out of range: CHUNK-0\n"));
+        QVERIFY(log.contains("value out of range: LOG-yes\n"));
+        QVERIFY(log.contains("delay out of range: MULT-3-143\n"));
         QVERIFY(log.contains("unknown key: BOGUS\n"));
         QVERIFY(!log.contains("SILENT"));
         QCOMPARE(w->TextField_Packets->text(), QString("7")); // the rest still applies
+        QCOMPARE(w->Label_mTestsQty->text(), QString("3 Tests"));
+        QVERIFY(!w->TextField_EmailPassword->text().isEmpty());
+    }
+
+    void resultsAndAdvancedOptions()
+    {
+        Window_Main* w = started({ "CALCAS-2.9", "THPUT-MAX", "MULT-121-142", "BIN-True", "DEL-false",
+            "SHOWDETAILS-TRUE", "SHOWCHART-yes", "CHUNK-7.9", "PACKETCREATE-0" });
+        QCOMPARE(w->Vq_Dropdown_CalculateAs->Selected(), 2);
+        QCOMPARE(w->Vq_Dropdown_CalculateAs->Caption(), QString("Kibps")); // binary mode came after
+        QVERIFY(w->RadioButton_Maximum->isChecked());
+        QCOMPARE(w->Label_mTestsQty->text(), QString("Until Stopped"));
+        QCOMPARE(w->Label_mTestsDelay->text(), QString("24 Hours"));
+        QVERIFY(w->ScrollBar_mTestsDelay->isEnabled());
+        QVERIFY(w->CheckBox_BinaryMode->isChecked());
+        QCOMPARE(Globals::gPacketMemorySize, qint64(1048576));
+        QVERIFY(!w->CheckBox_DeleteFile->isChecked());
+        QVERIFY(!Globals::gDeleteFile);
+        QVERIFY(w->CheckBox_PrintDetails->isChecked());
+        QVERIFY(!w->CheckBox_PrintChart->isChecked());
+        QCOMPARE(w->ScrollBar_ChunkSize->value(), 7);
+        QCOMPARE(w->Vq_Dropdown_PacketCreation->Selected(), 0);
+
+        w = started({ "CALCAS-2.9", "THPUT-2", "MULT-0-30", "PACKETCREATE--1" });
+        QCOMPARE(w->Vq_Dropdown_CalculateAs->Caption(), QString("Kbps"));
+        QVERIFY(w->RadioButton_Minimum->isChecked());
+        QCOMPARE(w->Label_mTestsQty->text(), QString("Off"));
+        QCOMPARE(w->ScrollBar_mTestsDelay->value(), 30); // set while disabled
+        QCOMPARE(w->Vq_Dropdown_PacketCreation->Selected(), -1);
+        QVERIFY(w->Vq_Dropdown_PacketCreation->Caption().isEmpty());
+        w->commandLine().runStartupAction({ "THPUT-avg", "PACKETCREATE-2", "MULT-5" }, false, false);
+        QVERIFY(w->RadioButton_Average->isChecked());
+        QCOMPARE(w->Vq_Dropdown_PacketCreation->Selected(), -1);
+        QCOMPARE(w->Label_mTestsQty->text(), QString("5 Tests"));
+        QCOMPARE(w->ScrollBar_mTestsDelay->value(), 30);
+        QVERIFY(!debugLog().contains("MULT-5"));
+    }
+
+    void logOptions()
+    {
+        QTemporaryDir logs;
+        Window_Main* w = openWindow();
+        w->CheckBox_LogAllThree->setChecked(true);
+        w->commandLine().runStartupAction({ "LOG-TRUE", "LOG-false" }, false, false);
+        QVERIFY(!w->CheckBox_LogResults->isChecked());
+        QVERIFY(!w->CheckBox_LogAllThree->isEnabled());
+        QVERIFY(w->CheckBox_LogAllThree->isChecked()); // kept
+        w->CheckBox_LogAllThree->setChecked(false);
+        w->commandLine().runStartupAction({ "LOG-true" }, false, false);
+        QVERIFY(w->CheckBox_LogResults->isChecked());
+        QVERIFY(!w->CheckBox_LogAllThree->isChecked());
+        w->commandLine().runStartupAction({ "LOG-False", "log-all" }, false, false);
+        QVERIFY(w->CheckBox_LogResults->isChecked());
+        QVERIFY(w->CheckBox_LogAllThree->isChecked());
+
+        const QString folder = logs.filePath("a-b");
+        QVERIFY(QDir().mkpath(folder));
+        w->commandLine().runStartupAction({ "LOGLOC-" + folder }, false, false);
+        QCOMPARE(w->TextField_LogFolder->text(), folder);
+        QCOMPARE(Globals::LogFolder, folder);
+        QCOMPARE(Globals::LogFile, folder + "/Kavox_Log.csv");
+
+        // A folder that is missing, or a file: neither the field nor the log moves.
+        QFile plain(logs.filePath("file"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        for (const QString& bad : { logs.filePath("missing"), logs.filePath("file"), QString("relative") }) {
+            w->commandLine().runStartupAction({ "LOGLOC-" + bad }, false, false);
+            QCOMPARE(w->TextField_LogFolder->text(), folder);
+            QCOMPARE(Globals::LogFolder, folder);
+            QVERIFY(debugLog().contains("the log folder cannot be written: LOGLOC-" + bad + "\n"));
+        }
+    }
+
+    void emailOptions()
+    {
+        Window_Main* w = openWindow();
+        w->CheckBox_EmailEnable->setChecked(true);
+        w->RadioButton_EmailManual->setChecked(true);
+        w->commandLine().runStartupAction(
+            { "EMAIL-12.7", "SMTP6-4", "SMTP1-smtp-1.example.org", "SMTP8-", "SMTP7-abc", "SMTP2-true",
+                "SMTP5-a@x.org,b@x.org", "SMTP4-me@x.org" },
+            false, false);
+        QVERIFY(w->CheckBox_EmailEnable->isChecked());
+        QVERIFY(w->RadioButton_EmailBelow->isChecked());
+        QVERIFY(!w->RadioButton_EmailManual->isChecked());
+        QCOMPARE(w->ScrollBar_EmailBelow->value(), 12);
+        QVERIFY(w->ScrollBar_EmailBelow->isEnabled());
+        QCOMPARE(w->Vq_Dropdown_EmailConnEncrypt->Caption(), QString("TLS - STARTTLS"));
+        QCOMPARE(w->TextField_EmailSMTPserver->text(), QString("smtp-1.example.org"));
+        QVERIFY(w->TextField_EmailSubject->text().isEmpty());
+        QCOMPARE(w->TextField_EmailPort->text(), QString("abc"));
+        QCOMPARE(w->TextField_EmailUserName->text(), QString("TRUE"));
+        QCOMPARE(w->TextField_EmailTo->text(), QString("a@x.org,b@x.org"));
+        QCOMPARE(w->TextField_EmailFrom->text(), QString("me@x.org"));
+
+        w->commandLine().runStartupAction({ "EMAIL-0", "SMTP6-5" }, false, false);
+        QVERIFY(!w->CheckBox_EmailEnable->isChecked());
+        QVERIFY(w->RadioButton_EmailBelow->isChecked()); // the mode stays
+        QCOMPARE(w->ScrollBar_EmailBelow->value(), 12);
+        QCOMPARE(w->Vq_Dropdown_EmailConnEncrypt->Selected(), 4);
+        w->commandLine().runStartupAction({ "EMAIL-56", "EMAIL-57", "SMTP6-" }, false, false);
+        QVERIFY(w->CheckBox_EmailEnable->isChecked());
+        QVERIFY(w->RadioButton_EmailAlways->isChecked());
+        QCOMPARE(w->Vq_Dropdown_EmailConnEncrypt->Selected(), 0);
+
+        // The password arrives scrambled under the settings' pass phrase; empty empties the field.
+        const QString scrambled = core::scramblePassword("pä ss-wörd", Globals::ObfuscatePrefsPW());
+        w->commandLine().runStartupAction({ "SMTP3-" + scrambled }, false, false);
+        QCOMPARE(w->TextField_EmailPassword->text(), QString("pä ss-wörd"));
+        QVERIFY(!debugLog().contains(scrambled));
+        w->commandLine().runStartupAction({ "SMTP3" }, false, false);
+        QVERIFY(w->TextField_EmailPassword->text().isEmpty());
+    }
+
+    // The generated line, through a real shell and the program's own start-up cut, gives a fresh
+    // window the same controls.
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::newRow("folder test, defaults") << 0;
+        QTest::newRow("server test, all three logged, maximum") << 1;
+        QTest::newRow("time-based, logging off, minimum") << 2;
+        QTest::newRow("e-mail below a threshold, binary, repeated") << 3;
+        QTest::newRow("e-mail always, shell characters everywhere") << 4;
+    }
+    void roundTrip()
+    {
+        QFETCH(int, variant);
+        QTemporaryDir logs, work;
+        Window_Main* w = openWindow();
+        w->Vq_Dropdown_MAC->setSelected(1);
+        if (variant == 1) {
+            w->TextField_PortTCP->setText("4456");
+            w->CheckBox_KavoServer->setChecked(true);
+            w->ComboBox_FolderKavoServer->setEditText("127.0.0.1");
+            w->CheckBox_TestWrite->setChecked(false);
+            w->CheckBox_LogResults->setChecked(true);
+            w->CheckBox_LogAllThree->setChecked(true);
+            w->RadioButton_Maximum->setChecked(true);
+            w->TextField_LogFolder->setText(logs.path());
+        } else {
+            w->ComboBox_FolderKavoServer->setEditText(
+                variant == 4 ? logs.filePath("it's a; $(x)") : logs.path());
+        }
+        if (variant == 2) {
+            w->ScrollBar_Min->setValue(0);
+            w->TextField_Seconds->setText("12");
+            w->CheckBox_LogResults->setChecked(false);
+            w->RadioButton_Minimum->setChecked(true);
+            w->CheckBox_TestRead->setChecked(false);
+        } else if (variant != 1) {
+            w->CheckBox_LogResults->setChecked(true);
+            w->TextField_LogFolder->setText(logs.path());
+        }
+        if (variant >= 3) {
+            w->CheckBox_VaryPacketSize->setChecked(true);
+            w->ScrollBar_Max->setValue(35);
+            w->ScrollBar_Min->setValue(12);
+            w->CheckBox_BinaryMode->setChecked(variant == 3);
+            w->ScrollBar_mTestsQty->setValue(7);
+            w->ScrollBar_mTestsDelay->setValue(119);
+            w->Vq_Dropdown_CalculateAs->setSelected(4);
+            w->CheckBox_DeleteFile->setChecked(false);
+            w->CheckBox_PrintDetails->setChecked(true);
+            w->CheckBox_PrintChart->setChecked(false);
+            w->ScrollBar_ChunkSize->setValue(2);
+            w->Vq_Dropdown_PacketCreation->setSelected(0);
+            w->CheckBox_EmailEnable->setChecked(true);
+            if (variant == 3) {
+                w->RadioButton_EmailBelow->setChecked(true);
+                w->ScrollBar_EmailBelow->setValue(21);
+            } else {
+                w->RadioButton_EmailAlways->setChecked(true);
+            }
+            w->TextField_EmailSMTPserver->setText("smtp.example.org");
+            w->TextField_EmailUserName->setText(variant == 4 ? "me & you" : "me");
+            w->TextField_EmailPassword->setText("not-on-the-line");
+            w->TextField_EmailFrom->setText("me@example.org");
+            w->TextField_EmailTo->setText("a@example.org,b@example.org");
+            w->TextField_EmailSubject->setText(variant == 4 ? "Speeds `now` \"quoted\" | 100%" : "Speeds");
+            w->Vq_Dropdown_EmailConnEncrypt->setSelected(3);
+            w->TextField_EmailPort->setText("2525");
+        }
+        w->TextField_Packets->setText(variant == 2 ? "3" : "25");
+        w->TextField_LogNotes->setText(variant == 4 ? "a;b $(touch x)" : variant == 3 ? "lab  3" : "");
+        w->settingsPages().GenerateCommandLineArgs();
+        const QString line = w->TextArea_CommandLineArgs->toPlainText();
+        const QString belowLabel = w->Label_EmailBelow->text();
+        QVERIFY(!line.contains("not-on-the-line"));
+
+        // What the shell hands a program started with the line pasted behind it.
+        QProcess sh;
+        sh.setWorkingDirectory(work.path());
+        sh.start("/bin/sh", { "-c", "printf '%s\\0' Pelvane" + line });
+        QVERIFY(sh.waitForFinished(10000));
+        QCOMPARE(sh.exitCode(), 0);
+        QStringList argv = QString::fromUtf8(sh.readAllStandardOutput()).split(QChar(0));
+        argv.removeLast();
+        argv.removeFirst();
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+        // A fresh window whose stored settings differ, then the start-up action with those arguments.
+        // (Not the all-three choice: no LOG value turns it off, so a stored "on" would stay.)
+        Window_Main* fresh = openWindow();
+        fresh->CheckBox_KavoServer->setChecked(variant != 1);
+        fresh->CheckBox_EmailEnable->setChecked(variant < 3);
+        fresh->RadioButton_EmailManual->setChecked(true);
+        fresh->TextField_EmailPassword->setText("stored password");
+        fresh->commandLine().runStartupAction(core::parseStartupArgs(argv).args, false, false);
+        fresh->settingsPages().GenerateCommandLineArgs();
+        QCOMPARE(fresh->TextArea_CommandLineArgs->toPlainText(), line);
+        QCOMPARE(fresh->TextField_LogNotes->text(),
+            variant == 4       ? QString("a;b $(touch x)")
+                : variant == 3 ? QString("lab  3")
+                               : QString());
+        QCOMPARE(fresh->TextField_EmailPassword->text(), QString("stored password")); // never on the line
+        QCOMPARE(fresh->Vq_Dropdown_MAC->Selected(), 1);
+        if (variant == 3) {
+            QCOMPARE(belowLabel, QString("300 Kibps"));
+            QCOMPARE(fresh->Label_EmailBelow->text(), belowLabel);
+            QVERIFY(fresh->RadioButton_EmailBelow->isChecked());
+            QCOMPARE(fresh->Vq_Dropdown_CalculateAs->Caption(), QString("MiBps (Mega-Bytes)"));
+        }
+        QCOMPARE(fresh->CheckBox_LogResults->isChecked(), variant != 2);
+        if (variant != 2)
+            QCOMPARE(Globals::LogFolder, logs.path());
     }
 
     void timerRunsTheActionOnceAfterOpening()

@@ -122,6 +122,32 @@ private slots:
         QVERIFY(!o.errors.contains("t0pS3cret"));
     }
 
+    // Results and log options on the command line: binary figures in the log the command line chose.
+    void silentRunInBinaryUnits()
+    {
+        const QProcessEnvironment env = freshHome();
+        const QString target = m_home + "/target";
+        const QString stored = m_home + "/stored-logs";
+        const QString logs = m_home + "/cmd-logs";
+        QDir().mkpath(target);
+        QDir().mkpath(stored);
+        QDir().mkpath(logs);
+        storeSettings(stored);
+        const Outcome o = run({ "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2", "/BIN-True", "/LOG-ALL",
+                                  "/LOGLOC-" + logs, "/THPUT-MAX", "/CALCAS-2" },
+            env);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QVERIFY2(o.code == 0, o.errors.constData());
+        QVERIFY(!QFile::exists(stored + "/Kavox_Log.csv"));
+        const QStringList rows
+            = QString::fromUtf8(readFile(logs + "/Kavox_Log.csv")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 4); // the header, then average, maximum and minimum
+        for (int i = 1; i < 4; ++i) {
+            QVERIFY2(rows[i].contains("\"1 MiB\",\"1 MiB\""), qPrintable(rows[i]));
+            QVERIFY2(rows[i].contains("\"Kibps\""), qPrintable(rows[i]));
+        }
+    }
+
     void silentRunThatCannotTestEndsWithAnError_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -1,0 +1,346 @@
+#include "email/Kavo_SMTP.h"
+
+#include "app/Connect.h"
+#include "app/Globals.h"
+#include "app/MainControls.h"
+#include "app/Window_PleaseWait.h"
+#include "core/EmailBody.h"
+#include "core/SettingsFile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace email {
+
+namespace {
+
+// Everything the worker needs, copied out of the sender before the thread starts.
+struct Attachment {
+    std::string fileName, type, data;
+};
+struct Message {
+    std::string from;
+    std::vector<std::string> recipients;
+    std::vector<std::string> headers;
+    std::string html;
+    std::vector<Attachment> attachments;
+};
+struct Job {
+    bool implicitTls = false;
+    long useSsl = CURLUSESSL_TRY;
+    bool tlsOptions = false;
+    std::string host;
+    long port = 0;
+    std::string user, password, caFile;
+    std::vector<Message> messages;
+};
+struct Outcome {
+    int code = CURLE_OK;
+    std::string detail;
+};
+
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+// A header value that is ASCII goes as it is; any other as one RFC 2047 word.
+std::string headerValue(const QString& value)
+{
+    const QString clean = core::withoutLineBreaks(value);
+    bool ascii = true;
+    for (QChar c : clean)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return clean.toStdString();
+    return "=?UTF-8?B?" + clean.toUtf8().toBase64().toStdString() + "?=";
+}
+
+// The address part of the URL: a bare IPv6 address gets its brackets; anything that is no host
+// name is refused rather than pasted into the URL.
+bool hostForUrl(const QString& address, std::string& host)
+{
+    const QString a = address.trimmed();
+    if (a.isEmpty())
+        return false;
+    for (QChar c : a)
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7f || QStringLiteral("/?#@\\%").contains(c))
+            return false;
+    host = (a.contains(QLatin1Char(':')) && !a.startsWith(QLatin1Char('['))) ? "[" + utf8(a) + "]" : utf8(a);
+    return true;
+}
+
+Outcome sendOne(const Job& job, const Message& m)
+{
+    Outcome outcome;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    if (!curl || !url)
+        return { CURLE_OUT_OF_MEMORY, "no transfer could be made" };
+
+    if (curl_url_set(url.get(), CURLUPART_SCHEME, job.implicitTls ? "smtps" : "smtp", 0) != CURLUE_OK
+        || curl_url_set(url.get(), CURLUPART_HOST, job.host.c_str(), 0) != CURLUE_OK
+        || (job.port > 0
+            && curl_url_set(url.get(), CURLUPART_PORT, std::to_string(job.port).c_str(), 0) != CURLUE_OK))
+        return { CURLE_URL_MALFORMAT, "the server address or port is not valid" };
+
+    char errors[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
+    curl_easy_setopt(c, CURLOPT_CURLU, url.get());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, Kavo_SMTP::kConnectTimeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, Kavo_SMTP::kSendTimeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!job.implicitTls)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, job.useSsl);
+    if (job.tlsOptions || job.implicitTls)
+        curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    if (!job.caFile.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, job.caFile.c_str());
+    if (!job.user.empty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, job.user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, job.password.c_str());
+    }
+
+    const std::string from = "<" + m.from + ">";
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcpt(nullptr, curl_slist_free_all);
+    for (const std::string& r : m.recipients)
+        rcpt.reset(curl_slist_append(rcpt.release(), ("<" + r + ">").c_str()));
+    if (!rcpt)
+        return { CURLE_SEND_ERROR, "the message has no recipient" };
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+    for (const std::string& h : m.headers)
+        headers.reset(curl_slist_append(headers.release(), h.c_str()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(curl_mime_init(c), curl_mime_free);
+    curl_mimepart* html = curl_mime_addpart(mime.get());
+    curl_mime_data(html, m.html.data(), m.html.size());
+    curl_mime_type(html, "text/html; charset=ISO-8859-1");
+    // The body is one long line: quoted-printable keeps every line within the limit of SMTP.
+    curl_mime_encoder(html, "quoted-printable");
+    for (const Attachment& a : m.attachments) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mime_data(part, a.data.data(), a.data.size());
+        curl_mime_filename(part, a.fileName.c_str());
+        curl_mime_type(part, a.type.c_str());
+        curl_mime_encoder(part, "base64");
+    }
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+
+    const CURLcode code = curl_easy_perform(c);
+    outcome.code = code;
+    if (code != CURLE_OK)
+        outcome.detail
+            = std::string(curl_easy_strerror(code)) + (errors[0] ? std::string(": ") + errors : "");
+    return outcome;
+}
+
+Outcome runJob(const Job& job)
+{
+    for (const Message& m : job.messages) {
+        Outcome o = sendOne(job, m);
+        if (o.code != CURLE_OK)
+            return o;
+    }
+    return {};
+}
+
+// Codes that come from the server's side of the dialogue rather than from the connection.
+bool isServerError(int code)
+{
+    return code == CURLE_LOGIN_DENIED || code == CURLE_USE_SSL_FAILED || code == CURLE_WEIRD_SERVER_REPLY
+        || code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_REMOTE_ACCESS_DENIED;
+}
+
+} // namespace
+
+void EmailMessage::AddRecipient(const QString& address)
+{
+    const QString clean = core::withoutLineBreaks(address).trimmed();
+    if (!clean.isEmpty())
+        recipients << clean;
+}
+
+QString emailSettingsFile()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + QStringLiteral("/Brenmoor/Pelvane/Kavox_Email.ini");
+}
+
+QString emailCaFile()
+{
+    const QString path = emailSettingsFile();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    QString caFile;
+    for (const core::SettingsLine& line : core::readSettingsFile(path).lines)
+        if (line.key == QLatin1String("CAFILE"))
+            caFile = line.value.trimmed();
+    return caFile;
+}
+
+Kavo_SMTP::Kavo_SMTP()
+{
+    ++Globals::gEmailConnections;
+    m_counted = true;
+}
+
+Kavo_SMTP::~Kavo_SMTP()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    if (m_counted)
+        --Globals::gEmailConnections;
+}
+
+void Kavo_SMTP::SendMail()
+{
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    Job job;
+    // A port outside 0..65535 is refused like a bad address; 0 leaves the scheme's standard port.
+    const bool hostOk = hostForUrl(Address, job.host) && Port >= 0 && Port <= 65535;
+    job.port = long(Port);
+    job.implicitTls = Secure && SMTPConnectionMode == 1;
+    job.useSsl = (Secure && SMTPConnectionMode != 1) ? CURLUSESSL_ALL : CURLUSESSL_TRY;
+    job.tlsOptions = Secure;
+    job.user = utf8(Username);
+    job.password = utf8(Password);
+    job.caFile = utf8(emailCaFile());
+    const std::string date = QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString();
+    for (const EmailMessage& message : std::as_const(Messages)) {
+        Message m;
+        m.from = utf8(core::withoutLineBreaks(message.FromAddress).trimmed());
+        for (const QString& r : message.recipients)
+            m.recipients.push_back(utf8(r));
+        m.headers.push_back("Date: " + date);
+        m.headers.push_back("From: " + headerValue(message.FromAddress.trimmed()));
+        m.headers.push_back("To: " + headerValue(message.recipients.join(QStringLiteral(", "))));
+        m.headers.push_back("Subject: " + headerValue(message.Subject));
+        // The body is ASCII (see core::emailText); a stray character outside Latin-1 becomes "?".
+        m.html = message.BodyHTML.toLatin1().toStdString();
+        for (const EmailAttachment& a : message.Attachments)
+            m.attachments.push_back({ utf8(a.fileName), utf8(a.type), a.data.toStdString() });
+        job.messages.push_back(std::move(m));
+    }
+
+    m_started = true;
+    if (!hostOk) {
+        reportLater(CURLE_URL_MALFORMAT, QStringLiteral("the server address or port is not valid"));
+        return;
+    }
+    try {
+        m_worker = std::thread([this, job = std::move(job)] {
+            Outcome o;
+            try {
+                o = runJob(job);
+            } catch (const std::exception& e) {
+                o = { CURLE_OUT_OF_MEMORY, e.what() };
+            }
+            reportLater(o.code, QString::fromStdString(o.detail));
+        });
+    } catch (const std::system_error& e) {
+        // No thread for the transfer: the send still ends in one outcome, so nothing waits for it.
+        reportLater(CURLE_FAILED_INIT, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void Kavo_SMTP::reportLater(int code, const QString& detail)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, detail] { app::guarded("Kavo_SMTP outcome", [&] { transferEnded(code, detail); }); },
+        Qt::QueuedConnection);
+}
+
+void Kavo_SMTP::transferEnded(int code, const QString& detail)
+{
+    if (m_worker.joinable())
+        m_worker.join(); // it has nothing left to do but return
+    LastErrorCode = code;
+    if (code == CURLE_OK) {
+        Event_MailSent();
+        return;
+    }
+    // The password is never part of what is logged: only the code and libcurl's description.
+    Globals::AddToDebugFile(QStringLiteral("Email not sent to %1 - error %2: %3")
+                                .arg(Messages.isEmpty() ? QString() : Messages.first().recipients.join(u','))
+                                .arg(code)
+                                .arg(detail));
+    if (isServerError(code))
+        Event_ServerError();
+    else
+        Event_Error();
+}
+
+void Kavo_SMTP::Event_Error()
+{
+    if (Finished || Error || m_ending)
+        return;
+    handleOutcome(false);
+}
+
+void Kavo_SMTP::Event_ServerError()
+{
+    if (Finished || Error || m_ending)
+        return;
+    handleOutcome(false);
+}
+
+void Kavo_SMTP::Event_MailSent()
+{
+    if (Error || Finished || m_ending)
+        return;
+    handleOutcome(true);
+}
+
+void Kavo_SMTP::handleOutcome(bool sent)
+{
+    // A message box runs a nested event loop: a second outcome arriving meanwhile is ignored.
+    m_ending = true;
+    if (!Silent) {
+        // Whatever happens while telling the user, the send is still counted down below.
+        app::guarded("Kavo_SMTP message", [&] {
+            Window_PleaseWait::closeBusy();
+            if (sent) {
+                MainControls* w = MainControls::instance();
+                const QString to = (w && w->TextField_EmailTo) ? w->TextField_EmailTo->text() : QString();
+                Globals::Vq_MsgBox(QStringLiteral("Email sent successfully to ") + to);
+            } else {
+                Globals::Vq_MsgBox(QStringLiteral("Error sending message (") + QString::number(LastErrorCode)
+                    + QStringLiteral(").  Please check your connection or email settings."));
+            }
+        });
+    }
+    if (sent)
+        Finished = true;
+    else
+        Error = true;
+    if (m_counted) {
+        m_counted = false;
+        --Globals::gEmailConnections;
+    }
+    emit ended(sent);
+    if (m_started)
+        deleteLater();
+}
+
+} // namespace email
