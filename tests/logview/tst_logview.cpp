@@ -100,6 +100,7 @@ private slots:
     void loadWithUnsavedEditsAsksFirst();
     void failedSaveInsideLoadKeepsTheEdits();
     void copyCutDeleteAndKeys();
+    void deleteScatteredRows();
     void contextMenu();
     void noteEditorWritesSelectedRows();
     void clearLog();
@@ -496,6 +497,23 @@ void TestLogView::copyCutDeleteAndKeys()
     QVERIFY(m_window->PushButton_SaveLog->isEnabled());
     m_window->PushButton_SaveLog->click();
     QCOMPARE(readFile(Globals::LogFile), header);
+}
+
+void TestLogView::deleteScatteredRows()
+{
+    // Every other row of 200: far more separate blocks than are removed one by one.
+    QByteArray bytes = line(core::resultsLogHeader());
+    for (int i = 0; i < 200; ++i)
+        bytes += line(record(QString::number(i), ""));
+    load(bytes);
+    for (int i = 0; i < 200; i += 2)
+        select(i);
+    log().deleteRows();
+    QCOMPARE(rowCount(), 100);
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(cell(i, 1), QString::number(2 * i + 1));
+    QCOMPARE(selectedCount(), 0);
+    QVERIFY(log().SaveLog);
 }
 
 void TestLogView::contextMenu()
