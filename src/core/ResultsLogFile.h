@@ -51,7 +51,6 @@ public:
     // when it does not): the first field's leading and the last field's trailing quote dropped,
     // the round-trip time shown in milliseconds.
     static std::optional<ResultsLogRecord> fromFileLine(QByteArrayView line);
-    qsizetype byteSize() const { return bytes_.size(); }
     // Appends the record's line as a save writes it (no end of line): every cell cleaned as
     // cleanQuotedField does, the round-trip cell back in seconds.
     void appendFileLine(QByteArray& out) const;
