@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <QFileInfo>
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     t.start();
     w.PushButton_LoadLog->click();
     const double load = t.nsecsElapsed() / 1e9;
-    std::printf("load: %.3f s, %d rows, peak %+ld MiB over idle\n", load, w.Listbox_Log->topLevelItemCount(),
+    std::printf("load: %.3f s, %d rows, peak %+ld MiB over idle\n", load, w.Listbox_Log->model()->rowCount(),
         (statusKiB("VmHWM:") - idle) / 1024);
 
     resetPeak();
@@ -114,7 +114,9 @@ int main(int argc, char** argv)
     t.restart();
     w.logView().PushButton_SaveLog_Action();
     const double save = t.nsecsElapsed() / 1e9;
-    std::printf("save: %.3f s (of which 0.250 s the fixed pause), peak %+ld MiB over idle\n", save,
-        (statusKiB("VmHWM:") - idle) / 1024);
+    // The save shows the please-wait window for a fixed 0.25 s before it writes.
+    std::printf(
+        "save: %.3f s (of which 0.250 s the fixed pause, %.3f s without it), peak %+ld MiB over idle\n", save,
+        save - 0.25, (statusKiB("VmHWM:") - idle) / 1024);
     return 0;
 }

@@ -29,11 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         path, content, [&] { ++fortieth; }, &error));
     FUZZ_CHECK(fortieth <= 1);
     FUZZ_CHECK(content.sizeRead == qint64(size));
-    for (const QStringList& row : std::as_const(content.rows)) {
-        FUZZ_CHECK(row.size() == resultsLogListHeadings().size());
-        roundTripForFile(row.value(kResultsLogRoundTripColumn));
-        for (const QString& cell : row)
-            logCellNumber(cell);
+    for (const ResultsLogRecord& row : content.rows) {
+        FUZZ_CHECK(row.cells().size() == resultsLogListHeadings().size());
+        roundTripForFile(row.cell(kResultsLogRoundTripColumn));
+        for (int column = 0; column < kResultsLogFieldCount; ++column)
+            logCellNumber(row.cellBytes(column));
+        // A row saved and read again is the same row.
+        QByteArray saved;
+        row.appendFileLine(saved);
+        const std::optional<ResultsLogRecord> again = ResultsLogRecord::fromFileLine(saved);
+        FUZZ_CHECK(again);
+        QByteArray savedAgain;
+        again->appendFileLine(savedAgain);
+        FUZZ_CHECK(savedAgain == saved);
     }
     return 0;
 }

@@ -7,7 +7,7 @@ want=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libcurl4-openssl-dev
   xvfb xauth
-  python3 python3-aiosmtpd openssl poppler-utils
+  python3 python3-aiosmtpd openssl poppler-utils fonts-liberation
   iproute2 iputils-ping bind9-host
   fio iperf3 strace nmap arp-scan
   locales desktop-file-utils

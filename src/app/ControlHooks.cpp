@@ -279,8 +279,13 @@ void sortListbox(QTreeView* view, int column, Qt::SortOrder order)
     if (!list) {
         // A view on text rows: the model reorders itself and the selection follows.
         auto* rows = dynamic_cast<widgets::TextRows*>(view->model());
-        if (!rows)
+        if (!rows) {
+            // A model with sort keys of its own sorts itself.
+            if (view->model())
+                view->model()->sort(column, order);
+            view->viewport()->update();
             return;
+        }
         rows->sortRows([&](int a, int b) {
             int result = 0;
             if (!(host && host->hooks().compareRows && host->hooks().compareRows(a, b, column, result)))

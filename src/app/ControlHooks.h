@@ -36,7 +36,8 @@ struct ListboxHooks {
 
 // Installs the hooks on the list (a QTreeWidget, or a view on widgets::TextRows). Clicking a
 // heading sorts the rows by that column (again: the other direction) through compareRows,
-// falling back to a case-insensitive text order.
+// falling back to a case-insensitive text order. A view on any other model is sorted by the
+// model's own sort(), which is to follow the same rules.
 void installListboxHooks(QTreeView* list, ListboxHooks hooks);
 
 // Sorts the rows as a click on the heading of `column` does, in the given direction.

@@ -180,7 +180,7 @@ struct MainControls {
     QTreeView* Listbox_InfoWindow = nullptr; // on widgets::TextRows
 
     // Results log page
-    QTreeWidget* Listbox_Log = nullptr;
+    QTreeView* Listbox_Log = nullptr; // on logview::LogRows, set by its area
     QPushButton* PushButton_LoadLog = nullptr;
     QPushButton* PushButton_LogShowAll = nullptr;
     QCheckBox* CheckBox_AutoFitColumns = nullptr;

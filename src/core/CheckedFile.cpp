@@ -67,6 +67,19 @@ QString systemErrorText(int errorNumber)
 
 bool saveWholeFile(const QString& path, const QByteArray& content, int mode, bool forceMode, QString* error)
 {
+    bool given = false;
+    const ContentPieces once = [&]() -> QByteArrayView {
+        if (given)
+            return {};
+        given = true;
+        return content;
+    };
+    return saveWholeFile(path, once, mode, forceMode, error);
+}
+
+bool saveWholeFile(
+    const QString& path, const ContentPieces& nextPiece, int mode, bool forceMode, QString* error)
+{
     // The target of a link is replaced, not the link.
     QString target = path;
     const QFileInfo info(path);
@@ -96,8 +109,9 @@ bool saveWholeFile(const QString& path, const QByteArray& content, int mode, boo
     };
     if (::fchmod(fd, bits) != 0)
         return abandon(errno);
-    if (!writeAll(fd, content.constData(), content.size()))
-        return abandon(errno);
+    for (QByteArrayView piece = nextPiece(); !piece.isEmpty(); piece = nextPiece())
+        if (!writeAll(fd, piece.data(), piece.size()))
+            return abandon(errno);
     if (!syncFile(fd))
         return abandon(errno);
     if (::close(fd) != 0) {

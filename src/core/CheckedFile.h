@@ -2,6 +2,7 @@
 // Writing files so that a failure is never taken for success: every write, flush and close
 // is checked, and the reason is the system's own ("No space left on device").
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,11 @@ QString systemErrorText(int errorNumber);
 // one keeps its own unless `forceMode` is set. On failure the old file is left whole, the
 // temporary file is removed, and `error` (when given) says why.
 bool saveWholeFile(const QString& path, const QByteArray& content, int mode, bool forceMode, QString* error);
+// The same with the content made piece by piece, so a large file needs no copy of itself in
+// memory: `nextPiece` gives the next bytes to write, an empty view when there are no more.
+using ContentPieces = std::function<QByteArrayView()>;
+bool saveWholeFile(
+    const QString& path, const ContentPieces& nextPiece, int mode, bool forceMode, QString* error);
 
 // Appends to the file at path, creating it with the permission bits `mode` when missing. The
 // bytes appended are what `compose` returns for the file's size before the call and its last

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 namespace core {
 
 namespace {
@@ -34,6 +38,69 @@ template <typename Each> void forEachLine(const QByteArray& bytes, Each each)
         each(QByteArrayView(data + start, size - start));
 }
 
+// Bytes read or written at a time: a large log needs no copy of itself in memory.
+constexpr qsizetype kPiece = qsizetype(1) << 20;
+
+// Reads the file from where it stands piece by piece and calls `each` for every line, split as
+// forEachLine does. False when the file cannot be read.
+template <typename Each> bool forEachLineOf(QFile& file, qint64& bytesRead, Each each)
+{
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    QByteArray partial; // a line that runs on into the next piece
+    bool skipLineFeed = false; // a piece ended in CR: a LF that begins the next one belongs to it
+    bytesRead = 0;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        bytesRead += got;
+        const char* data = piece.constData();
+        qsizetype i = skipLineFeed && data[0] == '\n' ? 1 : 0;
+        skipLineFeed = false;
+        qsizetype start = i;
+        for (; i < got; ++i) {
+            const char c = data[i];
+            if (c != '\n' && c != '\r')
+                continue;
+            if (partial.isEmpty()) {
+                each(QByteArrayView(data + start, i - start));
+            } else {
+                partial.append(data + start, i - start);
+                each(QByteArrayView(partial));
+                partial.clear();
+            }
+            if (c == '\r') {
+                if (i + 1 == got)
+                    skipLineFeed = true;
+                else if (data[i + 1] == '\n')
+                    ++i;
+            }
+            start = i + 1;
+        }
+        partial.append(data + start, got - start);
+    }
+    if (!partial.isEmpty())
+        each(QByteArrayView(partial));
+    return true;
+}
+
+// How many line ends the file holds from where it stands (CR LF counts twice); -1 when it
+// cannot be read.
+qint64 countLineEnds(QFile& file)
+{
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 ends = 0;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), piece.size());
+        if (got <= 0)
+            return got < 0 ? -1 : ends;
+        ends += std::count_if(
+            piece.constData(), piece.constData() + got, [](char c) { return c == '\n' || c == '\r'; });
+    }
+}
+
 bool blank(QByteArrayView line)
 {
     return line.trimmed().isEmpty();
@@ -54,39 +121,85 @@ QStringList resultsLogListHeadings()
     return headings;
 }
 
-double logCellNumber(QStringView text)
+namespace {
+
+// The number a cell begins with; `code` gives the character at an index.
+template <typename View> double leadingCellNumber(View text)
 {
+    auto code = [&text](qsizetype i) -> char32_t {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return text[i].unicode();
+        else
+            return static_cast<uchar>(text[i]);
+    };
+    auto digit = [&](qsizetype i) { return code(i) >= '0' && code(i) <= '9'; };
     // The files write numbers with "," grouping and "." decimals whatever the locale.
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+    while (i < text.size() && (code(i) == ' ' || code(i) == '\t'))
         ++i;
     double sign = 1;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        if (text[i] == u'-')
+    if (i < text.size() && (code(i) == '-' || code(i) == '+')) {
+        if (code(i) == '-')
             sign = -1;
         ++i;
     }
     double value = 0;
     bool digits = false;
     while (i < text.size()) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            value = value * 10 + (c.unicode() - '0');
+        if (digit(i)) {
+            value = value * 10 + (code(i) - '0');
             digits = true;
-        } else if (!(c == u',' && digits)) {
+        } else if (!(code(i) == ',' && digits)) {
             break;
         }
         ++i;
     }
-    if (i < text.size() && text[i] == u'.') {
+    if (i < text.size() && code(i) == '.') {
         double scale = 0.1;
-        for (++i; i < text.size() && text[i].unicode() >= '0' && text[i].unicode() <= '9'; ++i) {
-            value += (text[i].unicode() - '0') * scale;
+        for (++i; i < text.size() && digit(i); ++i) {
+            value += (code(i) - '0') * scale;
             scale /= 10;
             digits = true;
         }
     }
     return digits ? sign * value : 0;
+}
+
+// Where the quote-comma-quote separators of a line stand, none overlapping another; false when
+// there are not exactly 22.
+bool findSeparators(QByteArrayView line, std::array<qsizetype, kResultsLogFieldCount - 1>& at)
+{
+    const char* data = line.data();
+    const qsizetype size = line.size();
+    size_t found = 0;
+    qsizetype i = 0;
+    while (i + 2 < size) {
+        const void* quote = std::memchr(data + i, '"', size_t(size - 2 - i));
+        if (!quote)
+            break;
+        i = static_cast<const char*>(quote) - data;
+        if (data[i + 1] == ',' && data[i + 2] == '"') {
+            if (found == at.size())
+                return false;
+            at[found++] = i;
+            i += 3;
+        } else {
+            ++i;
+        }
+    }
+    return found == at.size();
+}
+
+} // namespace
+
+double logCellNumber(QStringView text)
+{
+    return leadingCellNumber(text);
+}
+
+double logCellNumber(QByteArrayView text)
+{
+    return leadingCellNumber(text);
 }
 
 QString roundTripForList(const QString& storedSeconds)
@@ -102,44 +215,153 @@ QString roundTripForFile(const QString& listCell)
     return formatRoundTrip(logCellNumber(listCell) / 1000);
 }
 
+ResultsLogRecord::ResultsLogRecord(const QStringList& cells)
+{
+    for (int c = 0; c < kResultsLogFieldCount; ++c) {
+        if (c < cells.size())
+            bytes_ += cells.at(c).toUtf8();
+        ends_[c] = quint32(bytes_.size());
+    }
+}
+
+QByteArrayView ResultsLogRecord::cellBytes(int column) const
+{
+    if (column < 0 || column >= kResultsLogFieldCount)
+        return {};
+    return QByteArrayView(bytes_).sliced(start(column), ends_[column] - start(column));
+}
+
+QStringList ResultsLogRecord::cells() const
+{
+    QStringList out;
+    out.reserve(kResultsLogFieldCount);
+    for (int c = 0; c < kResultsLogFieldCount; ++c)
+        out << cell(c);
+    return out;
+}
+
+void ResultsLogRecord::setCell(int column, QStringView text)
+{
+    if (column < 0 || column >= kResultsLogFieldCount)
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    const qsizetype from = start(column);
+    const qsizetype length = ends_[column] - from;
+    bytes_.replace(from, length, utf8);
+    for (int c = column; c < kResultsLogFieldCount; ++c)
+        ends_[c] = quint32(ends_[c] + utf8.size() - length);
+}
+
+std::optional<ResultsLogRecord> ResultsLogRecord::fromFileLine(QByteArrayView line)
+{
+    std::array<qsizetype, kResultsLogFieldCount - 1> separators {};
+    if (!findSeparators(line, separators))
+        return std::nullopt;
+    std::array<QByteArrayView, kResultsLogFieldCount> fields;
+    qsizetype from = 0;
+    for (int c = 0; c < kResultsLogFieldCount; ++c) {
+        const qsizetype to = c < kResultsLogFieldCount - 1 ? separators[size_t(c)] : line.size();
+        fields[size_t(c)] = line.sliced(from, to - from);
+        from = to + 3;
+    }
+    QByteArrayView& first = fields.front();
+    if (first.startsWith('"'))
+        first = first.sliced(1);
+    QByteArrayView& last = fields.back();
+    if (last.endsWith('"'))
+        last.chop(1);
+    std::string roundTrip;
+    QByteArrayView& roundTripField = fields[kResultsLogRoundTripColumn];
+    if (!roundTripField.isEmpty()) {
+        roundTrip = formatPicture(logCellNumber(roundTripField) * 1000, "####.00") + " ms";
+        roundTripField = QByteArrayView(roundTrip.data(), qsizetype(roundTrip.size()));
+    }
+    qsizetype size = 0;
+    for (QByteArrayView field : fields)
+        size += field.size();
+    ResultsLogRecord record;
+    record.bytes_ = QByteArray(size, Qt::Uninitialized);
+    char* out = record.bytes_.data();
+    for (int c = 0; c < kResultsLogFieldCount; ++c) {
+        const QByteArrayView field = fields[size_t(c)];
+        if (!field.isEmpty())
+            std::memcpy(out, field.data(), size_t(field.size()));
+        out += field.size();
+        record.ends_[size_t(c)] = quint32(out - record.bytes_.constData());
+    }
+    return record;
+}
+
+void ResultsLogRecord::appendFileLine(QByteArray& out) const
+{
+    const std::string roundTrip
+        = formatPicture(logCellNumber(cellBytes(kResultsLogRoundTripColumn)) / 1000, "#####0.0####");
+    appendQuotedLine(out, QByteArrayView(roundTrip.data(), qsizetype(roundTrip.size())));
+}
+
+void ResultsLogRecord::appendListLine(QByteArray& out) const
+{
+    appendQuotedLine(out, cellBytes(kResultsLogRoundTripColumn));
+}
+
+void ResultsLogRecord::appendQuotedLine(QByteArray& out, QByteArrayView roundTrip) const
+{
+    const qsizetype cells = bytes_.size() - cellBytes(kResultsLogRoundTripColumn).size();
+    const qsizetype at = out.size();
+    out.resize(at + cells + qsizetype(roundTrip.size()) + 3 * (kResultsLogFieldCount - 1) + 2);
+    char* p = out.data() + at;
+    *p++ = '"';
+    for (int c = 0; c < kResultsLogFieldCount; ++c) {
+        if (c > 0) {
+            std::memcpy(p, "\",\"", 3);
+            p += 3;
+        }
+        // As cleanQuotedField: nothing in a cell may end its field or its line.
+        for (const char b : c == kResultsLogRoundTripColumn ? roundTrip : cellBytes(c))
+            *p++ = b == '"' ? '\'' : (b == '\r' || b == '\n' || b == '\t') ? ' ' : b;
+    }
+    *p = '"';
+}
+
 bool readResultsLog(const QString& path, ResultsLogContent& content,
     const std::function<void()>& fortiethLine, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto failed = [&] {
         if (error)
             *error = readFailure(path, file.errorString());
         return false;
+    };
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed();
+    ResultsLogContent read;
+    // Room for every row at once: the rows are not moved while the list grows.
+    if (!file.isSequential()) {
+        const qint64 ends = countLineEnds(file);
+        if (ends < 0)
+            return failed();
+        read.rows.reserve(size_t(ends) + 1);
+        if (!file.seek(0))
+            return failed();
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = readFailure(path, file.errorString());
-        return false;
-    }
-    content = {};
-    content.sizeRead = bytes.size();
-    forEachLine(bytes, [&](QByteArrayView line) {
-        ++content.linesRead;
-        if (content.linesRead == 40 && fortiethLine)
+    const bool whole = forEachLineOf(file, read.sizeRead, [&](QByteArrayView line) {
+        ++read.linesRead;
+        if (read.linesRead == 40 && fortiethLine)
             fortiethLine();
-        if (content.linesRead == 1)
+        if (read.linesRead == 1)
             return;
-        // Counted after the split: counting separators would also count overlapping ones (",","),
-        // and a line of too few fields would become a short row.
-        QStringList cells = splitQuotedFieldLine(QString::fromUtf8(line));
-        if (cells.size() != kResultsLogFieldCount) {
-            if (!blank(line))
-                content.keptLines.append(line.toByteArray());
-            return;
-        }
-        cells[kResultsLogRoundTripColumn] = roundTripForList(cells.at(kResultsLogRoundTripColumn));
-        content.rows.append(std::move(cells));
+        if (std::optional<ResultsLogRecord> record = ResultsLogRecord::fromFileLine(line))
+            read.rows.push_back(std::move(*record));
+        else if (!blank(line))
+            read.keptLines.append(line.toByteArray());
     });
+    if (!whole)
+        return failed();
+    content = std::move(read);
     return true;
 }
 
-bool saveResultsLog(const QString& path, const QList<QStringList>& rows, QList<QByteArray>& kept,
+bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& rows, QList<QByteArray>& kept,
     qint64& sizeRead, QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -175,26 +397,38 @@ bool saveResultsLog(const QString& path, const QList<QStringList>& rows, QList<Q
             appended.append(line.toByteArray());
     });
 
-    QByteArray out;
-    out.reserve(qsizetype(rows.size()) * 256 + 512);
-    const QByteArray end(kLineEnd);
-    out += quotedFieldLine(resultsLogListHeadings()).toUtf8() + end;
-    for (QStringList cells : rows) {
-        if (cells.size() > kResultsLogRoundTripColumn)
-            cells[kResultsLogRoundTripColumn] = roundTripForFile(cells.at(kResultsLogRoundTripColumn));
-        out += quotedFieldLine(cells).toUtf8();
-        out += end;
-    }
+    // The header, the rows and the kept lines, written a piece at a time.
     QList<QByteArray> keptNow = kept + appended;
-    for (const QByteArray& line : keptNow) {
-        out += line;
-        out += end;
-    }
+    const QByteArrayView end(kLineEnd);
+    QByteArray piece;
+    piece.reserve(kPiece + 4096);
+    bool headerDone = false;
+    size_t nextRow = 0;
+    qsizetype nextKept = 0;
+    qint64 written = 0;
+    const ContentPieces nextPiece = [&]() -> QByteArrayView {
+        piece.resize(0);
+        if (!headerDone) {
+            piece += quotedFieldLine(resultsLogListHeadings()).toUtf8();
+            piece += end;
+            headerDone = true;
+        }
+        for (; nextRow < rows.size() && piece.size() < kPiece; ++nextRow) {
+            rows[nextRow].appendFileLine(piece);
+            piece += end;
+        }
+        for (; nextRow == rows.size() && nextKept < keptNow.size() && piece.size() < kPiece; ++nextKept) {
+            piece += keptNow.at(nextKept);
+            piece += end;
+        }
+        written += piece.size();
+        return piece;
+    };
     QString reason;
-    if (!saveWholeFile(path, out, 0600, false, &reason))
+    if (!saveWholeFile(path, nextPiece, 0600, false, &reason))
         return fail(QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, reason));
     kept = std::move(keptNow);
-    sizeRead = out.size();
+    sizeRead = written;
     return true;
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 // Reading the results log into list rows and writing the list back, keeping every line of the
 // file that the list does not hold.
+#include "core/ResultsLog.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace core {
 
@@ -20,15 +26,48 @@ QStringList resultsLogListHeadings();
 // The number a list cell begins with, read with "," as group separator and "." as decimal
 // mark; what follows is ignored and a text that begins with no number reads as 0.
 double logCellNumber(QStringView text);
+// The same for UTF-8 bytes.
+double logCellNumber(QByteArrayView text);
 
 // A stored round-trip time (seconds) as the list shows it: "1.23 ms"; empty stays empty.
 QString roundTripForList(const QString& storedSeconds);
 // A list cell of the round-trip time back in stored seconds: "0.00123"; no number gives "0.0".
 QString roundTripForFile(const QString& listCell);
 
+// One record as the list shows it: the UTF-8 bytes of its 23 cells back to back and where each
+// ends. A large log is held as one block per record instead of one string per cell.
+class ResultsLogRecord {
+public:
+    ResultsLogRecord() = default;
+    // From list cells; missing cells are empty, cells beyond the 23rd are dropped.
+    explicit ResultsLogRecord(const QStringList& cells);
+
+    QByteArrayView cellBytes(int column) const;
+    QString cell(int column) const { return QString::fromUtf8(cellBytes(column)); }
+    QStringList cells() const;
+    void setCell(int column, QStringView text);
+
+    // The record of a log line that splits into exactly 23 fields at quote-comma-quote (none
+    // when it does not): the first field's leading and the last field's trailing quote dropped,
+    // the round-trip time shown in milliseconds.
+    static std::optional<ResultsLogRecord> fromFileLine(QByteArrayView line);
+    // Appends the record's line as a save writes it (no end of line): every cell cleaned as
+    // cleanQuotedField does, the round-trip cell back in seconds.
+    void appendFileLine(QByteArray& out) const;
+    // The same with the cells as the list shows them, as the list's copies hold them.
+    void appendListLine(QByteArray& out) const;
+
+private:
+    void appendQuotedLine(QByteArray& out, QByteArrayView roundTrip) const;
+    qsizetype start(int column) const { return column == 0 ? 0 : ends_[column - 1]; }
+
+    QByteArray bytes_;
+    std::array<quint32, kResultsLogFieldCount> ends_ {};
+};
+
 // The log as read.
 struct ResultsLogContent {
-    QList<QStringList> rows; // the records of 23 fields, cells as the list shows them
+    std::vector<ResultsLogRecord> rows; // the records of 23 fields, cells as the list shows them
     QList<QByteArray> keptLines; // lines after the header that are not rows: a save keeps them
     qint64 linesRead = 0; // the header included
     qint64 sizeRead = 0; // bytes read: what was appended later lies beyond
@@ -44,7 +83,7 @@ bool readResultsLog(const QString& path, ResultsLogContent& content,
 // turned back into seconds), the kept lines and whatever was appended to the file since it was
 // read (`sizeRead`); on success `kept` is updated to what the new file holds beyond the rows.
 // False with `error` when the file cannot be read or written; the old file then stays whole.
-bool saveResultsLog(const QString& path, const QList<QStringList>& rows, QList<QByteArray>& kept,
+bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& rows, QList<QByteArray>& kept,
     qint64& sizeRead, QString* error);
 
 } // namespace core

@@ -8,6 +8,7 @@
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "core/ResultsLogFile.h"
+#include "logview/LogRows.h"
 #include "logview/LogViewController.h"
 #include "settings/Prefs.h"
 
@@ -18,7 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,38 +29,8 @@ namespace logview {
 
 namespace {
 
-constexpr int kNotesColumn = 22;
+constexpr int kNotesColumn = LogRows::kNotesColumn;
 constexpr int kComputerColumn = 1;
-// Where a row keeps its note while it is edited in place.
-constexpr int kTagRole = Qt::UserRole + 1;
-
-// The number after the third "." (the fourth field), read plainly.
-double lastOctet(const QString& address)
-{
-    const QStringList fields = address.split(u'.');
-    if (fields.size() < 4)
-        return 0;
-    return core::logCellNumber(fields.at(3));
-}
-
-double sizeKey(const QString& cell)
-{
-    const QString unit = cell.right(3).toLower();
-    double factor = 1;
-    if (unit == QLatin1String(" kb"))
-        factor = 1000;
-    else if (unit == QLatin1String("kib"))
-        factor = 1024;
-    else if (unit == QLatin1String(" mb"))
-        factor = 1e6;
-    else if (unit == QLatin1String("mib"))
-        factor = 1048576;
-    else if (unit == QLatin1String(" gb"))
-        factor = 1e9;
-    else if (unit == QLatin1String("gib"))
-        factor = 1073741824;
-    return core::logCellNumber(cell) * factor;
-}
 
 int sign(double a, double b)
 {
@@ -70,27 +41,17 @@ int sign(double a, double b)
 
 Controller::Controller(MainControls& controls)
     : w(controls)
+    , rows_(new LogRows(controls.Listbox_Log))
 {
     setObjectName(QStringLiteral("logview"));
+    w.Listbox_Log->setModel(rows_);
 }
 
 void Controller::Listbox_Log_Open()
 {
-    // The list's columns are the log file's fields; the file's "Write Time " blank stays out of the list.
-    const QStringList labels = core::resultsLogListHeadings();
-    w.Listbox_Log->setColumnCount(static_cast<int>(labels.size()));
-    w.Listbox_Log->setHeaderLabels(labels);
-    for (int column : { 14, 16 })
-        w.Listbox_Log->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    // Many rows of equal height: the list need not measure each one.
+    // The headings and alignment are the rows' own (LogRows). Many rows of equal height: the list
+    // need not measure each one.
     w.Listbox_Log->setUniformRowHeights(true);
-    QAbstractItemModel* model = w.Listbox_Log->model();
-    auto dropKeys = [this] { sortKeysColumn_ = -1; };
-    app::connectHandler(model, &QAbstractItemModel::rowsInserted, this, "drop sort keys", dropKeys);
-    app::connectHandler(model, &QAbstractItemModel::rowsRemoved, this, "drop sort keys", dropKeys);
-    app::connectHandler(model, &QAbstractItemModel::dataChanged, this, "drop sort keys", dropKeys);
-    app::connectHandler(model, &QAbstractItemModel::modelReset, this, "drop sort keys", dropKeys);
-    app::connectHandler(model, &QAbstractItemModel::layoutChanged, this, "drop sort keys", dropKeys);
     settings::applyLogColumnWidths(w, Globals::ListboxLogColWidthsUser);
 }
 
@@ -179,70 +140,37 @@ bool Controller::Listbox_Log_CellBackgroundPaint(QPainter& g, const QRect& cell,
     return false;
 }
 
-double Controller::sortKey(int row, int column)
-{
-    if (sortKeysColumn_ != column || sortKeys_.size() != w.Listbox_Log->topLevelItemCount()) {
-        const int count = w.Listbox_Log->topLevelItemCount();
-        sortKeys_.resize(count);
-        for (int i = 0; i < count; ++i) {
-            const QString cell = w.Listbox_Log->topLevelItem(i)->text(column);
-            sortKeys_[i] = column == 2         ? lastOctet(cell)
-                : (column == 5 || column == 6) ? sizeKey(cell)
-                                               : core::logCellNumber(cell);
-        }
-        sortKeysColumn_ = column;
-    }
-    return sortKeys_.at(row);
-}
-
 bool Controller::Listbox_Log_CompareRows(int row1, int row2, int column, int& result)
 {
-    const int count = w.Listbox_Log->topLevelItemCount();
-    if (row1 < 0 || row2 < 0 || row1 >= count || row2 >= count)
+    if (row1 < 0 || row2 < 0 || row1 >= rows_->count() || row2 >= rows_->count())
         return false;
-    switch (column) {
-    case 2:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 16:
-    case 18:
-    case 19:
-        result = sign(sortKey(row1, column), sortKey(row2, column));
-        return true;
-    default:
-        return false;
-    }
+    const std::optional<double> key1 = logSortKey(column, rows_->cellBytes(row1, column));
+    const std::optional<double> key2 = logSortKey(column, rows_->cellBytes(row2, column));
+    if (!key1 || !key2)
+        return false; // a text column: the list compares the texts
+    result = sign(*key1, *key2);
+    return true;
 }
 
 bool Controller::Listbox_Log_CellClick(int row, int column, int, int)
 {
-    QTreeWidgetItem* item = w.Listbox_Log->topLevelItem(row);
-    if (column != kNotesColumn || !item || item->text(kComputerColumn).isEmpty())
+    if (column != kNotesColumn || row < 0 || row >= rows_->count()
+        || rows_->cellBytes(row, kComputerColumn).isEmpty())
         return false;
-    item->setData(0, kTagRole, item->text(kNotesColumn));
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    w.Listbox_Log->editItem(item, kNotesColumn);
+    noteBeforeEdit_ = rows_->text(row, kNotesColumn);
+    w.Listbox_Log->edit(rows_->index(row, kNotesColumn));
     return true;
 }
 
 void Controller::Listbox_Log_CellAction(int row, int column)
 {
-    QTreeWidgetItem* item = w.Listbox_Log->topLevelItem(row);
-    if (column != kNotesColumn || !item)
+    if (column != kNotesColumn || row < 0 || row >= rows_->count())
         return;
-    const QString text = item->text(kNotesColumn);
-    if (text.compare(item->data(0, kTagRole).toString(), Qt::CaseInsensitive) == 0)
+    const QString text = rows_->text(row, kNotesColumn);
+    if (text.compare(noteBeforeEdit_, Qt::CaseInsensitive) == 0)
         return;
     setSaveLog(true);
-    item->setData(0, kTagRole, text);
+    noteBeforeEdit_ = text;
 }
 
 // ---- Load, save, clear -----------------------------------------------------------------------------------
@@ -251,23 +179,6 @@ void Controller::setSaveLog(bool unsaved)
 {
     SaveLog = unsaved;
     w.PushButton_SaveLog->setEnabled(unsaved);
-}
-
-QList<QStringList> Controller::rowsOfList() const
-{
-    QList<QStringList> rows;
-    const int count = w.Listbox_Log->topLevelItemCount();
-    const int columns = w.Listbox_Log->columnCount();
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem* item = w.Listbox_Log->topLevelItem(i);
-        QStringList cells;
-        cells.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            cells << item->text(c);
-        rows << std::move(cells);
-    }
-    return rows;
 }
 
 void Controller::PushButton_LoadLog_Action()
@@ -303,20 +214,7 @@ void Controller::PushButton_LoadLog_Action()
         return;
     }
 
-    QTreeWidget* list = w.Listbox_Log;
-    list->setUpdatesEnabled(false);
-    list->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(content.rows.size());
-    for (QStringList& cells : content.rows) {
-        auto* item = new QTreeWidgetItem(std::move(cells));
-        item->setTextAlignment(14, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(16, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    content.rows.clear();
-    list->addTopLevelItems(items);
-    list->setUpdatesEnabled(true);
+    rows_->setRecords(std::move(content.rows));
 
     keptLines_ = std::move(content.keptLines);
     sizeRead_ = content.sizeRead;
@@ -333,7 +231,8 @@ bool Controller::saveLog()
     Window_PleaseWait::showBusy(QStringLiteral("Saving Changes To Log File"));
     QThread::msleep(250);
     QString error;
-    const bool saved = core::saveResultsLog(Globals::LogFile, rowsOfList(), keptLines_, sizeRead_, &error);
+    const bool saved
+        = core::saveResultsLog(Globals::LogFile, rows_->records(), keptLines_, sizeRead_, &error);
     Window_PleaseWait::closeBusy();
     if (!saved) {
         Globals::Vq_MsgBox(error, QStringLiteral("Save Changes"));
@@ -367,7 +266,7 @@ void Controller::PushButton_ClearLog_Action()
             QStringLiteral("The log file %1 could not be deleted: %2").arg(Globals::LogFile, reason), title);
         return;
     }
-    w.Listbox_Log->clear();
+    rows_->clear();
     keptLines_.clear();
     sizeRead_ = 0;
     // Nothing is left that a save could write back.

@@ -1,6 +1,8 @@
 // The log list's commands: select, copy, cut, delete and notes, from its context menu and keys.
 #include "app/MainControls.h"
 #include "core/QuotedFieldLine.h"
+#include "core/ResultsLogFile.h"
+#include "logview/LogRows.h"
 #include "logview/LogViewController.h"
 #include "logview/Window_LogNoteEditor.h"
 
@@ -8,42 +10,56 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace logview {
 
-namespace {
-constexpr int kNotesColumn = 22;
-
-QStringList cellsOf(const QTreeWidgetItem* item, int columns)
+std::vector<bool> Controller::selectedRows() const
 {
-    QStringList cells;
-    cells.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        cells << item->text(c);
-    return cells;
+    std::vector<bool> selected(size_t(rows_->count()), false);
+    const QItemSelectionModel* model = w.Listbox_Log->selectionModel();
+    if (!model)
+        return selected;
+    for (const QItemSelectionRange& range : model->selection())
+        for (int row = std::max(0, range.top()); row <= range.bottom() && size_t(row) < selected.size();
+             ++row)
+            selected[size_t(row)] = true;
+    return selected;
 }
-} // namespace
 
 bool Controller::Listbox_Log_MouseDown(int, int)
 {
-    Listbox_logSelected.clear();
-    const int count = w.Listbox_Log->topLevelItemCount();
-    Listbox_logSelected.reserve(count);
-    for (int i = 0; i < count; ++i)
-        Listbox_logSelected << w.Listbox_Log->topLevelItem(i)->isSelected();
+    const std::vector<bool> selected = selectedRows();
+    Listbox_logSelected = QList<bool>(selected.begin(), selected.end());
     return false;
 }
 
 bool Controller::Listbox_Log_ConstructContextualMenu(QMenu& base, int, int)
 {
     // Undo what the right click did to the selection: the commands act on the rows selected before it.
-    const int count = w.Listbox_Log->topLevelItemCount();
-    for (int i = 0; i < Listbox_logSelected.size() && i < count; ++i)
-        w.Listbox_Log->topLevelItem(i)->setSelected(Listbox_logSelected.at(i));
+    const int count = std::min(int(Listbox_logSelected.size()), rows_->count());
+    if (QItemSelectionModel* model = w.Listbox_Log->selectionModel(); model && count > 0) {
+        const int last = rows_->columnCount() - 1;
+        QItemSelection before;
+        for (int i = 0; i < count; ++i) {
+            if (!Listbox_logSelected.at(i))
+                continue;
+            int end = i;
+            while (end + 1 < count && Listbox_logSelected.at(end + 1))
+                ++end;
+            before.select(rows_->index(i, 0), rows_->index(end, last));
+            i = end;
+        }
+        model->select(QItemSelection(rows_->index(0, 0), rows_->index(count - 1, last)),
+            QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        model->select(before, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     base.addAction(QStringLiteral("Select All (Ctrl+A)"));
     base.addAction(QStringLiteral("Clear Selection"));
     base.addSeparator();
@@ -112,7 +128,7 @@ bool Controller::Listbox_Log_KeyDown(const QKeyEvent& key)
 
 void Controller::selectAll(bool selected)
 {
-    QTreeWidget* list = w.Listbox_Log;
+    QTreeView* list = w.Listbox_Log;
     if (selected)
         list->selectAll();
     else
@@ -121,29 +137,21 @@ void Controller::selectAll(bool selected)
 
 QString Controller::copyText(bool withHeader, bool removeRows)
 {
-    QTreeWidget* list = w.Listbox_Log;
-    const int columns = list->columnCount();
-    QString text;
+    QByteArray text;
     if (withHeader)
-        text += core::quotedFieldLine(cellsOf(list->headerItem(), columns)) + QLatin1String(core::kLineEnd);
-    QList<int> removed;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        if (!item->isSelected())
-            continue;
-        if (withHeader || !removeRows)
-            text += core::quotedFieldLine(cellsOf(item, columns)) + QLatin1String(core::kLineEnd);
-        if (removeRows)
-            removed << i;
+        text += core::quotedFieldLine(core::resultsLogListHeadings()).toUtf8() + core::kLineEnd;
+    const std::vector<bool> selected = selectedRows();
+    if (withHeader || !removeRows) {
+        for (int i = 0; i < rows_->count(); ++i) {
+            if (!selected[size_t(i)])
+                continue;
+            rows_->records()[size_t(i)].appendListLine(text);
+            text += core::kLineEnd;
+        }
     }
-    if (!removed.isEmpty()) {
-        // From the end backwards, so the indexes left to remove stay valid.
-        list->setUpdatesEnabled(false);
-        for (qsizetype k = removed.size() - 1; k >= 0; --k)
-            delete list->takeTopLevelItem(removed.at(k));
-        list->setUpdatesEnabled(true);
-    }
-    return text;
+    if (removeRows)
+        rows_->removeMarkedRows(selected);
+    return QString::fromUtf8(text);
 }
 
 void Controller::copyRows(bool withHeader)
@@ -166,12 +174,7 @@ void Controller::deleteRows()
 void Controller::editNotes()
 {
     Window_LogNoteEditor editor(w.Listbox_Log->window(), [this](const QString& note) {
-        QTreeWidget* list = w.Listbox_Log;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = list->topLevelItem(i);
-            if (item->isSelected())
-                item->setText(kNotesColumn, note);
-        }
+        rows_->setCellOfRows(selectedRows(), LogRows::kNotesColumn, note);
         setSaveLog(true);
     });
     editor.exec();

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <vector>
+
 struct MainControls;
 class QAction;
 class QKeyEvent;
@@ -13,6 +15,8 @@ class QPainter;
 class QRect;
 
 namespace logview {
+
+class LogRows;
 
 class Controller : public QObject {
     Q_OBJECT
@@ -46,26 +50,28 @@ public:
     void deleteRows();
     void editNotes();
 
+    // The rows of the log list.
+    LogRows& rows() const { return *rows_; }
+
 private:
     void setSaveLog(bool unsaved);
     bool saveLog();
     QString currentWidths() const;
     void applyWidths(const QString& widths);
     bool showsUserSet() const;
-    QList<QStringList> rowsOfList() const;
+    // Which rows are selected, one flag per row.
+    std::vector<bool> selectedRows() const;
     QString copyText(bool withHeader, bool removeRows);
 
     MainControls& w;
+    LogRows* rows_;
+    // The note of the cell being edited in place, as it was when the edit began.
+    QString noteBeforeEdit_;
     // Lines of the file that the list does not hold (broken lines, records appended after the
     // load): a save writes them back after the rows.
     QList<QByteArray> keptLines_;
     // Bytes of the file at the last load or save; a save reads what lies beyond.
     qint64 sizeRead_ = 0;
-    // The sort keys of one column, read once per sort instead of at every comparison; any change
-    // of the list's rows or cells drops them.
-    QList<double> sortKeys_;
-    int sortKeysColumn_ = -1;
-    double sortKey(int row, int column);
 };
 
 } // namespace logview

@@ -247,6 +247,14 @@ QTreeWidget* list(QTreeWidget*& m, const char* name, QWidget* parent, Geo g, int
     return m;
 }
 
+QTreeView* modelList(QTreeView*& m, const char* name, QWidget* parent, Geo g, int anchors)
+{
+    m = new QTreeView(parent);
+    listSettings(m);
+    place(m, name, parent, g, anchors);
+    return m;
+}
+
 QTreeView* textList(QTreeView*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors)
 {
     m = new QTreeView(parent);

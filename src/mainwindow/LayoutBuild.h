@@ -75,6 +75,8 @@ QLineEdit* field(
 QProgressBar* progress(
     QProgressBar*& m, const char* name, QWidget* parent, Geo g, int maximum, int anchors = LT);
 QTreeWidget* list(QTreeWidget*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors = LT);
+// The same list box without a model: its area gives it one.
+QTreeView* modelList(QTreeView*& m, const char* name, QWidget* parent, Geo g, int anchors = LT);
 // The same list box on rows of text (widgets::TextRows), for lists rebuilt often or grown without end.
 QTreeView* textList(QTreeView*& m, const char* name, QWidget* parent, Geo g, int columns, int anchors = LT);
 Vq_Dropdown* dropdown(Vq_Dropdown*& m, const char* name, QWidget* parent, Geo g, int anchors = LT);

@@ -36,7 +36,7 @@ void createInfoPage(Window_Main& w)
 void createLogPage(Window_Main& w)
 {
     QWidget* page = w.PagePanel_Main->page(3);
-    QTreeWidget* log = list(w.Listbox_Log, "Listbox_Log", page, { 20, 99, 625, 284 }, 23, ALL);
+    QTreeView* log = modelList(w.Listbox_Log, "Listbox_Log", page, { 20, 99, 625, 284 }, ALL);
     log->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     button(w.PushButton_LoadLog, "PushButton_LoadLog", page, { 535, 390, 110, 22 },

@@ -208,6 +208,20 @@ void Window_Main::connectHandlers()
         "seriesStart", &multipletests::Controller::seriesStart);
     app::connectHandler(testRun_.get(), &TestRun::Controller::testEnded, multipleTests_.get(),
         "seriesAfterTest", &multipletests::Controller::seriesAfterTest);
+    // Saving, opening and printing results files have the results view rebuild what they read.
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::clearWanted, results_.get(),
+        "PushButton_Clear_Action", &results::Controller::PushButton_Clear_Action);
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::detailsWanted, results_.get(),
+        "PopulateDetailListbox", &results::Controller::PopulateDetailListbox);
+    app::connectHandler(
+        resultsFiles_.get(), &resultsfiles::Controller::summaryWanted, results_.get(), "DisplayResults", [] {
+            Globals::DisplayWriteResults();
+            Globals::DisplayReadResults();
+        });
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::printerChartWanted, results_.get(),
+        "UpdateChart_Printer", &results::Controller::UpdateChart_Printer);
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::locationLeft, settings_.get(),
+        "ComboBox_FolderKavoServer_LostFocus", &settings::Controller::ComboBox_FolderKavoServer_LostFocus);
     // The e-mail page's Help button opens the help at its topic.
     app::connectHandler(email_.get(), &email::Controller::helpTopicWanted, windows_.get(),
         "Window_Help_ShowTopic", &windows::Controller::Window_Help_ShowTopic);

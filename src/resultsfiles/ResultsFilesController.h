@@ -1,8 +1,16 @@
 #pragma once
 // Results files and printing: saving and opening a results file, and the printed report.
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 struct MainControls;
+class QPainter;
+class QPrinter;
+namespace core {
+struct ResultsFileLine;
+}
 
 namespace resultsfiles {
 
@@ -15,8 +23,33 @@ public:
     void PushButton_Save_Action();
     void PushButton_Print_Action();
 
+signals:
+    // Asked of the results view, each done before the emit returns: clear the results; rebuild the
+    // details table and the chart data from the per-packet arrays; recompute the summary of both
+    // directions; reload the printer chart (which also rebuilds the details table).
+    void clearWanted();
+    void detailsWanted();
+    void summaryWanted();
+    void printerChartWanted();
+    // The test location was set from a file: file it in the recent list as leaving the field does.
+    void locationLeft();
+
 private:
+    void apply(const core::ResultsFileLine& line, QString* date);
+    // Draws the report on a printer that is open for painting; false when a page cannot start.
+    bool printReport(QPainter& g, QPrinter& printer);
+
     MainControls& w;
 };
+
+// Seams for tests. The file dialog gets its kind, title, prompt, starting folder and file type and
+// returns the chosen path (empty: cancelled). The print dialog gets the printer to set up and
+// returns false when cancelled.
+enum class FileDialogKind { Open, Save };
+using FileDialogSeam = std::function<QString(FileDialogKind kind, const QString& title, const QString& prompt,
+    const QString& folder, const QString& fileType)>;
+using PrintDialogSeam = std::function<bool(QPrinter& printer)>;
+void setFileDialogSeam(FileDialogSeam seam);
+void setPrintDialogSeam(PrintDialogSeam seam);
 
 } // namespace resultsfiles

@@ -30,7 +30,7 @@ QString gAppliedWidthsText;
 QString gAppliedWidthsShown;
 bool gWidthsApplied = false;
 
-QString shownWidths(QTreeWidget* list)
+QString shownWidths(QTreeView* list)
 {
     QStringList widths;
     const QHeaderView* header = list->header();

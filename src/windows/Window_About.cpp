@@ -159,6 +159,7 @@ void Window_About::Label2_Open()
     Label2->setText(QStringLiteral("Version ") + Globals::Vq_Version(true));
 }
 
+// The canvas shows its backdrop (the logo) by itself; there is nothing more to draw.
 void Window_About::Canvas1_Paint(QPainter*) { }
 
 void Window_About::Canvas1_Open()

@@ -50,6 +50,10 @@ private slots:
     void lineEnds();
     void linesThatAreNoRecord_data();
     void linesThatAreNoRecord();
+    void largeLogReadInPieces();
+    void fieldsSplitAtSeparatorsOnly_data();
+    void fieldsSplitAtSeparatorsOnly();
+    void recordCellsEdited();
     void fortiethLine_data();
     void fortiethLine();
     void saveChangesOnlyTheEditAndKeepsEveryLine();
@@ -114,12 +118,12 @@ void TestResultsLogFile::readsRecordsKeepsBrokenLines()
     QString error;
     QVERIFY2(core::readResultsLog(path, content, {}, &error), qPrintable(error));
     QCOMPARE(content.rows.size(), 3);
-    QCOMPARE(content.rows[0].size(), core::kResultsLogFieldCount);
-    QCOMPARE(content.rows[0][1], QStringLiteral("a"));
-    QCOMPARE(content.rows[0][11], QStringLiteral("1.23 ms"));
-    QCOMPARE(content.rows[1][11], QString());
-    QCOMPARE(content.rows[2][11], QStringLiteral("2500.00 ms"));
-    QCOMPARE(content.rows[2][22], QStringLiteral("n3"));
+    QCOMPARE(content.rows[0].cells().size(), core::kResultsLogFieldCount);
+    QCOMPARE(content.rows[0].cell(1), QStringLiteral("a"));
+    QCOMPARE(content.rows[0].cell(11), QStringLiteral("1.23 ms"));
+    QCOMPARE(content.rows[1].cell(11), QString());
+    QCOMPARE(content.rows[2].cell(11), QStringLiteral("2500.00 ms"));
+    QCOMPARE(content.rows[2].cell(22), QStringLiteral("n3"));
     // The two broken lines are kept for the save; the blank line is not.
     QCOMPARE(content.keptLines.size(), 2);
     QCOMPARE(content.keptLines[0] + "\n", line(broken));
@@ -141,7 +145,7 @@ void TestResultsLogFile::lineEnds()
     core::ResultsLogContent content;
     QVERIFY(core::readResultsLog(path, content, {}, nullptr));
     QCOMPARE(content.rows.size(), 3);
-    QCOMPARE(content.rows[2][22], QStringLiteral("last, unended"));
+    QCOMPARE(content.rows[2].cell(22), QStringLiteral("last, unended"));
     QCOMPARE(content.linesRead, 4);
 }
 
@@ -169,8 +173,93 @@ void TestResultsLogFile::linesThatAreNoRecord()
     core::ResultsLogContent content;
     QVERIFY(core::readResultsLog(path, content, {}, nullptr));
     QCOMPARE(content.rows.size(), 1);
-    QCOMPARE(content.rows[0][1], QStringLiteral("a"));
+    QCOMPARE(content.rows[0].cell(1), QStringLiteral("a"));
     QCOMPARE(content.keptLines, QList<QByteArray> { bytes });
+}
+
+void TestResultsLogFile::largeLogReadInPieces()
+{
+    // The log is read a MiB at a time: a CR LF split between two reads is one line end, and a
+    // line that runs across the boundary comes out whole.
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.csv"));
+    QByteArray bytes = core::quotedFieldLine(core::resultsLogHeader()).toUtf8() + "\r\n";
+    int records = 0;
+    auto add = [&](const QString& note) {
+        bytes += core::quotedFieldLine(record(QString::number(records++), "0.5", note)).toUtf8() + "\r\n";
+    };
+    while (bytes.size() < piece - 300)
+        add(QStringLiteral("filler"));
+    const qsizetype withoutNote = core::quotedFieldLine(record(QString::number(records), "0.5", "")).size();
+    add(QString(piece - 2 - bytes.size() - withoutNote + 1, u'x')); // its CR is the piece's last byte
+    QCOMPARE(bytes.at(piece - 1), '\r');
+    while (bytes.size() < 2 * piece + 300)
+        add(QStringLiteral("filler"));
+    const char atSecondBoundary = bytes.at(2 * piece - 1);
+    QVERIFY(atSecondBoundary != '\r' && atSecondBoundary != '\n'); // a line runs across it
+    writeFile(path, bytes);
+
+    core::ResultsLogContent content;
+    QVERIFY(core::readResultsLog(path, content, {}, nullptr));
+    QCOMPARE(int(content.rows.size()), records);
+    QCOMPARE(content.linesRead, qint64(records) + 1);
+    QVERIFY(content.keptLines.isEmpty());
+    QCOMPARE(content.sizeRead, bytes.size());
+    for (int i = 0; i < records; ++i)
+        QCOMPARE(content.rows[size_t(i)].cell(1), QString::number(i));
+}
+
+void TestResultsLogFile::fieldsSplitAtSeparatorsOnly_data()
+{
+    QTest::addColumn<QByteArray>("middle"); // what stands between field 3 and field 5
+    QTest::addColumn<bool>("isRecord");
+    QTest::addColumn<QString>("field4");
+    QTest::newRow("plain") << QByteArray("x") << true << "x";
+    QTest::newRow("inner quote") << QByteArray("a\"b") << true << "a\"b";
+    QTest::newRow("comma between quotes") << QByteArray(",") << true << ",";
+    QTest::newRow("one separator too many") << QByteArray("x\",\"y") << false << "";
+    QTest::newRow("empty") << QByteArray() << true << "";
+    QTest::newRow("non-ASCII") << QByteArray("Z\xc3\xbcrich") << true << QString::fromUtf8("Z\xc3\xbcrich");
+}
+
+void TestResultsLogFile::fieldsSplitAtSeparatorsOnly()
+{
+    QFETCH(QByteArray, middle);
+    QFETCH(bool, isRecord);
+    QFETCH(QString, field4);
+    // A lone comma as a cell makes separators that overlap; the line splits left to right.
+    QByteArray text = "\"f0\",\"f1\",\"f2\",\"f3\",\"" + middle + "\"";
+    for (int i = 5; i < core::kResultsLogFieldCount; ++i)
+        text += ",\"f" + QByteArray::number(i) + "\"";
+    const std::optional<core::ResultsLogRecord> record = core::ResultsLogRecord::fromFileLine(text);
+    QCOMPARE(record.has_value(), isRecord);
+    if (!record)
+        return;
+    QCOMPARE(record->cell(4), field4);
+    QCOMPARE(record->cell(22), QStringLiteral("f22"));
+    // A save writes the line as cleanQuotedField leaves it.
+    QByteArray saved;
+    record->appendFileLine(saved);
+    QStringList cells = record->cells();
+    cells[11] = core::roundTripForFile(cells[11]);
+    QCOMPARE(saved, core::quotedFieldLine(cells).toUtf8());
+}
+
+void TestResultsLogFile::recordCellsEdited()
+{
+    core::ResultsLogRecord row(record("pc", "1.00 ms", "note"));
+    row.setCell(1, QString::fromUtf8("R\xc3\xa9seau"));
+    row.setCell(22, u"");
+    row.setCell(4, u"somewhere longer than before");
+    QCOMPARE(row.cell(1), QString::fromUtf8("R\xc3\xa9seau"));
+    QCOMPARE(row.cell(4), QStringLiteral("somewhere longer than before"));
+    QCOMPARE(row.cell(22), QString());
+    QCOMPARE(row.cell(21), QStringLiteral("f21"));
+    QCOMPARE(row.cell(23), QString());
+    QByteArray saved;
+    row.appendFileLine(saved);
+    QVERIFY(saved.contains("\"0.001\""));
 }
 
 void TestResultsLogFile::fortiethLine_data()
@@ -218,8 +307,8 @@ void TestResultsLogFile::saveChangesOnlyTheEditAndKeepsEveryLine()
     const QStringList later = record("later", "0.25", "after the load");
     QVERIFY(core::appendResultsLog(path, { later }));
 
-    QList<QStringList> rows = content.rows;
-    rows[1][22] = QStringLiteral("edited \"note\"\twith\na break");
+    std::vector<core::ResultsLogRecord> rows = content.rows;
+    rows[1].setCell(22, u"edited \"note\"\twith\na break");
     QString error;
     QVERIFY2(
         core::saveResultsLog(path, rows, content.keptLines, content.sizeRead, &error), qPrintable(error));
@@ -256,7 +345,8 @@ void TestResultsLogFile::saveAfterTheFileWasStartedAnew()
     QVERIFY(QFile::remove(path));
     const QStringList fresh = record("fresh", "0.1", "");
     QVERIFY(core::appendResultsLog(path, { fresh }));
-    QVERIFY(core::saveResultsLog(path, content.rows.mid(0, 1), content.keptLines, content.sizeRead, nullptr));
+    QVERIFY(
+        core::saveResultsLog(path, { content.rows.front() }, content.keptLines, content.sizeRead, nullptr));
     const QList<QByteArray> saved = readFile(path).split('\n');
     QCOMPARE(saved.size(), 4);
     QCOMPARE(saved[1] + "\n", line(many[0]));
@@ -272,7 +362,8 @@ void TestResultsLogFile::saveOfAnUnreadableFileFailsAndKeepsIt()
     QList<QByteArray> kept;
     qint64 size = 10;
     QString error;
-    QVERIFY(!core::saveResultsLog(path, { record("a", "1", "") }, kept, size, &error));
+    QVERIFY(
+        !core::saveResultsLog(path, { core::ResultsLogRecord(record("a", "1", "")) }, kept, size, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(size, qint64(10));

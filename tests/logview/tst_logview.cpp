@@ -6,6 +6,7 @@
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "core/ResultsLogFile.h"
+#include "logview/LogRows.h"
 #include "logview/LogViewController.h"
 #include "logview/Window_LogNoteEditor.h"
 #include "mainwindow/Window_Main.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,7 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -98,6 +100,7 @@ private slots:
     void loadWithUnsavedEditsAsksFirst();
     void failedSaveInsideLoadKeepsTheEdits();
     void copyCutDeleteAndKeys();
+    void deleteScatteredRows();
     void contextMenu();
     void noteEditorWritesSelectedRows();
     void clearLog();
@@ -107,7 +110,16 @@ private slots:
 private:
     void open();
     void load(const QByteArray& bytes);
-    QTreeWidget* list() { return m_window->Listbox_Log; }
+    QTreeView* list() { return m_window->Listbox_Log; }
+    int rowCount() { return log().rows().count(); }
+    QString cell(int row, int column) { return log().rows().text(row, column); }
+    void select(int row)
+    {
+        list()->selectionModel()->select(
+            log().rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    bool isSelected(int row) { return list()->selectionModel()->isRowSelected(row); }
+    qsizetype selectedCount() { return list()->selectionModel()->selectedRows().size(); }
     logview::Controller& log() { return m_window->logView(); }
 
     QTemporaryDir m_dir;
@@ -158,17 +170,17 @@ void TestLogView::loadsRecordsUnderTheHeadings()
     QCOMPARE(m_window->PushButton_LoadLog->text(), QStringLiteral("Load Log"));
     load(line(core::resultsLogHeader()) + line(record("a", "1")) + line(broken) + line(record("b", "2"))
         + line(record("c", "3")));
-    QCOMPARE(list()->topLevelItemCount(), 3);
+    QCOMPARE(rowCount(), 3);
     const QStringList headings { "Date & Time", "Computer", "IP Address", "MAC Address",
         "Folder or Server IP", "Packet Size (Min)", "Packet Size (Max)", "Write Packet Size",
         "Read Packet Size", "Packets", "Streams", "RTT (Kavo Server)", "Write - Time To Complete",
         "Read - Time To Complete", "Write Speed", "Units", "Read Speed", "Units", "Write Time", "Read Time",
         "Aggregate", "Status", "Notes" };
-    QCOMPARE(list()->columnCount(), 23);
+    QCOMPARE(list()->model()->columnCount(), 23);
     for (int c = 0; c < 23; ++c)
-        QCOMPARE(list()->headerItem()->text(c), headings[c]);
-    QCOMPARE(list()->topLevelItem(0)->text(11), QStringLiteral("1.23 ms"));
-    QCOMPARE(list()->topLevelItem(2)->text(1), QStringLiteral("c"));
+        QCOMPARE(list()->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
+    QCOMPARE(cell(0, 11), QStringLiteral("1.23 ms"));
+    QCOMPARE(cell(2, 1), QStringLiteral("c"));
     QCOMPARE(m_window->PushButton_LoadLog->text(), QStringLiteral("Refresh Log"));
     QVERIFY(!m_window->PushButton_SaveLog->isEnabled());
     QVERIFY(!log().SaveLog);
@@ -194,7 +206,7 @@ void TestLogView::pleaseWaitFromTheFortiethLine()
     qApp->installEventFilter(&watcher);
     load(bytes);
     qApp->removeEventFilter(&watcher);
-    QCOMPARE(list()->topLevelItemCount(), lines - 1);
+    QCOMPARE(rowCount(), lines - 1);
     QCOMPARE(watcher.titles, shown ? QStringList { "Loading Log File" } : QStringList());
     QCOMPARE(Window_PleaseWait::openInstance(), nullptr);
 }
@@ -276,6 +288,11 @@ void TestLogView::sortKeys_data()
     QTest::newRow("speed") << 14 << QStringList { "1,234.56", "987.00", "15.5" }
                            << QStringList { "15.5", "987.00", "1,234.56" };
     QTest::newRow("text") << 21 << QStringList { "b", "C", "a" } << QStringList { "a", "b", "C" };
+    QTest::newRow("text, not all ASCII")
+        << 22 << QStringList { QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "b", "A" }
+        << QStringList { "A", "b", QString::fromUtf8("\xc3\xa9t\xc3\xa9") };
+    QTest::newRow("text, longer after equal start")
+        << 1 << QStringList { "pc-10", "PC-1", "pc-2" } << QStringList { "PC-1", "pc-10", "pc-2" };
 }
 
 void TestLogView::sortKeys()
@@ -292,9 +309,16 @@ void TestLogView::sortKeys()
     load(bytes);
     app::sortListbox(list(), column, Qt::AscendingOrder);
     QStringList got;
-    for (int i = 0; i < list()->topLevelItemCount(); ++i)
-        got << list()->topLevelItem(i)->text(column);
+    for (int i = 0; i < rowCount(); ++i)
+        got << cell(i, column);
     QCOMPARE(got, ascending);
+    // The compare-rows handler agrees: it orders the number columns and leaves text to the list.
+    const bool textColumn = column == 1 || column >= 20;
+    for (int i = 0; i + 1 < rowCount(); ++i) {
+        int result = 2;
+        QCOMPARE(log().Listbox_Log_CompareRows(i, i + 1, column, result), !textColumn);
+        QCOMPARE(result, textColumn ? 2 : -1);
+    }
 }
 
 void TestLogView::sortFollowsChangedCells()
@@ -308,16 +332,20 @@ void TestLogView::sortFollowsChangedCells()
     load(bytes);
     auto column = [this] {
         QStringList got;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            got << list()->topLevelItem(i)->text(14);
+        for (int i = 0; i < rowCount(); ++i)
+            got << cell(i, 14);
         return got;
     };
+    select(0); // 3.00: the selection follows its row
     app::sortListbox(list(), 14, Qt::AscendingOrder);
     QCOMPARE(column(), QStringList({ "1.00", "2.00", "3.00" }));
+    QVERIFY(isSelected(2));
+    QCOMPARE(selectedCount(), 1);
+    list()->clearSelection();
     app::sortListbox(list(), 14, Qt::DescendingOrder);
     QCOMPARE(column(), QStringList({ "3.00", "2.00", "1.00" }));
-    list()->topLevelItem(0)->setText(14, QStringLiteral("1,500.00"));
-    list()->topLevelItem(2)->setSelected(true);
+    QVERIFY(list()->model()->setData(log().rows().index(0, 14), QStringLiteral("1,500.00")));
+    select(2);
     log().deleteRows();
     app::sortListbox(list(), 14, Qt::AscendingOrder);
     QCOMPARE(column(), QStringList({ "2.00", "1,500.00" }));
@@ -330,7 +358,7 @@ void TestLogView::noteEditedInPlaceAndSaved()
     writeFile(Globals::LogFile, readFile(Globals::LogFile) + line(broken));
     QVERIFY(core::appendResultsLog(Globals::LogFile, { record("c", "three") }));
     m_window->PushButton_LoadLog->click();
-    QCOMPARE(list()->topLevelItemCount(), 3);
+    QCOMPARE(rowCount(), 3);
     // A test finishes while the page shows the load.
     const QStringList later = record("later", "appended");
     QVERIFY(core::appendResultsLog(Globals::LogFile, { later }));
@@ -343,7 +371,7 @@ void TestLogView::noteEditedInPlaceAndSaved()
     editor->setText(QStringLiteral("TWO"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the delegate commits a Return through the event loop
-    QCOMPARE(list()->topLevelItem(1)->text(22), QStringLiteral("TWO"));
+    QCOMPARE(cell(1, 22), QStringLiteral("TWO"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!log().SaveLog); // a change of case only
     QVERIFY(log().Listbox_Log_CellClick(1, 22, 0, 0));
@@ -378,28 +406,28 @@ void TestLogView::loadWithUnsavedEditsAsksFirst()
     load(line(core::resultsLogHeader()) + line(record("a", "one")) + line(record("b", "two")));
     log().deleteRows(); // nothing selected: no row goes, but the log counts as changed
     QVERIFY(log().SaveLog);
-    list()->topLevelItem(0)->setSelected(true);
+    select(0);
     log().deleteRows();
     m_answer = false;
     m_window->PushButton_LoadLog->click();
     QCOMPARE(m_questions,
         QStringList {
             "Save Changes|There are unsaved changes to the log.  Do you wish to save changes first?" });
-    QCOMPARE(list()->topLevelItemCount(), 2); // No: the file as it was
+    QCOMPARE(rowCount(), 2); // No: the file as it was
 
-    list()->topLevelItem(0)->setSelected(true);
+    select(0);
     log().deleteRows();
     m_answer = true;
     m_window->PushButton_LoadLog->click();
     QCOMPARE(m_questions.size(), 2);
-    QCOMPARE(list()->topLevelItemCount(), 1); // Yes: saved, then reloaded
-    QCOMPARE(list()->topLevelItem(0)->text(1), QStringLiteral("b"));
+    QCOMPARE(rowCount(), 1); // Yes: saved, then reloaded
+    QCOMPARE(cell(0, 1), QStringLiteral("b"));
 }
 
 void TestLogView::failedSaveInsideLoadKeepsTheEdits()
 {
     load(line(core::resultsLogHeader()) + line(record("a", "one")) + line(record("b", "two")));
-    list()->topLevelItem(0)->setSelected(true);
+    select(0);
     log().deleteRows();
     // The log becomes a folder: it can be neither read back nor replaced.
     QVERIFY(QFile::remove(Globals::LogFile));
@@ -407,7 +435,7 @@ void TestLogView::failedSaveInsideLoadKeepsTheEdits()
     m_window->PushButton_LoadLog->click();
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages[0].startsWith(QStringLiteral("Save Changes|The results log")));
-    QCOMPARE(list()->topLevelItemCount(), 1);
+    QCOMPARE(rowCount(), 1);
     QVERIFY(log().SaveLog);
     QVERIFY(m_window->PushButton_SaveLog->isEnabled());
     QVERIFY(QDir().rmdir(Globals::LogFile));
@@ -424,8 +452,8 @@ void TestLogView::copyCutDeleteAndKeys()
         return r;
     };
 
-    list()->topLevelItem(1)->setSelected(true);
-    list()->topLevelItem(3)->setSelected(true);
+    select(1);
+    select(3);
     auto ctrlC = keyPress(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
     QVERIFY(log().Listbox_Log_KeyDown(ctrlC));
     QStringList withTab = shown(record("b", "tab here"));
@@ -441,13 +469,13 @@ void TestLogView::copyCutDeleteAndKeys()
     // Delete with Ctrl held does nothing; without it deletes.
     auto ctrlDel = keyPress(Qt::Key_Delete, Qt::ControlModifier, QStringLiteral("\x7f"));
     QVERIFY(log().Listbox_Log_KeyDown(ctrlDel));
-    QCOMPARE(list()->topLevelItemCount(), 4);
+    QCOMPARE(rowCount(), 4);
 
     auto ctrlX = keyPress(Qt::Key_X, Qt::ControlModifier, QStringLiteral("X"));
     QVERIFY(log().Listbox_Log_KeyDown(ctrlX));
     QCOMPARE(clip->text().toUtf8(), header + line(withTab) + line(shown(record("d", "four"))));
-    QCOMPARE(list()->topLevelItemCount(), 2);
-    QCOMPARE(list()->topLevelItem(1)->text(1), QStringLiteral("c"));
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(cell(1, 1), QStringLiteral("c"));
     QVERIFY(log().SaveLog);
     QVERIFY(m_window->PushButton_SaveLog->isEnabled());
 
@@ -458,30 +486,47 @@ void TestLogView::copyCutDeleteAndKeys()
     list()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), list());
     list()->clearSelection();
-    list()->setCurrentItem(list()->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    list()->selectionModel()->setCurrentIndex(log().rows().index(0, 0), QItemSelectionModel::NoUpdate);
     QTest::keyClick(list(), Qt::Key_Down);
-    QCOMPARE(list()->selectedItems().size(), 0);
-    QCOMPARE(list()->currentItem(), list()->topLevelItem(0));
+    QCOMPARE(selectedCount(), 0);
+    QCOMPARE(list()->currentIndex().row(), 0);
     QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(list()->selectedItems().size(), 2);
+    QCOMPARE(selectedCount(), 2);
     QTest::keyClick(list(), Qt::Key_Delete);
-    QCOMPARE(list()->topLevelItemCount(), 0);
+    QCOMPARE(rowCount(), 0);
     QVERIFY(m_window->PushButton_SaveLog->isEnabled());
     m_window->PushButton_SaveLog->click();
     QCOMPARE(readFile(Globals::LogFile), header);
+}
+
+void TestLogView::deleteScatteredRows()
+{
+    // Every other row of 200: far more separate blocks than are removed one by one.
+    QByteArray bytes = line(core::resultsLogHeader());
+    for (int i = 0; i < 200; ++i)
+        bytes += line(record(QString::number(i), ""));
+    load(bytes);
+    for (int i = 0; i < 200; i += 2)
+        select(i);
+    log().deleteRows();
+    QCOMPARE(rowCount(), 100);
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(cell(i, 1), QString::number(2 * i + 1));
+    QCOMPARE(selectedCount(), 0);
+    QVERIFY(log().SaveLog);
 }
 
 void TestLogView::contextMenu()
 {
     load(line(core::resultsLogHeader()) + line(record("a", "")) + line(record("b", ""))
         + line(record("c", "")));
-    list()->topLevelItem(0)->setSelected(true);
-    list()->topLevelItem(2)->setSelected(true);
+    select(0);
+    select(2);
     QVERIFY(!log().Listbox_Log_MouseDown(0, 0));
     QCOMPARE(log().Listbox_logSelected, QList<bool>({ true, false, true }));
     // The right click selects row 1 alone; building the menu restores the earlier selection.
     list()->clearSelection();
-    list()->topLevelItem(1)->setSelected(true);
+    select(1);
     QMenu menu;
     QVERIFY(log().Listbox_Log_ConstructContextualMenu(menu, 0, 0));
     QStringList texts;
@@ -493,15 +538,15 @@ void TestLogView::contextMenu()
         QStringList({ "Select All (Ctrl+A)", "Clear Selection", "-", "Cut (Ctrl+X)",
             "Copy with headers (Ctrl+C)", "Copy without headers (Ctrl+D)", "Delete (Del)", "-",
             "Edit and copy notes to all selected (Ctrl+N)" }));
-    QCOMPARE(list()->selectedItems().size(), 2);
-    QVERIFY(!list()->topLevelItem(1)->isSelected());
+    QCOMPARE(selectedCount(), 2);
+    QVERIFY(!isSelected(1));
 
     QVERIFY(!log().Listbox_Log_ContextualMenuAction(menu.actions().at(1)));
-    QCOMPARE(list()->selectedItems().size(), 0);
+    QCOMPARE(selectedCount(), 0);
     QVERIFY(!log().Listbox_Log_ContextualMenuAction(menu.actions().at(0)));
-    QCOMPARE(list()->selectedItems().size(), 3);
+    QCOMPARE(selectedCount(), 3);
     QVERIFY(!log().Listbox_Log_ContextualMenuAction(menu.actions().at(6)));
-    QCOMPARE(list()->topLevelItemCount(), 0);
+    QCOMPARE(rowCount(), 0);
     QVERIFY(log().SaveLog);
 }
 
@@ -509,8 +554,8 @@ void TestLogView::noteEditorWritesSelectedRows()
 {
     load(line(core::resultsLogHeader()) + line(record("a", "keep")) + line(record("b", "x"))
         + line(record("c", "y")));
-    list()->topLevelItem(1)->setSelected(true);
-    list()->topLevelItem(2)->setSelected(true);
+    select(1);
+    select(2);
     auto answer = [](const QString& text, bool ok) {
         QTimer::singleShot(0, [text, ok] {
             auto* editor = qobject_cast<logview::Window_LogNoteEditor*>(QApplication::activeModalWidget());
@@ -524,21 +569,21 @@ void TestLogView::noteEditorWritesSelectedRows()
     answer(QStringLiteral("cancelled"), false);
     log().editNotes();
     QVERIFY(!log().SaveLog);
-    QCOMPARE(list()->topLevelItem(1)->text(22), QStringLiteral("x"));
+    QCOMPARE(cell(1, 22), QStringLiteral("x"));
 
     answer(QStringLiteral("with \"quote\""), true);
     auto ctrlN = keyPress(Qt::Key_N, Qt::ControlModifier, QStringLiteral("\x0e"));
     QVERIFY(log().Listbox_Log_KeyDown(ctrlN));
     QVERIFY(log().SaveLog);
-    QCOMPARE(list()->topLevelItem(0)->text(22), QStringLiteral("keep"));
-    QCOMPARE(list()->topLevelItem(1)->text(22), QStringLiteral("with \"quote\""));
-    QCOMPARE(list()->topLevelItem(2)->text(22), QStringLiteral("with \"quote\""));
+    QCOMPARE(cell(0, 22), QStringLiteral("keep"));
+    QCOMPARE(cell(1, 22), QStringLiteral("with \"quote\""));
+    QCOMPARE(cell(2, 22), QStringLiteral("with \"quote\""));
 
     // The note's quote never breaks its record: the saved file loads with all three rows.
     m_window->PushButton_SaveLog->click();
     m_window->PushButton_LoadLog->click();
-    QCOMPARE(list()->topLevelItemCount(), 3);
-    QCOMPARE(list()->topLevelItem(2)->text(22), QStringLiteral("with 'quote'"));
+    QCOMPARE(rowCount(), 3);
+    QCOMPARE(cell(2, 22), QStringLiteral("with 'quote'"));
 }
 
 void TestLogView::clearLog()
@@ -556,7 +601,7 @@ void TestLogView::clearLog()
     m_answer = true;
     m_window->PushButton_ClearLog->click();
     QCOMPARE(m_messages, QStringList { "Clear Log File|There is no file to delete." });
-    QCOMPARE(list()->topLevelItemCount(), 2);
+    QCOMPARE(rowCount(), 2);
 
     load(line(core::resultsLogHeader()) + line(record("a", "")));
     log().deleteRows();
@@ -564,7 +609,7 @@ void TestLogView::clearLog()
     m_window->PushButton_ClearLog->click();
     QCOMPARE(m_messages, QStringList { "Clear Log File|Log File has been cleared." });
     QVERIFY(!QFile::exists(Globals::LogFile));
-    QCOMPARE(list()->topLevelItemCount(), 0);
+    QCOMPARE(rowCount(), 0);
     QVERIFY(!log().SaveLog);
     QVERIFY(!m_window->PushButton_SaveLog->isEnabled());
 }
@@ -587,7 +632,7 @@ void TestLogView::clearFailsInReadOnlyFolderChild()
         QSKIP("runs inside clearFailsInReadOnlyFolder");
     Globals::LogFile = folder + "/Kavox_Log.csv";
     load(line(core::resultsLogHeader()) + line(record("a", "")) + line(record("b", "")));
-    QCOMPARE(list()->topLevelItemCount(), 2);
+    QCOMPARE(rowCount(), 2);
     if (!mountns::makeReadOnly(folder))
         QSKIP("cannot make the folder read-only here");
     m_window->PushButton_ClearLog->click();
@@ -596,7 +641,7 @@ void TestLogView::clearFailsInReadOnlyFolderChild()
                  "Clear Log File|The log file " + Globals::LogFile + " could not be deleted: "),
         qPrintable(m_messages[0]));
     QVERIFY(QFile::exists(Globals::LogFile));
-    QCOMPARE(list()->topLevelItemCount(), 2);
+    QCOMPARE(rowCount(), 2);
 }
 
 QTEST_MAIN(TestLogView)

@@ -550,7 +550,7 @@ private slots:
         const QList<int> scan = { 100, 150, 0, 150, 223 };
         for (int i = 0; i < scan.size(); ++i)
             QCOMPARE(w.Listbox_NetworkScan->columnWidth(i), scan[i]);
-        QCOMPARE(w.Listbox_Log->columnCount(), 23);
+        QCOMPARE(w.Listbox_Log->model()->columnCount(), 23);
         QVERIFY(!w.Listbox_Log->isHeaderHidden());
         QCOMPARE(w.Listbox_Log->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(w.Listbox_InfoWindow->selectionMode(), QAbstractItemView::ExtendedSelection);

@@ -1,0 +1,232 @@
+#include "core/ResultsFile.h"
+
+#include "core/NumberText.h"
+#include "core/QuotedFieldLine.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace core {
+
+namespace {
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString number(quint64 value)
+{
+    return QString::number(value);
+}
+
+bool sameText(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isTrue(const QString& field)
+{
+    return sameText(field, "TRUE");
+}
+
+double plainNumber(const QString& text)
+{
+    const double v = leadingNumber(text.toStdString());
+    return std::isfinite(v) ? v : 0.0;
+}
+
+qint64 plainInteger(const QString& text)
+{
+    return leadingInteger(text.toStdString());
+}
+
+} // namespace
+
+QByteArray writeResultsFile(const ResultsFileData& d)
+{
+    QList<QStringList> lines {
+        { QStringLiteral("Date & Time:"), d.dateTime },
+        { QStringLiteral("Computer Name:"), d.computerName },
+        { QStringLiteral("IPv4:"), flagText(d.ipv4), d.ipv4Address },
+        { QStringLiteral("IPv6:"), flagText(d.ipv6), d.ipv6Address },
+        { QStringLiteral("TCP:"), flagText(d.tcp), d.tcpPort },
+        { QStringLiteral("UDP:"), flagText(d.udp), d.udpPort },
+        { QStringLiteral("MAC Address:"), d.macAddress },
+        { QStringLiteral("Kavo Server:"), flagText(d.kavoServer) },
+        { QStringLiteral("Test Write:"), flagText(d.testWrite) },
+        { QStringLiteral("Test Read:"), flagText(d.testRead) },
+        { QStringLiteral("Folder or Server IP:"), d.location },
+        { QStringLiteral("Vary Packet Sizes:"), flagText(d.varyPacketSizes) },
+        { QStringLiteral("Packet Size (Min):"), number(d.packetSizeLow), number(qint64(d.sliderMin)) },
+        { QStringLiteral("Packet Size (Max):"), number(d.packetSizeHigh), number(qint64(d.sliderMax)) },
+        { QStringLiteral("Seconds:"), d.seconds },
+        { QStringLiteral("Packets:"), number(d.packets) },
+        { QStringLiteral("Log Notes:"), d.logNotes },
+        { QStringLiteral("Advanced Cache Override:"), d.cacheOverride },
+        { QStringLiteral("Chunk Size:"), number(d.chunkSizeKB) },
+        { QStringLiteral("Status:"), d.status },
+        { QString(), QStringLiteral("Length"), QStringLiteral("Writing (Upload)"),
+            QStringLiteral("Reading (Download)") },
+    };
+    qint64 n = 0;
+    for (const ResultsFilePacket& p : d.packetRows)
+        lines.append({ QStringLiteral("@Packet") + number(++n), p.length, p.writeTime, p.readTime });
+    lines.append(
+        { QStringLiteral("Time To Complete:"), QString(), d.writeTimeToComplete, d.readTimeToComplete });
+
+    QByteArray out;
+    for (const QStringList& fields : lines) {
+        out += quotedFieldLine(fields).toUtf8();
+        out += kLineEnd;
+    }
+    return out;
+}
+
+ResultsFileLine readResultsLine(const QString& raw)
+{
+    using K = ResultsLineKind;
+    QString line = raw;
+    line.replace(QStringLiteral("\",\""), QStringLiteral("\t"));
+    // The outer quotes go, whatever the first and last characters are.
+    line = line.size() > 1 ? line.mid(1, line.size() - 2) : QString();
+    const QStringList pieces = line.split(QLatin1Char('\t'));
+    const QString f1 = pieces.value(0);
+    const QString f2 = pieces.value(1);
+    const QString f3 = pieces.value(2);
+    const QString f4 = pieces.value(3);
+    const QString key = f1.left(4);
+
+    ResultsFileLine out;
+    auto with = [&](K kind) {
+        out.kind = kind;
+        return out;
+    };
+    if (sameText(key, "DATE")) {
+        out.text = f2;
+        return with(K::Date);
+    }
+    if (sameText(key, "MAC ")) {
+        out.text = f2;
+        return with(K::Mac);
+    }
+    if (sameText(key, "IPV4") || sameText(key, "IPV6")) {
+        out.flag = isTrue(f2);
+        return with(sameText(key, "IPV4") ? K::IPv4 : K::IPv6);
+    }
+    if (sameText(key, "TCP:") || sameText(key, "UDP:")) {
+        out.flag = isTrue(f2);
+        out.text = f3;
+        return with(sameText(key, "TCP:") ? K::Tcp : K::Udp);
+    }
+    if (sameText(key, "KAVO")) {
+        out.flag = isTrue(f2);
+        return with(K::KavoServer);
+    }
+    if (sameText(key, "VARY")) {
+        out.flag = isTrue(f2);
+        return with(K::VaryPacketSizes);
+    }
+    if (sameText(key, "TEST")) {
+        out.flag = isTrue(f2);
+        if (sameText(f1, "TEST WRITE:"))
+            return with(K::TestWrite);
+        if (sameText(f1, "TEST READ:"))
+            return with(K::TestRead);
+        return with(K::Other);
+    }
+    if (sameText(key, "FOLD")) {
+        out.text = f2;
+        return with(K::Location);
+    }
+    if (sameText(key, "PACK")) {
+        const QString tail = f1.right(6);
+        if (sameText(tail, "(MIN):") || sameText(tail, "(MAX):")) {
+            const double position = plainNumber(f3);
+            if (position < 0 || position >= 64)
+                return with(K::Other);
+            out.number = qint64(position);
+            return with(sameText(tail, "(MIN):") ? K::SliderMin : K::SliderMax);
+        }
+        if (sameText(f1, "PACKETS:")) {
+            out.text = f2;
+            return with(K::Packets);
+        }
+        return with(K::Other);
+    }
+    if (sameText(key, "SECO")) {
+        out.text = f2;
+        return with(K::Seconds);
+    }
+    if (sameText(key, "LOG ")) {
+        out.text = f2;
+        return with(K::LogNotes);
+    }
+    if (sameText(key, "STAT")) {
+        out.text = f2;
+        return with(K::Status);
+    }
+    if (sameText(key, "TIME")) {
+        out.text = f3;
+        out.text2 = f4;
+        return with(K::TimeToComplete);
+    }
+    if (sameText(key, "@PAC")) {
+        // No array is ever longer than the largest packet count: other numbers fit nothing.
+        const qint64 n = plainInteger(f1.mid(7));
+        if (n < kResultsFileMinPackets || n > kResultsFileMaxPackets)
+            return with(K::Other);
+        out.number = n;
+        const double length = plainNumber(QString(f2).remove(QLatin1Char(',')));
+        out.length = length <= 0               ? 0
+            : length >= 18446744073709551615.0 ? std::numeric_limits<quint64>::max()
+                                               : quint64(length);
+        out.writeTime = plainNumber(f3);
+        out.readTime = plainNumber(f4);
+        return with(K::Packet);
+    }
+    return with(K::Other);
+}
+
+bool readResultsFile(const QByteArray& bytes, QList<ResultsFileLine>* lines, QString* error)
+{
+    lines->clear();
+    if (bytes.size() > kResultsFileMaxBytes) {
+        if (error)
+            *error
+                = QStringLiteral("The file is larger than %1 MB.").arg(kResultsFileMaxBytes / (1024 * 1024));
+        return false;
+    }
+    // A line ends at LF, CR LF or a lone CR.
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        const qsizetype length = end - start;
+        qsizetype next = end;
+        if (next < size && bytes[next] == '\r')
+            ++next;
+        if (next < size && bytes[next] == '\n' && (next == end || bytes[end] == '\r'))
+            ++next;
+        if (length > 1 && length <= 4 * kResultsFileMaxLine) { // UTF-8: at most 4 bytes a character
+            const QString line = QString::fromUtf8(bytes.constData() + start, length);
+            if (line.size() > 1 && line.size() <= kResultsFileMaxLine)
+                lines->append(readResultsLine(line));
+        }
+        if (next == start) // nothing consumed: cannot happen, but never loop forever
+            break;
+        start = next;
+    }
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,294 @@
+// The printed report: the summary on page 1, the per-packet table over as many pages as it needs,
+// the chart, and a page number at the foot of every page.
+#include "resultsfiles/ResultsFilesController.h"
+
+#include "app/Globals.h"
+#include "app/MainControls.h"
+#include "core/DetailTable.h"
+#include "core/QuotedFieldLine.h"
+#include "core/SpeedUnit.h"
+#include "widgets/ChartView.h"
+#include "widgets/TextRows.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTreeView>
+
+#include <cmath>
+
+using namespace Globals;
+
+namespace resultsfiles {
+
+namespace {
+
+PrintDialogSeam& printDialogSeam()
+{
+    static PrintDialogSeam seam;
+    return seam;
+}
+
+bool askForPrinter(QPrinter& printer)
+{
+    if (printDialogSeam())
+        return printDialogSeam()(printer);
+    QPrintDialog dialog(&printer, nullptr);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// Where the report went, for a message.
+QString destination(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return QDir::toNativeSeparators(printer.outputFileName());
+    return printer.printerName();
+}
+
+// The drawing state of one report: positions in lines from the top of the page and in column
+// units from the left, converted to device units as the page is drawn.
+class Report {
+public:
+    Report(QPainter& g, QPrinter& printer)
+        : g(g)
+        , printer(printer)
+    {
+        // 10 points on the device whatever its resolution.
+        const double factor = printer.resolution() / 72.0;
+        font = QFont(QStringLiteral("Arial"));
+        font.setPixelSize(std::max(1, int(std::lround(10 * factor))));
+        setStyle(false, false);
+        lineHeight = std::max(1, int(QFontMetricsF(font, g.device()).height() + 1));
+        linesPerPage = int(g.device()->height() / lineHeight);
+        pageWidth = g.device()->width();
+        unit = std::max(1, int(QFontMetricsF(font, g.device()).horizontalAdvance(QStringLiteral("000"))));
+    }
+
+    void setStyle(bool bold, bool underline)
+    {
+        QFont f = font;
+        f.setBold(bold);
+        f.setUnderline(underline);
+        g.setFont(f);
+        g.setPen(Qt::black);
+    }
+
+    double width(const QString& text) const { return g.fontMetrics().horizontalAdvance(text); }
+    double y() const { return line * lineHeight; }
+    void text(double columns, const QString& s) { g.drawText(QPointF(columns * unit, y()), s); }
+    void centred(const QString& s, double atY) { g.drawText(QPointF((pageWidth - width(s)) / 2, atY), s); }
+
+    void rule()
+    {
+        g.setPen(QColor(0xAA, 0xAA, 0xAA));
+        g.drawLine(QPointF(unit, y()), QPointF(pageWidth - 2.0 * unit, y()));
+        g.setPen(Qt::black);
+    }
+
+    void footer()
+    {
+        centred(QStringLiteral("Page ") + QString::number(page), (linesPerPage - 1) * lineHeight);
+    }
+
+    void title(const QString& date)
+    {
+        setStyle(true, false);
+        centred(QStringLiteral("Pelvane Results  (") + date + QLatin1Char(')'), y());
+        setStyle(false, false);
+        line += 3;
+    }
+
+    // The footer on this page, then a new page with the title; false when the page cannot start.
+    bool nextPage(const QString& date)
+    {
+        footer();
+        ++page;
+        if (!printer.newPage())
+            return false;
+        line = 2;
+        title(date);
+        return true;
+    }
+
+    QPainter& g;
+    QPrinter& printer;
+    QFont font;
+    int lineHeight = 1;
+    int linesPerPage = 1;
+    int pageWidth = 0;
+    int unit = 1;
+    double line = 2;
+    int page = 1;
+};
+
+} // namespace
+
+void setPrintDialogSeam(PrintDialogSeam seam)
+{
+    printDialogSeam() = std::move(seam);
+}
+
+void Controller::PushButton_Print_Action()
+{
+    // Every report starts from the printer's defaults; there is no page setup to keep.
+    QPrinter printer;
+    if (!askForPrinter(printer))
+        return;
+    QPainter g;
+    // A printer or file that cannot be opened is told, not taken for a printed report.
+    const QString failed = QStringLiteral("Error printing to ") + destination(printer) + QStringLiteral(".")
+        + QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd);
+    if (!g.begin(&printer)) {
+        Vq_MsgBox(failed + QStringLiteral("The report was not printed."));
+        return;
+    }
+    const bool complete = printReport(g, printer);
+    const bool ended = g.end();
+    if (!complete || !ended)
+        Vq_MsgBox(failed + QStringLiteral("The report was not printed completely."));
+}
+
+bool Controller::printReport(QPainter& g, QPrinter& printer)
+{
+    Report r(g, printer);
+    const QString date = w.Label_Date->text();
+
+    // Page 1: title and settings.
+    r.title(date);
+    auto setting = [&](const char* label, const QString& value) {
+        r.setStyle(true, false);
+        r.text(1, QString::fromLatin1(label));
+        r.setStyle(false, false);
+        r.text(10, value);
+        r.line += 1;
+    };
+    setting("Computer Name:  ", Vq_ComputerName());
+    setting("IP Address:  ", w.Label_IPv4Address->text());
+    setting("MAC Address:  ", w.Vq_Dropdown_MAC->Caption());
+    if (gPacketSizeL > 0) {
+        setting("Packet Size (Min):  ", w.Label_PacketSizeMin->text());
+        setting("Packet Size (Max):  ", w.Label_PacketSizeMax->text());
+    } else {
+        setting("Packet Size:  ", w.Label_PacketSizeMin->text());
+        setting("Seconds (1-3600):  ", w.TextField_Seconds->text());
+    }
+    setting("Packets (1-1000):  ", w.TextField_Packets->text());
+    if (w.CheckBox_KavoServer->isChecked()) {
+        setting("Kavo Server IP:  ", w.ComboBox_FolderKavoServer->currentText());
+        setting("TCP Port:  ", w.TextField_PortTCP->text());
+    } else {
+        setting("Folder:  ", w.ComboBox_FolderKavoServer->currentText());
+    }
+    setting("Status:  ", w.Label_Status->text());
+    setting("Log Notes:  ", w.TextField_LogNotes->text());
+    r.line += 1;
+
+    // The results in two columns.
+    r.rule();
+    r.line += 3;
+    r.setStyle(true, true);
+    r.text(10, QStringLiteral("Writing (Upload)"));
+    r.text(17, QStringLiteral("Reading (Download)"));
+    r.setStyle(false, false);
+    r.line += 1.5;
+    const struct {
+        const char* label;
+        QLabel* write;
+        QLabel* read;
+    } results[] = {
+        { "Packet Size (Bytes):", w.Label_Write1, w.Label_Read1 },
+        { "Time / Packet:", w.Label_Write2, w.Label_Read2 },
+        { "Time to complete:", w.Label_Write3, w.Label_Read3 },
+        { "Bytes per second:", w.Label_Write4, w.Label_Read4 },
+        { "Bits per second:", w.Label_Write5, w.Label_Read5 },
+    };
+    for (const auto& row : results) {
+        r.setStyle(true, false);
+        r.text(1, QString::fromLatin1(row.label));
+        r.setStyle(false, false);
+        r.text(10, row.write->text());
+        r.text(17, row.read->text());
+        r.line += 1;
+    }
+    r.setStyle(true, false);
+    const QString hyphens(25, QLatin1Char('-'));
+    r.text(10, hyphens);
+    r.text(17, hyphens);
+    r.setStyle(false, false);
+    r.line += 1;
+
+    QString statistic;
+    if (w.RadioButton_Average->isChecked())
+        statistic = QStringLiteral(" (Average)");
+    else if (w.RadioButton_Maximum->isChecked())
+        statistic = QStringLiteral(" (Maximum)");
+    else if (w.RadioButton_Minimum->isChecked())
+        statistic = QStringLiteral(" (Minimum)");
+    r.setStyle(true, false);
+    r.text(1, core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()) + statistic);
+    r.text(10, w.Label_WriteSpeed->text());
+    r.text(17, w.Label_ReadSpeed->text());
+    r.setStyle(false, false);
+    r.line += 2;
+
+    // The per-packet table, its header repeated on every page it continues on.
+    if (w.CheckBox_PrintDetails->isChecked()) {
+        r.rule();
+        r.line += 3;
+        const QStringList headings = core::detailHeadings();
+        const double columns[] = { 4, 10, 17, 24, 30 };
+        auto tableHeader = [&] {
+            r.setStyle(true, true);
+            r.text(1, QStringLiteral("Pack"));
+            for (int c = 1; c <= 5; ++c)
+                r.text(columns[c - 1], headings.value(c));
+            r.setStyle(false, false);
+            r.line += 1.5;
+        };
+        tableHeader();
+        emit detailsWanted();
+        const auto* rows = dynamic_cast<const widgets::TextRows*>(w.Listbox_Details->model());
+        for (int row = 0; rows && row < rows->count(); ++row) {
+            r.setStyle(true, false);
+            const QString number = QString::number(row + 1);
+            g.drawText(QPointF(2.0 * r.unit - r.width(number), r.y()), number);
+            r.setStyle(false, false);
+            for (int c = 1; c <= 5; ++c)
+                r.text(columns[c - 1], rows->text(row, c));
+            r.line += 1;
+            if (r.line >= r.linesPerPage - 3) {
+                if (!r.nextPage(date))
+                    return false;
+                tableHeader();
+            }
+        }
+        r.line += 2;
+    }
+
+    // The chart, on a new page when it does not fit below.
+    if (w.CheckBox_PrintChart->isChecked() && w.Listbox_Chart->model()->rowCount() > 0) {
+        r.line += 1;
+        const QImage picture = w.ChartView_Printer->exportAsPicture();
+        if (!picture.isNull()) {
+            if (double(picture.height()) / r.lineHeight + r.line > r.linesPerPage - 2) {
+                if (!r.nextPage(date))
+                    return false;
+            }
+            g.drawImage(QPointF((r.pageWidth - picture.width() - r.unit) / 2.0, r.y()), picture);
+        }
+    }
+
+    r.footer();
+    return true;
+}
+
+} // namespace resultsfiles

@@ -1,0 +1,340 @@
+// Saving the results on view to a results file and opening one again.
+#include "resultsfiles/ResultsFilesController.h"
+
+#include "app/Globals.h"
+#include "app/MainControls.h"
+#include "core/CheckedFile.h"
+#include "core/DetailTable.h"
+#include "core/QuotedFieldLine.h"
+#include "core/ResultsFile.h"
+#include "widgets/BevelButton.h"
+#include "widgets/PagePanel.h"
+#include "widgets/TBCanvas.h"
+#include "widgets/TextRows.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTreeView>
+
+using namespace Globals;
+
+namespace resultsfiles {
+
+namespace {
+
+const QString kPrompt = QStringLiteral("Filename for Kavo Results");
+const QString kFileType = QStringLiteral("CSV File (*.csv)");
+
+FileDialogSeam& fileDialogSeam()
+{
+    static FileDialogSeam seam;
+    return seam;
+}
+
+QString chooseFile(FileDialogKind kind, const QString& title, const QString& folder)
+{
+    if (fileDialogSeam())
+        return fileDialogSeam()(kind, title, kPrompt, folder, kFileType);
+    QFileDialog dialog(nullptr, title, folder, kFileType);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true); // so the prompt below applies
+    dialog.setLabelText(QFileDialog::FileName, kPrompt);
+    if (kind == FileDialogKind::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void useDocumentsFolderIfUnset()
+{
+    if (gFolder.isEmpty())
+        gFolder
+            = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+// The permission bits a new file gets from the user's file-creation mask, read where the system
+// shows it so the mask is never changed, even for a moment.
+int newFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mask;
+            }
+        }
+    }
+    return 0644;
+}
+
+// The whole file, refused when it is not a plain file or is too large to be a results file.
+bool readWholeFile(const QString& path, QByteArray* bytes, QString* reason)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *reason = QStringLiteral("It is not a file.");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    // One byte over the limit is enough to know the file is too large.
+    *bytes = file.read(core::kResultsFileMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void setFileDialogSeam(FileDialogSeam seam)
+{
+    fileDialogSeam() = std::move(seam);
+}
+
+Controller::Controller(MainControls& controls)
+    : w(controls)
+{
+    setObjectName(QStringLiteral("resultsfiles"));
+}
+
+void Controller::PushButton_Save_Action()
+{
+    useDocumentsFolderIfUnset();
+    const QString chosen
+        = chooseFile(FileDialogKind::Save, QStringLiteral("Save Kavo Results as..."), gFolder);
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo info(chosen);
+    const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+    gFolder = QDir::toNativeSeparators(info.absolutePath());
+
+    core::ResultsFileData d;
+    d.dateTime = w.Label_Date->text();
+    d.computerName = Vq_ComputerName();
+    d.ipv4 = w.RadioButton_IPv4->isChecked();
+    d.ipv4Address = w.Label_IPv4Address->text();
+    d.ipv6 = w.RadioButton_IPv6->isChecked();
+    d.ipv6Address = w.Label_IPv6Address->text();
+    d.tcp = w.RadioButton_TCP->isChecked();
+    d.tcpPort = w.TextField_PortTCP->text();
+    d.udp = w.RadioButton_UDP->isChecked();
+    d.udpPort = w.TextField_PortUDP->text();
+    d.macAddress = w.Vq_Dropdown_MAC->Caption();
+    d.kavoServer = w.CheckBox_KavoServer->isChecked();
+    d.testWrite = w.CheckBox_TestWrite->isChecked();
+    d.testRead = w.CheckBox_TestRead->isChecked();
+    d.location = w.ComboBox_FolderKavoServer->currentText();
+    d.varyPacketSizes = w.CheckBox_VaryPacketSize->isChecked();
+    d.packetSizeLow = gPacketSizeL;
+    d.sliderMin = w.ScrollBar_Min->value();
+    d.packetSizeHigh = gPacketSizeH;
+    d.sliderMax = w.ScrollBar_Max->value();
+    d.seconds = w.TextField_Seconds->text();
+    d.packets = gPackets;
+    d.logNotes = w.TextField_LogNotes->text();
+    d.cacheOverride = w.Vq_Dropdown_Cache->Caption();
+    d.chunkSizeKB = gChunkSize / 1024;
+    d.status = w.Label_Status->text();
+
+    // The packet lines are the details table rebuilt now, in packet order.
+    emit detailsWanted();
+    const QStringList headings = core::detailHeadings();
+    const int lengthColumn = int(headings.indexOf(QStringLiteral("Length")));
+    const int writeColumn = int(headings.indexOf(QStringLiteral("Write Time")));
+    const int readColumn = int(headings.indexOf(QStringLiteral("Read Time")));
+    if (const auto* rows = dynamic_cast<const widgets::TextRows*>(w.Listbox_Details->model())) {
+        for (int r = 0; r < rows->count(); ++r)
+            d.packetRows.append(
+                { rows->text(r, lengthColumn), rows->text(r, writeColumn), rows->text(r, readColumn) });
+    }
+    d.writeTimeToComplete = w.Label_Write3->text();
+    d.readTimeToComplete = w.Label_Read3->text();
+
+    // Written whole beside the target and then put in its place: success is told only for a
+    // complete file, and a failure leaves an existing file as it was.
+    QString reason;
+    if (!core::saveWholeFile(path, core::writeResultsFile(d), newFileMode(), false, &reason)) {
+        AddToDebugFile(QStringLiteral("Results file ") + path + QStringLiteral(" not saved: ") + reason);
+        Vq_MsgBox(QStringLiteral("Error saving file ") + path + QStringLiteral(".")
+            + QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd)
+            + QStringLiteral("Results were not saved."));
+        return;
+    }
+    Vq_MsgBox(QStringLiteral("File ") + path + QStringLiteral(" saved successfully"));
+}
+
+void Controller::PushButton_Open_Action()
+{
+    useDocumentsFolderIfUnset();
+    const QString chosen
+        = chooseFile(FileDialogKind::Open, QStringLiteral("Open Past Kavo Results..."), gFolder);
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo info(chosen);
+    if (!info.exists())
+        return;
+    const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+    gFolder = QDir::toNativeSeparators(info.absolutePath());
+
+    // The whole file is read and taken apart before anything changes: a file that cannot be
+    // read, or is too large to be a results file, leaves the results on view.
+    QByteArray bytes;
+    QString reason;
+    QList<core::ResultsFileLine> lines;
+    if (!readWholeFile(path, &bytes, &reason) || !core::readResultsFile(bytes, &lines, &reason)) {
+        AddToDebugFile(QStringLiteral("Results file ") + path + QStringLiteral(" not opened: ") + reason);
+        Vq_MsgBox(QStringLiteral("Error accessing file ") + path + QStringLiteral(".")
+            + QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd) + reason);
+        return;
+    }
+
+    emit clearWanted();
+    QString date;
+    for (const core::ResultsFileLine& line : std::as_const(lines)) {
+        w.TBCanvas1->push(1, false);
+        apply(line, &date);
+    }
+    if (!date.isEmpty())
+        w.Label_Date->setText(date);
+    emit summaryWanted();
+    emit printerChartWanted();
+    w.BevelButton_Results->setValue(true);
+    w.BevelButton_Chart->setValue(false);
+    w.BevelButton_Details->setValue(false);
+    w.PagePanel2->setValue(0);
+}
+
+// One line of an opened file: the controls are set as a user would set them, so their own change
+// handling runs (and keeps gPackets, gTestWrite and gTestRead) before the next line.
+void Controller::apply(const core::ResultsFileLine& line, QString* date)
+{
+    using K = core::ResultsLineKind;
+    switch (line.kind) {
+    case K::Date:
+        *date = line.text;
+        break;
+    case K::Mac:
+        // Every matching item is chosen in turn: the last one wins.
+        for (int i = 0; i < w.Vq_Dropdown_MAC->Count(); ++i)
+            if (w.Vq_Dropdown_MAC->ItemText(i).compare(line.text, Qt::CaseInsensitive) == 0)
+                w.Vq_Dropdown_MAC->setSelected(i);
+        break;
+    case K::IPv4:
+        if (line.flag)
+            w.RadioButton_IPv4->setChecked(true);
+        break;
+    case K::IPv6:
+        if (line.flag)
+            w.RadioButton_IPv6->setChecked(true);
+        break;
+    case K::Tcp:
+        if (line.flag)
+            w.RadioButton_TCP->setChecked(true);
+        w.TextField_PortTCP->setText(line.text);
+        break;
+    case K::Udp:
+        if (line.flag)
+            w.RadioButton_UDP->setChecked(true);
+        w.TextField_PortUDP->setText(line.text);
+        break;
+    case K::KavoServer:
+        w.CheckBox_KavoServer->setChecked(line.flag);
+        break;
+    case K::VaryPacketSizes:
+        w.CheckBox_VaryPacketSize->setChecked(line.flag);
+        break;
+    case K::TestWrite:
+        w.CheckBox_TestWrite->setChecked(line.flag);
+        break;
+    case K::TestRead:
+        w.CheckBox_TestRead->setChecked(line.flag);
+        break;
+    case K::Location:
+        // Filed in the recent list as when the user leaves the field.
+        w.ComboBox_FolderKavoServer->setEditText(line.text);
+        emit locationLeft();
+        w.PushButton_Open->setFocus();
+        break;
+    case K::SliderMin:
+        w.ScrollBar_Min->setValue(int(line.number));
+        break;
+    case K::SliderMax:
+        w.ScrollBar_Max->setValue(int(line.number));
+        break;
+    case K::Packets: {
+        w.TextField_Packets->setText(line.text);
+        // A count outside what a test can have sizes nothing, so no packet line is taken.
+        const bool fits
+            = gPackets >= core::kResultsFileMinPackets && gPackets <= core::kResultsFileMaxPackets;
+        const qsizetype size = fits ? qsizetype(gPackets) + 1 : 0;
+        if (gTestWrite && fits) {
+            wTPP = QList<double>(size, 0.0);
+            wPS = QList<quint64>(size, 0);
+        } else {
+            wTPP.clear();
+            wPS.clear();
+        }
+        if (gTestRead && fits) {
+            rTPP = QList<double>(size, 0.0);
+            rPS = QList<quint64>(size, 0);
+        } else {
+            rTPP.clear();
+            rPS.clear();
+        }
+        break;
+    }
+    case K::Seconds:
+        w.TextField_Seconds->setText(line.text);
+        break;
+    case K::LogNotes:
+        w.TextField_LogNotes->setText(line.text);
+        break;
+    case K::Status:
+        w.Label_Status->setText(line.text);
+        break;
+    case K::TimeToComplete:
+        w.Label_Write3->setText(line.text);
+        w.Label_Read3->setText(line.text2);
+        break;
+    case K::Packet: {
+        const qsizetype n = qsizetype(line.number);
+        if (gTestWrite && n < wPS.size() && n < wTPP.size()) {
+            wPS[n] = line.length;
+            wTPP[n] = line.writeTime;
+        }
+        if (gTestRead && n < rPS.size() && n < rTPP.size()) {
+            rPS[n] = line.length;
+            rTPP[n] = line.readTime;
+        }
+        break;
+    }
+    case K::Other:
+        break;
+    }
+}
+
+} // namespace resultsfiles
