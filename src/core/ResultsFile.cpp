@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace core {
 
@@ -109,30 +110,27 @@ ResultsFileLine readResultsLine(const QString& raw)
         out.kind = kind;
         return out;
     };
-    if (sameText(key, "DATE")) {
-        out.text = f2;
-        return with(K::Date);
+    // Keys whose line holds its value as text or as a flag in the second field.
+    static constexpr std::pair<const char*, K> textKeys[] = { { "DATE", K::Date }, { "MAC ", K::Mac },
+        { "FOLD", K::Location }, { "SECO", K::Seconds }, { "LOG ", K::LogNotes }, { "STAT", K::Status } };
+    static constexpr std::pair<const char*, K> flagKeys[] = { { "IPV4", K::IPv4 }, { "IPV6", K::IPv6 },
+        { "KAVO", K::KavoServer }, { "VARY", K::VaryPacketSizes } };
+    for (const auto& [name, kind] : textKeys) {
+        if (sameText(key, name)) {
+            out.text = f2;
+            return with(kind);
+        }
     }
-    if (sameText(key, "MAC ")) {
-        out.text = f2;
-        return with(K::Mac);
-    }
-    if (sameText(key, "IPV4") || sameText(key, "IPV6")) {
-        out.flag = isTrue(f2);
-        return with(sameText(key, "IPV4") ? K::IPv4 : K::IPv6);
+    for (const auto& [name, kind] : flagKeys) {
+        if (sameText(key, name)) {
+            out.flag = isTrue(f2);
+            return with(kind);
+        }
     }
     if (sameText(key, "TCP:") || sameText(key, "UDP:")) {
         out.flag = isTrue(f2);
         out.text = f3;
         return with(sameText(key, "TCP:") ? K::Tcp : K::Udp);
-    }
-    if (sameText(key, "KAVO")) {
-        out.flag = isTrue(f2);
-        return with(K::KavoServer);
-    }
-    if (sameText(key, "VARY")) {
-        out.flag = isTrue(f2);
-        return with(K::VaryPacketSizes);
     }
     if (sameText(key, "TEST")) {
         out.flag = isTrue(f2);
@@ -141,10 +139,6 @@ ResultsFileLine readResultsLine(const QString& raw)
         if (sameText(f1, "TEST READ:"))
             return with(K::TestRead);
         return with(K::Other);
-    }
-    if (sameText(key, "FOLD")) {
-        out.text = f2;
-        return with(K::Location);
     }
     if (sameText(key, "PACK")) {
         const QString tail = f1.right(6);
@@ -160,18 +154,6 @@ ResultsFileLine readResultsLine(const QString& raw)
             return with(K::Packets);
         }
         return with(K::Other);
-    }
-    if (sameText(key, "SECO")) {
-        out.text = f2;
-        return with(K::Seconds);
-    }
-    if (sameText(key, "LOG ")) {
-        out.text = f2;
-        return with(K::LogNotes);
-    }
-    if (sameText(key, "STAT")) {
-        out.text = f2;
-        return with(K::Status);
     }
     if (sameText(key, "TIME")) {
         out.text = f3;

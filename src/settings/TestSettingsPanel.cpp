@@ -1,6 +1,7 @@
 // Where the current interface settings record lives, and the record update.
 #include "settings/TestSettingsPanel.h"
 
+#include "app/FolderDialog.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
@@ -8,7 +9,6 @@
 #include "widgets/Vq_Dropdown.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 
 namespace settings {
 
@@ -104,15 +104,7 @@ QString chooseFolder(
 {
     if (folderSeam())
         return folderSeam()(title, prompt, actionCaption, initialFolder);
-    QFileDialog dialog(nullptr, title, initialFolder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true); // so the captions below apply
-    dialog.setLabelText(QFileDialog::Accept, actionCaption);
-    dialog.setLabelText(QFileDialog::LookIn, prompt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    return app::runFolderDialog(title, prompt, actionCaption, initialFolder);
 }
 
 void setFolderDialogSeam(FolderDialogSeam seam)

@@ -1,4 +1,5 @@
 // The general and advanced settings sub-pages: the handlers that setting their controls raises.
+#include "app/FolderDialog.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,19 +110,8 @@ void Controller::PushButton_LogFolder_Action()
     const QString prompt = QStringLiteral("Select Log Folder...");
     const QString action = QStringLiteral("Select");
     const QString start = QDir::fromNativeSeparators(w.TextField_LogFolder->text());
-    QString chosen;
-    if (folderDialogSeam) {
-        chosen = folderDialogSeam(title, prompt, action, start);
-    } else {
-        QFileDialog dialog(nullptr, title, start);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true); // so the captions below apply
-        dialog.setLabelText(QFileDialog::Accept, action);
-        dialog.setLabelText(QFileDialog::LookIn, prompt);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().first();
-    }
+    const QString chosen = folderDialogSeam ? folderDialogSeam(title, prompt, action, start)
+                                            : app::runFolderDialog(title, prompt, action, start);
     if (!chosen.isEmpty())
         setLogFolder(chosen);
 }

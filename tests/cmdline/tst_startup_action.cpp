@@ -16,6 +16,8 @@
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
+#include "settings/PrefsTestSupport.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -43,17 +45,7 @@ class TstStartupAction : public QObject {
     QTemporaryDir m_prefs;
     std::unique_ptr<Window_Main> m_w;
 
-    Window_Main* openWindow()
-    {
-        m_w.reset();
-        Globals::gAllOpen = false;
-        Globals::gCritical = false;
-        Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
-        Globals::gSharedSettings = true;
-        m_w = std::make_unique<Window_Main>();
-        m_w->Open();
-        return m_w.get();
-    }
+    Window_Main* openWindow() { return prefstest::reopenWindow(m_w); }
 
     // A fresh window with the arguments applied as the start-up does it, without starting a test.
     Window_Main* started(const QStringList& args)

@@ -9,7 +9,7 @@
 
 namespace {
 
-// The settings of the Part's example: a folder test of /Volumes/Share, defaults elsewhere.
+// A typical set of settings: a folder test of /Volumes/Share, defaults elsewhere.
 core::CommandLineSettings folderExample()
 {
     core::CommandLineSettings s;

@@ -142,9 +142,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
-        w = new Window_Main;
-        w->Open();
+        w = fixture::openWindow(messages);
         w->Vq_Dropdown_CalculateAs->setSelected(1);
         w->RadioButton_Average->setChecked(true);
     }

@@ -37,23 +37,10 @@ using namespace Globals;
 
 namespace {
 
-QList<QStringList> rowsOf(QTreeView* list)
-{
-    QList<QStringList> out;
-    const QAbstractItemModel* m = list->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < m->columnCount(); ++c)
-            row << m->index(r, c).data().toString();
-        out << row;
-    }
-    return out;
-}
-
 QStringList column(QTreeView* list, int c)
 {
     QStringList out;
-    for (const QStringList& row : rowsOf(list))
+    for (const QStringList& row : fixture::rowsOf(list))
         out << row.value(c);
     return out;
 }
@@ -105,17 +92,6 @@ class TstResultsView : public QObject {
         w->Vq_Dropdown_CalculateAs->setSelected(index);
     }
 
-    // One packet each way, sizes and times as given (index 0 unused).
-    void setResults(QList<quint64> w_, QList<double> wt, QList<quint64> r_, QList<double> rt)
-    {
-        wPS = w_;
-        wTPP = wt;
-        rPS = r_;
-        rTPP = rt;
-        gTestWrite = !wPS.isEmpty();
-        gTestRead = !rPS.isEmpty();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -163,7 +139,7 @@ private slots:
         for (int c = 0; c < 6; ++c)
             QCOMPARE(d->columnWidth(c), widths[c]);
 
-        const auto rows = rowsOf(d);
+        const auto rows = fixture::rowsOf(d);
         QCOMPARE(rows.size(), 3);
         const QRegularExpression speed("^\\d{1,3}(,\\d{3})*\\.\\d\\d Mbps$");
         const QRegularExpression time("^\\d+\\.\\d{4}$");
@@ -185,7 +161,7 @@ private slots:
             QVERIFY(std::abs(QString(row[3]).remove(',').section(' ', 0, 0).toDouble() - mbpsR)
                 <= 0.005 + 1e-9 * mbpsR);
         }
-        const auto chart = rowsOf(w->Listbox_Chart);
+        const auto chart = fixture::rowsOf(w->Listbox_Chart);
         QCOMPARE(chart.size(), 3);
         QCOMPARE(chart[1][0], QStringLiteral("02"));
         QCOMPARE(chart[1][1].toDouble(), 8.0 / wTPP[2]);
@@ -225,7 +201,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, shown);
         QFETCH(QString, label);
-        setResults(
+        fixture::setResults(
             { 0, 125000000, 125000000 }, { 0, 1.0, 1.0 }, { 0, 125000000, 125000000 }, { 0, 1.0, 1.0 });
         setUnit(unit, binary);
         QCOMPARE(w->Label_WriteSpeed->text(), shown);
@@ -233,11 +209,11 @@ private slots:
         QCOMPARE(SpeedWrite_Avg, shown);
         QCOMPARE(SpeedRead_Max, shown);
         results().PopulateDetailListbox();
-        const auto rows = rowsOf(w->Listbox_Details);
+        const auto rows = fixture::rowsOf(w->Listbox_Details);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0][2], shown + " " + label);
         QCOMPARE(rows[1][3], shown + " " + label);
-        const auto chart = rowsOf(w->Listbox_Chart);
+        const auto chart = fixture::rowsOf(w->Listbox_Chart);
         QVERIFY(std::abs(chart[0][1].toDouble() - value) <= 1e-12 * value);
         QVERIFY(std::abs(chart[1][2].toDouble() - value) <= 1e-12 * value);
     }
@@ -245,7 +221,8 @@ private slots:
     // The statistic buttons recompute both directions.
     void statisticRecomputesBothDirections()
     {
-        setResults({ 0, 1000000, 1000000 }, { 0, 0.1, 0.4 }, { 0, 1000000, 1000000 }, { 0, 0.2, 0.05 });
+        fixture::setResults(
+            { 0, 1000000, 1000000 }, { 0, 0.1, 0.4 }, { 0, 1000000, 1000000 }, { 0, 0.2, 0.05 });
         w->RadioButton_Maximum->setChecked(true);
         results().RadioButton_Maximum_Action();
         QCOMPARE(w->Label_WriteSpeed->text(), "80.00");
@@ -320,7 +297,7 @@ private slots:
             sizes << quint64(1000100 - k);
             times << 0.01 * k;
         }
-        setResults(sizes, times, {}, {});
+        fixture::setResults(sizes, times, {}, {});
         results().PopulateDetailListbox();
         QTreeView* d = w->Listbox_Details;
 
@@ -368,20 +345,20 @@ private slots:
 
     void onePacketWriteOnly()
     {
-        setResults({ 0, 1000000 }, { 0, 0.01 }, {}, {});
+        fixture::setResults({ 0, 1000000 }, { 0, 0.01 }, {}, {});
         results().PopulateDetailListbox();
-        QCOMPARE(rowsOf(w->Listbox_Details),
+        QCOMPARE(fixture::rowsOf(w->Listbox_Details),
             (QList<QStringList> { { "01", "1,000,000", "800.00 Mbps", "", "0.0100", "" } }));
-        QCOMPARE(
-            rowsOf(w->Listbox_Chart), (QList<QStringList> { { "01", "800", "" }, { "01", "800", "0" } }));
+        QCOMPARE(fixture::rowsOf(w->Listbox_Chart),
+            (QList<QStringList> { { "01", "800", "" }, { "01", "800", "0" } }));
     }
 
     void readOnlyAndNoUnit()
     {
-        setResults({}, {}, { 0, 1048576, 2097152 }, { 0, 1.0, 1.0 });
+        fixture::setResults({}, {}, { 0, 1048576, 2097152 }, { 0, 1.0, 1.0 });
         setUnit(core::UnitMbps, true);
         results().PopulateDetailListbox();
-        QCOMPARE(rowsOf(w->Listbox_Details),
+        QCOMPARE(fixture::rowsOf(w->Listbox_Details),
             (QList<QStringList> { { "01", "1,048,576", "", "8.00 Mibps", "", "1.0000" },
                 { "02", "2,097,152", "", "16.00 Mibps", "", "1.0000" } }));
         // Without a chosen unit no speed is shown and the chart carries 0.
@@ -396,7 +373,7 @@ private slots:
     // A packet without a measured time shows no speed and draws no point.
     void zeroTimeShowsNoSpeed()
     {
-        setResults({ 0, 1000000, 1000000, 0 }, { 0, 0.01, 0.0, 0.0 }, {}, {});
+        fixture::setResults({ 0, 1000000, 1000000, 0 }, { 0, 0.01, 0.0, 0.0 }, {}, {});
         results().PopulateDetailListbox();
         QCOMPARE(column(w->Listbox_Details, 2), (QStringList { "800.00 Mbps", "", "" }));
         QCOMPARE(column(w->Listbox_Details, 4), (QStringList { "0.0100", "0.0000", "0.0000" }));
@@ -415,7 +392,7 @@ private slots:
             sizes << 1000000;
             times << 0.01 * (1 + k % 4);
         }
-        setResults(sizes, times, sizes, times);
+        fixture::setResults(sizes, times, sizes, times);
         for (int i = 1; i <= 12; ++i)
             rTPP[i] = 0.02 * (1 + i % 3);
         gChartViewAnimate = true;
@@ -458,7 +435,7 @@ private slots:
 
     void clearResults()
     {
-        setResults({ 0, 1000000 }, { 0, 0.01 }, { 0, 1000000 }, { 0, 0.02 });
+        fixture::setResults({ 0, 1000000 }, { 0, 0.01 }, { 0, 1000000 }, { 0, 0.02 });
         setUnit(core::UnitMbps, false);
         w->BevelButton_Chart->click();
         QVERIFY(!w->ChartView1->isHidden());

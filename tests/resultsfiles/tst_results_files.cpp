@@ -35,19 +35,6 @@ using namespace Globals;
 
 namespace {
 
-QList<QStringList> rowsOf(QTreeView* list)
-{
-    QList<QStringList> out;
-    const QAbstractItemModel* m = list->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < m->columnCount(); ++c)
-            row << m->index(r, c).data().toString();
-        out << row;
-    }
-    return out;
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -140,12 +127,7 @@ class TstResultsFiles : public QObject {
 
     void setResults(QList<quint64> w_, QList<double> wt, QList<quint64> r_, QList<double> rt)
     {
-        wPS = w_;
-        wTPP = wt;
-        rPS = r_;
-        rTPP = rt;
-        gTestWrite = !wPS.isEmpty();
-        gTestRead = !rPS.isEmpty();
+        fixture::setResults(w_, wt, r_, rt);
         DisplayWriteResults();
         DisplayReadResults();
         w->results().UpdateChart_Printer();
@@ -176,7 +158,7 @@ class TstResultsFiles : public QObject {
                  w->Label_Read4, w->Label_Read5, w->Label_ReadSpeed, w->Label_Date, w->Label_Status })
             s.labels << l->text();
         w->results().PopulateDetailListbox();
-        s.rows = rowsOf(w->Listbox_Details);
+        s.rows = fixture::rowsOf(w->Listbox_Details);
         return s;
     }
 
@@ -192,7 +174,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        setMsgBoxSeam([this](const QString& m, const QString&) { boxes << m; });
         resultsfiles::setFileDialogSeam(
             [this](resultsfiles::FileDialogKind kind, const QString& title, const QString& prompt,
                 const QString& folder, const QString& type) {
@@ -211,8 +192,7 @@ private slots:
             printer.setOutputFileName(nextPdf);
             return true;
         });
-        w = new Window_Main;
-        w->Open();
+        w = fixture::openWindow(boxes);
         QTRY_VERIFY(!w->TimerMain->isEnabled());
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
     }
@@ -460,7 +440,7 @@ private slots:
         QCOMPARE(gPackets, 99999999999LL);
         QVERIFY(wPS.isEmpty() && wTPP.isEmpty() && rPS.isEmpty() && rTPP.isEmpty());
         QCOMPARE(w->Label_Status->text(), QStringLiteral("still read"));
-        QVERIFY(rowsOf(w->Listbox_Details).isEmpty());
+        QVERIFY(fixture::rowsOf(w->Listbox_Details).isEmpty());
 
         QVERIFY(writeFile(path,
             "\"Test Write:\",\"True\"\n\"Test Read:\",\"False\"\n"

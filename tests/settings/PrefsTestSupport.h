@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <memory>
 #include <sys/stat.h>
 
 namespace prefstest {
@@ -75,6 +76,20 @@ template <typename Steps> void runWindow(Steps steps)
     steps(*w);
     w->close();
     delete w;
+}
+
+// A new window in `w`'s place, opened as the start-up does it with the flags a fresh run starts
+// with (the settings themselves are left as they are).
+inline Window_Main* reopenWindow(std::unique_ptr<Window_Main>& w)
+{
+    w.reset();
+    Globals::gAllOpen = false;
+    Globals::gCritical = false;
+    Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
+    Globals::gSharedSettings = true;
+    w = std::make_unique<Window_Main>();
+    w->Open();
+    return w.get();
 }
 
 inline void runWindow()

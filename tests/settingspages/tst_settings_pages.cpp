@@ -11,6 +11,8 @@
 #include "widgets/PagePanel.h"
 #include "widgets/Vq_Dropdown.h"
 
+#include "settings/PrefsTestSupport.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -49,13 +51,7 @@ class TstSettingsPages : public QObject {
 
     Window_Main* openWindow()
     {
-        m_w.reset();
-        Globals::gAllOpen = false;
-        Globals::gCritical = false;
-        Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
-        Globals::gSharedSettings = true;
-        m_w = std::make_unique<Window_Main>();
-        m_w->Open();
+        prefstest::reopenWindow(m_w);
         m_boxes.clear();
         return m_w.get();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// What the window-level test-run tests share: setting up a folder or server test on the live
-// window, the scripted helper, Kavo_Server on loopback, and reading the helper's event log.
+// What the window-level test-run tests share: opening the live window, setting up a folder or
+// server test on it, results as if measured, the scripted helper, Kavo_Server on loopback, and
+// reading the helper's event log and the window's lists.
 #include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
@@ -17,8 +18,19 @@
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTest>
+#include <QTreeView>
 
 namespace fixture {
+
+// The window as the program opens it, with the text of each message box collected into
+// `messages` instead of shown.
+inline Window_Main* openWindow(QStringList& messages)
+{
+    Globals::setMsgBoxSeam([&messages](const QString& m, const QString&) { messages << m; });
+    auto* w = new Window_Main;
+    w->Open();
+    return w;
+}
 
 // A folder test of `packets` packets of 1 MB; the sliders say 1 MB too, as the end of a test
 // reads the sizes back from them.
@@ -45,6 +57,32 @@ inline void setServerTest(Window_Main& w, quint16 port, int packets)
     w.ComboBox_FolderKavoServer->setEditText(QStringLiteral("127.0.0.1"));
     w.TextField_PortTCP->setText(QString::number(port));
     w.Vq_Dropdown_MAC->setCaption(QString());
+}
+
+// Packet sizes and times as if measured, one list each way (index 0 unused; an empty list: that
+// direction was not tested).
+inline void setResults(QList<quint64> w, QList<double> wt, QList<quint64> r, QList<double> rt)
+{
+    Globals::wPS = w;
+    Globals::wTPP = wt;
+    Globals::rPS = r;
+    Globals::rTPP = rt;
+    Globals::gTestWrite = !Globals::wPS.isEmpty();
+    Globals::gTestRead = !Globals::rPS.isEmpty();
+}
+
+// The texts of a list's cells, row by row.
+inline QList<QStringList> rowsOf(QTreeView* list)
+{
+    QList<QStringList> out;
+    const QAbstractItemModel* m = list->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c)
+            row << m->index(r, c).data().toString();
+        out << row;
+    }
+    return out;
 }
 
 inline bool idle(const Window_Main& w) { return w.PushButton_Start->text() == QLatin1String("Start Test"); }

@@ -55,13 +55,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
         TestRun::exitSeam = [this](int code) {
             exits << code;
             testsAtExit = statusRows() - rowsBefore;
         };
-        w = new Window_Main;
-        w->Open();
+        w = fixture::openWindow(messages);
         w->Vq_Dropdown_CalculateAs->setSelected(1);
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
         QVERIFY(!w->Timer_MultipleTests->isEnabled());

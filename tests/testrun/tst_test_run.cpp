@@ -61,10 +61,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
         TestRun::exitSeam = [this](int code) { exits << code; };
-        w = new Window_Main;
-        w->Open();
+        w = fixture::openWindow(messages);
         QVERIFY(!prefsFolder.isEmpty());
         // The start-up action has run (with no options) before any test sets the silent flag.
         QTRY_VERIFY(!w->TimerMain->isEnabled());
