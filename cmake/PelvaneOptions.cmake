@@ -2,9 +2,20 @@
 add_library(pelvane_options INTERFACE)
 target_compile_features(pelvane_options INTERFACE cxx_std_20)
 target_compile_options(pelvane_options INTERFACE -Wall -Wextra)
-if(ENABLE_ASAN)
-  target_compile_options(pelvane_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(pelvane_options INTERFACE -fsanitize=address,undefined)
+# A sanitizer report must fail the test that caused it, so nothing recovers from one.
+set(PELVANE_SANITIZE address,undefined)
+if(PELVANE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PELVANE_FUZZ needs clang++ (libFuzzer): -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # The libraries are instrumented for coverage; only the fuzz executables link the driver.
+  target_compile_options(pelvane_options INTERFACE -fsanitize=${PELVANE_SANITIZE},fuzzer-no-link
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(pelvane_options INTERFACE -fsanitize=${PELVANE_SANITIZE})
+elseif(ENABLE_ASAN)
+  target_compile_options(pelvane_options INTERFACE -fsanitize=${PELVANE_SANITIZE}
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(pelvane_options INTERFACE -fsanitize=${PELVANE_SANITIZE})
 endif()
 
 # pelvane_add_test(NAME SOURCES a.cpp ... LIBS lib ... [TIMEOUT s] [LABELS l ...])
@@ -23,8 +34,13 @@ function(pelvane_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+  set(env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+  if(ENABLE_ASAN)
+    # Also read by the programs a test starts, so a report in a helper fails the test as well.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

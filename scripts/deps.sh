@@ -10,7 +10,7 @@ want=(
   python3 python3-aiosmtpd openssl poppler-utils fonts-liberation
   iproute2 iputils-ping bind9-host
   fio iperf3 strace nmap arp-scan
-  locales
+  locales desktop-file-utils
 )
 missing=()
 for p in "${want[@]}"; do

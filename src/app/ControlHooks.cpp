@@ -148,7 +148,9 @@ protected:
         if (watched == m_list && event->type() == QEvent::KeyPress && m_hooks->keyDown
             && QApplication::focusWidget() == m_list)
             return m_hooks->keyDown(*static_cast<QKeyEvent*>(event));
-        if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The event type first: while the list is being destroyed it still passes events here,
+        // and it may no longer be asked for its viewport then.
+        if (event->type() == QEvent::MouseButtonPress && watched == m_list->viewport()) {
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
             if (m_hooks->mouseDown && m_hooks->mouseDown(pos.x(), pos.y()))
                 return true;

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "core/NumberText.h"
+#include "core/ScanHostLines.h"
 #include "netscan/NetScanController.h"
 
 #include <QCheckBox>
@@ -53,12 +54,11 @@ void Controller::NetworkScanListbox()
     QTreeWidget* list = w.Listbox_NetworkScan;
     const bool activeOnly = w.CheckBox_ActiveOnly->isChecked();
     QList<QTreeWidgetItem*> rows;
-    for (const QString& line : Shell_IPSearch_Result.split(QLatin1Char('\n'))) {
-        const QStringList f = line.split(QLatin1Char('='));
-        const QString address = f.value(0);
-        const QString name = f.value(1);
-        const QString mac = f.value(2);
-        if (name.isEmpty() || (activeOnly && mac.isEmpty()))
+    for (const core::ScanHostLine& host : core::readScanHostLines(Shell_IPSearch_Result)) {
+        const QString& address = host.address;
+        const QString& name = host.name;
+        const QString& mac = host.mac;
+        if (activeOnly && mac.isEmpty())
             continue;
         auto* item = new QTreeWidgetItem({ address, mac, name, name, QString() });
         item->setFlags(item->flags() | Qt::ItemIsEditable);

@@ -88,7 +88,8 @@ std::optional<ScanArguments> parseArguments(const std::vector<std::string_view>&
         return std::nullopt;
     const std::int64_t first = core::leadingInteger(fields[3]);
     const std::int64_t count = core::leadingInteger(args[1]);
-    if (count < 1 || first + count > kLastHost + 2)
+    // Compared without adding: a huge host number or count must not overflow the sum.
+    if (count < 1 || first > kLastHost + 2 || count > kLastHost + 2 - first)
         return std::nullopt;
 
     ScanArguments a;

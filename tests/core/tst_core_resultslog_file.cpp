@@ -48,6 +48,8 @@ private slots:
     void cellNumbers();
     void readsRecordsKeepsBrokenLines();
     void lineEnds();
+    void linesThatAreNoRecord_data();
+    void linesThatAreNoRecord();
     void largeLogReadInPieces();
     void fieldsSplitAtSeparatorsOnly_data();
     void fieldsSplitAtSeparatorsOnly();
@@ -145,6 +147,34 @@ void TestResultsLogFile::lineEnds()
     QCOMPARE(content.rows.size(), 3);
     QCOMPARE(content.rows[2].cell(22), QStringLiteral("last, unended"));
     QCOMPARE(content.linesRead, 4);
+}
+
+// Lines that must not become rows: each is kept for the save as it was.
+void TestResultsLogFile::linesThatAreNoRecord_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // 22 separators when overlapping ones are counted, 12 fields when split.
+    QTest::newRow("overlapping separators") << QByteArray("\"") + QByteArray(",\"").repeated(22);
+    // Found by the fuzz target: 22 fields, one of them a lone ",", which gives 22 separators when
+    // overlapping ones are counted; it used to become a row of 22 cells.
+    QStringList fields = record("pc", "0.5", "n");
+    fields.removeLast();
+    fields[3] = QStringLiteral(",");
+    QTest::newRow("field of one comma") << core::quotedFieldLine(fields).toUtf8();
+    QTest::newRow("bytes that are no text") << QByteArray("\"\xff\xfe\",\"\x00\"");
+}
+
+void TestResultsLogFile::linesThatAreNoRecord()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kavox_Log.csv"));
+    writeFile(path, line(core::resultsLogHeader()) + bytes + "\n" + line(record("a", "1", "n")));
+    core::ResultsLogContent content;
+    QVERIFY(core::readResultsLog(path, content, {}, nullptr));
+    QCOMPARE(content.rows.size(), 1);
+    QCOMPARE(content.rows[0].cell(1), QStringLiteral("a"));
+    QCOMPARE(content.keptLines, QList<QByteArray> { bytes });
 }
 
 void TestResultsLogFile::largeLogReadInPieces()

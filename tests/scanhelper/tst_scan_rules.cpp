@@ -31,6 +31,10 @@ private slots:
         QTest::newRow("past 256") << QStringList { "192.168.1.255", "2" } << "-" << false;
         QTest::newRow("200 from 100") << QStringList { "192.168.1.100", "200" } << "-" << false;
         QTest::newRow("count 0") << QStringList { "192.168.1.5", "0" } << "-" << false;
+        // Found by the fuzz target: the sum of host number and count used to overflow.
+        QTest::newRow("huge count") << QStringList { "127.0.0.21", "199999999999999999999999999991" } << "-"
+                                    << false;
+        QTest::newRow("huge host") << QStringList { "127.0.0.99999999999999999999", "1" } << "-" << false;
         QTest::newRow("three fields") << QStringList { "192.168.1", "2" } << "-" << false;
         QTest::newRow("one argument") << QStringList { "192.168.1.5" } << "-" << false;
         QTest::newRow("no interface") << QStringList { ".1", "2", "False", "1000" } << "-" << false;
