@@ -46,6 +46,24 @@ private:
         return r;
     }
 
+    // IP packets the scan namespace has sent so far (pings included).
+    qint64 packetsSent()
+    {
+        QProcess p;
+        p.start("ip", { "netns", "exec", scannet::scanNamespace(m_name), "cat", "/proc/net/snmp" });
+        p.waitForFinished(10000);
+        const QStringList lines = QString::fromLatin1(p.readAllStandardOutput()).split('\n');
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].startsWith("Ip: ") || !lines[i + 1].startsWith("Ip: "))
+                continue;
+            const int column = lines[i].split(' ').indexOf("OutRequests");
+            const QStringList values = lines[i + 1].split(' ');
+            if (column > 0 && column < values.size())
+                return values[column].toLongLong();
+        }
+        return -1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -84,7 +102,10 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, out);
+        const qint64 before = packetsSent();
+        QVERIFY(before >= 0);
         const Run r = helper(args);
+        QVERIFY(packetsSent() > before);
         QCOMPARE(r.out, out);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
@@ -95,7 +116,7 @@ private slots:
     void badArgumentsDoNothing_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("past 256") << QStringList { "192.168.1.255", "2" };
+        QTest::newRow("past 256") << QStringList { "192.0.2.255", "2" };
         QTest::newRow("one argument") << QStringList { "192.0.2.10" };
         QTest::newRow("none") << QStringList {};
         QTest::newRow("command in the address") << QStringList { "1$(touch x).168.1.5", "1" };
@@ -107,15 +128,15 @@ private slots:
         QFETCH(QStringList, args);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        const qint64 before = packetsSent();
+        QVERIFY(before >= 0);
         const Run r = helper(args, dir.path());
+        QCOMPARE(packetsSent(), before); // no probe was made
         QCOMPARE(r.out, QString());
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
-        // No probe was made: an absent address alone takes a second.
-        qInfo("helper with bad arguments ended after %lld ms", r.ms);
-        QVERIFY2(r.ms < 1000, qPrintable(QString::number(r.ms)));
     }
 };
 
