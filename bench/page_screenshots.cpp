@@ -3,6 +3,7 @@
 // in server and time mode.
 //   pelvane_page_screenshots OUTPUT_FOLDER       (runs offscreen unless a platform is chosen)
 #include "mainwindow/Window_Main.h"
+#include "widgets/BevelButton.h"
 #include "widgets/ChartView.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
@@ -61,10 +62,11 @@ int main(int argc, char** argv)
         shoot(QStringLiteral("page%1").arg(page));
     }
     w.PagePanel_Main->setValue(4);
-    for (int sub = 1; sub < 3; ++sub) {
-        w.PagePanel3->setValue(sub);
-        shoot(QStringLiteral("settings%1").arg(sub));
-    }
+    // Through the tabs, as a user gets there, so the tab buttons show which page is up.
+    w.BevelButton_EmailSettings->click();
+    shoot(QStringLiteral("settings1"));
+    w.BevelButton_AdvancedSettings->click();
+    shoot(QStringLiteral("settings2"));
     // The chart sub-page with a chart, and the printer chart's picture.
     for (widgets::ChartView* chart : { w.ChartView1, w.ChartView_Printer }) {
         chart->setBackgroundType(1);
