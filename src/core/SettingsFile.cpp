@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -240,6 +241,26 @@ void mergeScanNotes(QList<ScanNote>& notes, const QStringList& oldValues)
         held.insert(key);
         notes.append(old);
     }
+}
+
+QString configFilePath(const QString& name)
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + QStringLiteral("/Brenmoor/Pelvane/") + name;
+}
+
+QString configFileValue(const QString& path, QLatin1String key, QString* error)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    const SettingsReadResult read = readSettingsFile(path);
+    if (!read.ok && error)
+        *error = read.error;
+    QString value;
+    for (const SettingsLine& line : read.lines)
+        if (line.key == key)
+            value = line.value;
+    return value;
 }
 
 } // namespace core

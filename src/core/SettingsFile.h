@@ -3,6 +3,7 @@
 // UTF-8, no blank lines. Keys are matched ignoring case; a value is everything after
 // the first "=". Reading and writing here; what a key means is the caller's business.
 #include <QByteArray>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,14 @@ struct SettingsReadResult {
 
 // Reads the whole file. A missing file is reported as not ok.
 SettingsReadResult readSettingsFile(const QString& path);
+
+// A small file of our own beside the settings (~/.config/Brenmoor/Pelvane/<name>); empty when
+// there is no configuration folder.
+QString configFilePath(const QString& name);
+
+// The last value of a key in such a file, as written (not trimmed); empty when the file or the
+// key is missing. A file that exists but cannot be read sets *error.
+QString configFileValue(const QString& path, QLatin1String key, QString* error = nullptr);
 
 // Builds the text of a settings file line by line. Values never break a line:
 // CR and LF inside them become blanks.

@@ -8,9 +8,7 @@
 #include "core/SettingsFile.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QStandardPaths>
 
 #include <curl/curl.h>
 
@@ -180,20 +178,12 @@ void EmailMessage::AddRecipient(const QString& address)
 
 QString emailSettingsFile()
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return config.isEmpty() ? QString() : config + QStringLiteral("/Brenmoor/Pelvane/Kavox_Email.ini");
+    return core::configFilePath(QStringLiteral("Kavox_Email.ini"));
 }
 
 QString emailCaFile()
 {
-    const QString path = emailSettingsFile();
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return {};
-    QString caFile;
-    for (const core::SettingsLine& line : core::readSettingsFile(path).lines)
-        if (line.key == QLatin1String("CAFILE"))
-            caFile = line.value.trimmed();
-    return caFile;
+    return core::configFileValue(emailSettingsFile(), QLatin1String("CAFILE")).trimmed();
 }
 
 Kavo_SMTP::Kavo_SMTP()

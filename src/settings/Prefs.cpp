@@ -138,25 +138,16 @@ QByteArray rc4v6(const QByteArray& data, const QByteArray& key)
 
 QString PassPhraseFile()
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return config.isEmpty() ? QString() : config + u'/' + kSettingsFolder + u'/' + kPassPhraseFile;
+    return core::configFilePath(kPassPhraseFile);
 }
 
 QByteArray ObfuscatePrefsPW()
 {
-    const QString path = PassPhraseFile();
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        const core::SettingsReadResult read = core::readSettingsFile(path);
-        if (!read.ok)
-            AddToDebugFile(QStringLiteral("The pass phrase file could not be read: ") + read.error);
-        QByteArray chosen;
-        for (const core::SettingsLine& line : read.lines)
-            if (line.key == QLatin1String("PASSPHRASE"))
-                chosen = line.value.toUtf8();
-        if (!chosen.isEmpty())
-            return chosen;
-    }
-    return core::builtInPassPhrase();
+    QString error;
+    const QByteArray chosen = core::configFileValue(PassPhraseFile(), QLatin1String("PASSPHRASE"), &error).toUtf8();
+    if (!error.isEmpty())
+        AddToDebugFile(QStringLiteral("The pass phrase file could not be read: ") + error);
+    return chosen.isEmpty() ? core::builtInPassPhrase() : chosen;
 }
 
 } // namespace Globals

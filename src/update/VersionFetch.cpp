@@ -4,14 +4,12 @@
 #include "update/VersionReply.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -19,22 +17,15 @@ namespace update {
 
 QString updateSourceFile()
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return config.isEmpty() ? QString() : config + QStringLiteral("/Brenmoor/Pelvane/Kavox_Update.ini");
+    return core::configFilePath(QStringLiteral("Kavox_Update.ini"));
 }
 
 UpdateSource readUpdateSource()
 {
-    UpdateSource source;
     const QString path = updateSourceFile();
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return source;
-    for (const core::SettingsLine& line : core::readSettingsFile(path).lines) {
-        if (line.key == QLatin1String("HOST"))
-            source.host = line.value.trimmed();
-        else if (line.key == QLatin1String("CAFILE"))
-            source.caFile = line.value.trimmed();
-    }
+    UpdateSource source;
+    source.host = core::configFileValue(path, QLatin1String("HOST")).trimmed();
+    source.caFile = core::configFileValue(path, QLatin1String("CAFILE")).trimmed();
     return source;
 }
 
