@@ -13,6 +13,7 @@ seconds=${1:-600}
 parallel=${2:-3}
 shift $(( $# > 2 ? 2 : $# )) || true
 build=$root/build-fuzz
+bash "$root/scripts/deps.sh" clang libclang-rt-14-dev
 cxx=${CXX_FUZZ:-$(command -v clang++ || command -v clang++-14)}
 
 # The compiler is chosen only when the folder is first configured: changing it later wipes the cache.
@@ -30,7 +31,8 @@ else
 fi
 
 run_one() {
-  local t=$1 name=${1#fuzz_}
+  local name=${1#fuzz_}
+  local t=fuzz_$name # a target is named with or without its prefix
   local work=$build/fuzz/work/$name art=$build/fuzz/artifacts/$name log=$build/fuzz/logs/$name.log
   mkdir -p "$work" "$art" "$(dirname "$log")"
   local status=0
@@ -49,5 +51,5 @@ export -f run_one
 export build root seconds
 failed=0
 printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one {}' || failed=1
-cat "$build"/fuzz/logs/*.result 2>/dev/null | sort
+for t in "${targets[@]}"; do cat "$build/fuzz/logs/${t#fuzz_}.result" 2>/dev/null; done | sort
 exit $failed

@@ -12,6 +12,7 @@ want=(
   fio iperf3 strace nmap arp-scan
   locales desktop-file-utils
 )
+want+=("$@") # what a caller needs besides (the fuzz build: clang and its fuzzer runtime)
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
