@@ -23,6 +23,7 @@ bool debugFileFresh = true;
 bool debugFilePermissionReported = false;
 MsgBoxSeam msgBoxSeam;
 YesNoSeam yesNoSeam;
+std::function<QString()> computerNameSeam;
 
 void writeStandardError(const QString& line)
 {
@@ -114,7 +115,9 @@ bool Vq_YesNo(const QString& message, const QString& title)
 
 QString Vq_Version(bool) { return App::ShortVersion(); }
 
-QString Vq_ComputerName() { return core::computerName(); }
+QString Vq_ComputerName() { return computerNameSeam ? computerNameSeam() : core::computerName(); }
+
+void setComputerNameSeam(std::function<QString()> seam) { computerNameSeam = std::move(seam); }
 
 qint64 GetDriveType(const QString& path)
 {

@@ -119,6 +119,8 @@ QString Vq_Version(bool flag = true);
 
 // The computer's name in ASCII, or empty.
 QString Vq_ComputerName();
+// Seam for tests: when set, gives the computer's name instead of the system.
+void setComputerNameSeam(std::function<QString()> seam);
 
 // 0: volume unknown, 1: local volume, 2: network share (also for "smb:", "afp:", "cifs:" paths).
 qint64 GetDriveType(const QString& path);

@@ -124,6 +124,8 @@ void Session::releaseChannelFolder()
     channelFolder.clear();
 }
 
+QDateTime testDate() { return clockSeam ? clockSeam() : QDateTime::currentDateTime(); }
+
 double microseconds()
 {
     return double(std::chrono::duration_cast<std::chrono::microseconds>(

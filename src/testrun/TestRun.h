@@ -5,6 +5,7 @@
 #include "protocol/MessageFramer.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -74,6 +75,11 @@ inline int emailWaitLimitMs = 5 * 60 * 1000;
 inline int signalEmailWaitMs = 10000;
 // Seam for tests: when set, called with the exit code instead of ending the event loop.
 inline std::function<void(int)> exitSeam;
+
+// The local date and time that a test is stamped with at Start.
+QDateTime testDate();
+// Seam for tests: when set, gives the date and time instead of the clock.
+inline std::function<QDateTime()> clockSeam;
 
 // A repeated series is running (its timer is on).
 bool seriesRunning(const MainControls& w);

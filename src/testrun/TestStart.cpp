@@ -259,7 +259,7 @@ void Controller::startTest()
     gChartViewAnimate = true;
     gPing = 0; // a folder test after a server test shows no stale round-trip time
     w.mainWindow().update();
-    w.Label_Date->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.Label_Date->setText(TestRun::testDate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     gTimer = TestRun::microseconds();
 
     beginSession(server, parametersSnapshot(w, server));
