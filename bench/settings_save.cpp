@@ -5,7 +5,7 @@
 #include "app/Globals.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "mainwindow/Window_Main.h"
-#include "settings/Prefs.h"
+#include "settingsstore/Prefs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "core/ResultsLogFile.h"
 #include "logview/LogRows.h"
 #include "logview/LogViewController.h"
-#include "settings/Prefs.h"
+#include "settingsstore/Prefs.h"
 
 #include <QCheckBox>
 #include <QFile>

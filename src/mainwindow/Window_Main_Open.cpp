@@ -3,7 +3,7 @@
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
 #include "results/ResultsRoutines.h"
-#include "settings/Prefs.h"
+#include "settingsstore/Prefs.h"
 #include "update/UpdateController.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"

@@ -9,7 +9,7 @@
 #include "protocol/SocketFolder.h"
 #include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
-#include "settings/SettingsController.h"
+#include "settingspanel/SettingsController.h"
 #include "testrun/HelperChannel.h"
 #include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"

@@ -10,7 +10,7 @@
 #include "core/StartupArgs.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
-#include "settings/Prefs.h"
+#include "settingsstore/Prefs.h"
 #include "settingspages/SettingsPagesController.h"
 #include "testrun/TestRun.h"
 #include "widgets/Timer.h"

@@ -5,7 +5,7 @@
 #include "app/ControlHooks.h"
 #include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
-#include "settings/TestSettingsPanel.h"
+#include "settingspanel/TestSettingsPanel.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/BevelButton.h"
 #include "widgets/ChartView.h"

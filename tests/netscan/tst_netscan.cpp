@@ -6,7 +6,7 @@
 #include "netscan/NetScanController.h"
 #include "netscan/Shell_IPSearch.h"
 #include "scanhelper/ScanNetwork.h"
-#include "settings/Prefs.h"
+#include "settingsstore/Prefs.h"
 #include "settings/PrefsTestSupport.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Timer.h"

@@ -6,7 +6,7 @@
 #include "mainwindow/Window_Main.h"
 #include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
-#include "settings/SettingsController.h"
+#include "settingspanel/SettingsController.h"
 #include "testrun/TestRunController.h"
 #include "widgets/BevelButton.h"
 #include "widgets/ChartView.h"

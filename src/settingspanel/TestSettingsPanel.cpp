@@ -1,11 +1,11 @@
 // Where the current interface settings record lives, and the record update.
-#include "settings/TestSettingsPanel.h"
+#include "settingspanel/TestSettingsPanel.h"
 
 #include "app/FolderDialog.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "core/InterfaceSettingsRecord.h"
-#include "settings/SettingsController.h"
+#include "settingspanel/SettingsController.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // Where the settings file lives, when it is read and written, and what a failure does.
-#include "settings/Prefs.h"
+#include "settingsstore/Prefs.h"
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsValues.h"
-#include "settings/PrefsSections.h"
+#include "settingsstore/PrefsSections.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 #include "core/InterfaceSettingsRecord.h"
 #include "core/TextBool.h"
 #include "platform/NetworkInterfaces.h"
-#include "settings/SettingsController.h"
-#include "settings/TestSettingsPanel.h"
+#include "settingspanel/SettingsController.h"
+#include "settingspanel/TestSettingsPanel.h"
 #include "widgets/Rectangle.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "core/NumberText.h"
 #include "core/TextBool.h"
 #include "platform/NetworkInterfaces.h"
-#include "settings/SettingsController.h"
-#include "settings/TestSettingsPanel.h"
+#include "settingspanel/SettingsController.h"
+#include "settingspanel/TestSettingsPanel.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>

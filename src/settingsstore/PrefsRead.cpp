@@ -1,6 +1,6 @@
 // Reading the settings file: one action per key, applied in file order. Setting a control
 // raises its change handler at once, which runs to its end before the next line.
-#include "settings/PrefsSections.h"
+#include "settingsstore/PrefsSections.h"
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
@@ -8,7 +8,7 @@
 #include "core/Rc4Scramble.h"
 #include "core/SettingsValues.h"
 #include "core/TextBool.h"
-#include "settings/Prefs.h"
+#include "settingsstore/Prefs.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
 

@@ -5,8 +5,8 @@
 #include "core/InterfaceSettingsRecord.h"
 #include "core/NumberText.h"
 #include "core/TextBool.h"
-#include "settings/SettingsController.h"
-#include "settings/TestSettingsPanel.h"
+#include "settingspanel/SettingsController.h"
+#include "settingspanel/TestSettingsPanel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // Writing the settings file: the five sections in their fixed order, from the window's
 // controls and the shared state, after merging with the file being replaced.
-#include "settings/PrefsSections.h"
+#include "settingsstore/PrefsSections.h"
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsValues.h"
-#include "settings/Prefs.h"
+#include "settingsstore/Prefs.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
 
