@@ -115,13 +115,11 @@ public:
         QHeaderView* header = list->header();
         header->setSectionsClickable(true);
         header->setSortIndicatorShown(false);
+        // The header flips its own sort indicator before it reports the click, so the direction is
+        // taken from the last sort of the rows, never from the indicator.
         connectHandler(header, &QHeaderView::sectionClicked, this, "list heading", [this](int column) {
-            QHeaderView* h = m_list->header();
-            Qt::SortOrder order = Qt::AscendingOrder;
-            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == column)
-                order = h->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                      : Qt::AscendingOrder;
-            sortListbox(m_list, column, order);
+            const bool again = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder;
+            sortListbox(m_list, column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
         });
 
         if (m_hooks->constructContextualMenu) {
@@ -140,6 +138,12 @@ public:
 
     const ListboxHooks& hooks() const { return *m_hooks; }
 
+    void sorted(int column, Qt::SortOrder order)
+    {
+        m_sortColumn = column;
+        m_sortOrder = order;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -148,6 +152,13 @@ protected:
         if (watched == m_list && event->type() == QEvent::KeyPress && m_hooks->keyDown
             && QApplication::focusWidget() == m_list)
             return m_hooks->keyDown(*static_cast<QKeyEvent*>(event));
+        // Asked before any window shortcut runs: accepting keeps the key for keyDown.
+        if (watched == m_list && event->type() == QEvent::ShortcutOverride && m_hooks->keyDown
+            && m_hooks->keyTaken && QApplication::focusWidget() == m_list
+            && m_hooks->keyTaken(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
         // The event type first: while the list is being destroyed it still passes events here,
         // and it may no longer be asked for its viewport then.
         if (event->type() == QEvent::MouseButtonPress && watched == m_list->viewport()) {
@@ -169,6 +180,9 @@ protected:
 private:
     QTreeView* m_list;
     std::shared_ptr<ListboxHooks> m_hooks;
+    // The column and direction of the last sort; -1: not sorted yet.
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 class FocusOutFilter : public QObject {
@@ -265,14 +279,17 @@ void installListboxHooks(QTreeView* list, ListboxHooks hooks)
     guard(hooks.constructContextualMenu, name, "ConstructContextualMenu");
     guard(hooks.contextualMenuAction, name, "ContextualMenuAction");
     guard(hooks.keyDown, name, "KeyDown");
+    guard(hooks.keyTaken, name, "KeyTaken");
     guard(hooks.mouseDown, name, "MouseDown");
     new ListboxHookHost(list, std::move(hooks));
 }
 
 void sortListbox(QTreeView* view, int column, Qt::SortOrder order)
 {
-    const auto* host
+    auto* host
         = view->findChild<ListboxHookHost*>(QStringLiteral("ListboxHookHost"), Qt::FindDirectChildrenOnly);
+    if (host)
+        host->sorted(column, order);
     view->header()->setSortIndicatorShown(true);
     view->header()->setSortIndicator(column, order);
     auto* list = qobject_cast<QTreeWidget*>(view);

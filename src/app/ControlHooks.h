@@ -31,16 +31,21 @@ struct ListboxHooks {
     std::function<bool(QMenu& menu, int x, int y)> constructContextualMenu;
     std::function<bool(QAction* chosen)> contextualMenuAction;
     std::function<bool(const QKeyEvent& key)> keyDown;
+    // True: the list uses this key itself, so a window shortcut (a menu item's key such as Ctrl+C)
+    // leaves it to keyDown while the list has the focus.
+    std::function<bool(const QKeyEvent& key)> keyTaken;
     std::function<bool(int x, int y)> mouseDown;
 };
 
 // Installs the hooks on the list (a QTreeWidget, or a view on widgets::TextRows). Clicking a
-// heading sorts the rows by that column (again: the other direction) through compareRows,
-// falling back to a case-insensitive text order. A view on any other model is sorted by the
-// model's own sort(), which is to follow the same rules.
+// heading sorts the rows by that column in ascending order; clicking the heading the rows are
+// sorted by reverses the order. The rows are compared through compareRows, falling back to a
+// case-insensitive text order. A view on any other model is sorted by the model's own sort(),
+// which is to follow the same rules.
 void installListboxHooks(QTreeView* list, ListboxHooks hooks);
 
-// Sorts the rows as a click on the heading of `column` does, in the given direction.
+// Sorts the rows as a click on the heading of `column` does, in the given direction; a click on
+// that heading then gives the other direction.
 void sortListbox(QTreeView* list, int column, Qt::SortOrder order);
 
 // Calls `handler` (guarded, under `name`) when `widget` (a line edit or an editable combo box)

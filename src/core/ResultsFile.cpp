@@ -51,6 +51,11 @@ qint64 plainInteger(const QString& text)
 
 } // namespace
 
+QString resultsFileTime(double seconds)
+{
+    return QString::fromStdString(formatPicture(std::isfinite(seconds) ? seconds : 0.0, "0.000000000"));
+}
+
 QByteArray writeResultsFile(const ResultsFileData& d)
 {
     QList<QStringList> lines {

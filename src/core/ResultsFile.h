@@ -17,8 +17,9 @@ inline constexpr qsizetype kResultsFileMaxLine = 8192;
 inline constexpr qint64 kResultsFileMinPackets = 1;
 inline constexpr qint64 kResultsFileMaxPackets = 1000;
 
-// One row of the per-packet details table as the file keeps it: the texts of its "Length",
-// "Write Time" and "Read Time" cells.
+// One row of the per-packet details table as the file keeps it: the text of its "Length" cell and
+// its write and read times in the file's own precision (resultsFileTime), each empty where the
+// table's cell is empty.
 struct ResultsFilePacket {
     QString length;
     QString writeTime;
@@ -57,6 +58,12 @@ struct ResultsFileData {
     QString writeTimeToComplete;
     QString readTimeToComplete;
 };
+
+// A packet's time as the file keeps it: to the nanosecond, the precision in which the test helper
+// reports it, so a file opened again gives the very speeds it was saved with. (The table shows four
+// decimals, too few for a fast folder: a packet of 0.00004 s would come back as 0.) Readers take
+// any number of decimals, so files written with four still open.
+QString resultsFileTime(double seconds);
 
 // The whole file: 20 settings lines, the heading line, one line per packet and the time line,
 // each ended by kLineEnd. Fields are cleaned (no double quote, CR, LF or TAB); numbers are plain

@@ -18,11 +18,13 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QThread>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <unistd.h>
 
 namespace logview {
@@ -45,6 +47,7 @@ Controller::Controller(MainControls& controls)
 {
     setObjectName(QStringLiteral("logview"));
     w.Listbox_Log->setModel(rows_);
+    w.Listbox_Log->viewport()->installEventFilter(this);
 }
 
 void Controller::Listbox_Log_Open()
@@ -76,12 +79,22 @@ void Controller::applyWidths(const QString& text)
     QHeaderView* header = w.Listbox_Log->header();
     const QStringList widths = text.split(u',');
     const int total = w.Listbox_Log->viewport()->width();
+    // A percentage entry is a share of the table's width: the running total of the shares is
+    // rounded, not each share, so together they fill the width exactly.
+    bool shares = false;
+    double shared = 0;
+    int placed = 0;
     for (int i = 0; i < header->count() && i < widths.size(); ++i) {
         const QString entry = widths.at(i).trimmed();
-        double width = core::logCellNumber(entry);
-        if (entry.endsWith(u'%'))
-            width = width * total / 100.0;
-        const int pixels = std::clamp(static_cast<int>(width + 0.5), 0, 4096);
+        int pixels = 0;
+        if (entry.endsWith(u'%')) {
+            shares = true;
+            shared += core::logCellNumber(entry) * total / 100.0;
+            pixels = std::clamp(static_cast<int>(std::lround(shared)) - placed, 0, 4096);
+            placed += pixels;
+        } else {
+            pixels = std::clamp(static_cast<int>(core::logCellNumber(entry) + 0.5), 0, 4096);
+        }
         if (pixels == 0) {
             header->setSectionHidden(i, true);
         } else {
@@ -89,6 +102,17 @@ void Controller::applyWidths(const QString& text)
             header->resizeSection(i, pixels);
         }
     }
+    // Shares follow the table when its width changes (eventFilter).
+    sharedWidths_ = shares ? text : QString();
+}
+
+bool Controller::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == w.Listbox_Log->viewport() && !sharedWidths_.isEmpty()
+        && static_cast<QResizeEvent*>(event)->size().width()
+            != static_cast<QResizeEvent*>(event)->oldSize().width())
+        app::guarded("Listbox_Log_Resized", [this] { applyWidths(sharedWidths_); });
+    return false;
 }
 
 void Controller::PushButton_LogShowAll_Action()

@@ -95,7 +95,13 @@ bool Controller::Listbox_Log_ContextualMenuAction(QAction* hitItem)
     return false;
 }
 
-bool Controller::Listbox_Log_KeyDown(const QKeyEvent& key)
+namespace {
+
+enum class KeyCommand { None, CopyWithHeader, Cut, SelectAll, CopyWithoutHeader, Notes, Delete };
+
+// The command a key runs in the list: Command or Control with C, X, A, D or N (the control
+// character, the letter or the capital), or DEL alone.
+KeyCommand keyCommand(const QKeyEvent& key)
 {
     int code = key.text().isEmpty() ? 0 : key.text().at(0).unicode();
     if (code == 0) {
@@ -110,20 +116,55 @@ bool Controller::Listbox_Log_KeyDown(const QKeyEvent& key)
             return code == control || code == letter || code == letter - 'a' + 'A';
         };
         if (is(3, 'c'))
-            copyRows(true);
-        else if (is(24, 'x'))
-            cutRows();
-        else if (is(1, 'a'))
-            selectAll(true);
-        else if (is(4, 'd'))
-            copyRows(false);
-        else if (is(14, 'n'))
-            editNotes();
-    } else if (code == 127) {
+            return KeyCommand::CopyWithHeader;
+        if (is(24, 'x'))
+            return KeyCommand::Cut;
+        if (is(1, 'a'))
+            return KeyCommand::SelectAll;
+        if (is(4, 'd'))
+            return KeyCommand::CopyWithoutHeader;
+        if (is(14, 'n'))
+            return KeyCommand::Notes;
+        return KeyCommand::None;
+    }
+    return code == 127 ? KeyCommand::Delete : KeyCommand::None;
+}
+
+} // namespace
+
+bool Controller::Listbox_Log_KeyDown(const QKeyEvent& key)
+{
+    switch (keyCommand(key)) {
+    case KeyCommand::CopyWithHeader:
+        copyRows(true);
+        break;
+    case KeyCommand::Cut:
+        cutRows();
+        break;
+    case KeyCommand::SelectAll:
+        selectAll(true);
+        break;
+    case KeyCommand::CopyWithoutHeader:
+        copyRows(false);
+        break;
+    case KeyCommand::Notes:
+        editNotes();
+        break;
+    case KeyCommand::Delete:
         deleteRows();
+        break;
+    case KeyCommand::None:
+        break;
     }
     // Every key is taken: the list's own key handling (arrows moving the selection) stays off.
     return true;
+}
+
+bool Controller::Listbox_Log_KeyTaken(const QKeyEvent& key)
+{
+    // The Edit menu's Ctrl+A, Ctrl+C and Ctrl+X act on text fields only: in the list its own
+    // commands run instead. Other window shortcuts (Ctrl+Q) keep working here.
+    return keyCommand(key) != KeyCommand::None;
 }
 
 void Controller::selectAll(bool selected)

@@ -31,6 +31,8 @@ public:
     bool Listbox_Log_ConstructContextualMenu(QMenu& base, int x, int y);
     bool Listbox_Log_MouseDown(int x, int y);
     bool Listbox_Log_KeyDown(const QKeyEvent& key);
+    // Whether the key runs a command of the list, so the window's shortcuts leave it to KeyDown.
+    bool Listbox_Log_KeyTaken(const QKeyEvent& key);
     bool Listbox_Log_CompareRows(int row1, int row2, int column, int& result);
     void PushButton_LoadLog_Action();
     void PushButton_LogShowAll_Action();
@@ -53,6 +55,9 @@ public:
     // The rows of the log list.
     LogRows& rows() const { return *rows_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setSaveLog(bool unsaved);
     bool saveLog();
@@ -72,6 +77,8 @@ private:
     QList<QByteArray> keptLines_;
     // Bytes of the file at the last load or save; a save reads what lies beyond.
     qint64 sizeRead_ = 0;
+    // The widths shown while they hold shares of the table's width (Auto Fit); empty otherwise.
+    QString sharedWidths_;
 };
 
 } // namespace logview

@@ -188,6 +188,7 @@ void Window_Main::connectHandlers()
     log.constructContextualMenu = HOOK(logView_, Listbox_Log_ConstructContextualMenu);
     log.mouseDown = HOOK(logView_, Listbox_Log_MouseDown);
     log.keyDown = HOOK(logView_, Listbox_Log_KeyDown);
+    log.keyTaken = HOOK(logView_, Listbox_Log_KeyTaken);
     log.compareRows = HOOK(logView_, Listbox_Log_CompareRows);
     app::installListboxHooks(Listbox_Log, std::move(log));
 
@@ -231,8 +232,8 @@ void Window_Main::connectHandlers()
     app::connectHandler(email_.get(), &email::Controller::detailTableRefreshWanted, results_.get(),
         "PopulateDetailListbox", &results::Controller::PopulateDetailListbox);
     // The threshold label follows the binary mode also where moving the slider changes nothing.
-    app::connectHandler(CheckBox_BinaryMode, &QCheckBox::toggled, email_.get(), "ScrollBar_EmailBelow_ValueChanged",
-        &email::Controller::ScrollBar_EmailBelow_ValueChanged);
+    app::connectHandler(CheckBox_BinaryMode, &QCheckBox::toggled, email_.get(),
+        "ScrollBar_EmailBelow_ValueChanged", &email::Controller::ScrollBar_EmailBelow_ValueChanged);
     // A newer version opens the update-available window; the about box's link runs the check.
     app::connectHandler(update_.get(), &update::Controller::newerVersionFound, windows_.get(),
         "Window_UpdateAvailable_ShowModal", &windows::Controller::Window_UpdateAvailable_ShowModal);

@@ -46,12 +46,20 @@ QString chooseFile(FileDialogKind kind, const QString& title, const QString& fol
 {
     if (fileDialogSeam())
         return fileDialogSeam()(kind, title, kPrompt, folder, kFileType);
-    QFileDialog dialog(nullptr, title, folder, kFileType);
+    QFileDialog dialog(nullptr, title, QString(), kFileType);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true); // so the prompt below applies
     dialog.setLabelText(QFileDialog::FileName, kPrompt);
+    // Given as the directory only: a folder that does not exist (a missing Documents folder) would
+    // otherwise be offered as the file's name. The dialog opens in its nearest existing parent.
+    QString start = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    while (!start.isEmpty() && !QFileInfo(start).isDir() && start != QFileInfo(start).path())
+        start = QFileInfo(start).path();
+    dialog.setDirectory(start);
     if (kind == FileDialogKind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // A name typed without an extension gets the file type's, so the Open dialog lists it.
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -166,10 +174,15 @@ void Controller::PushButton_Save_Action()
     const int lengthColumn = int(headings.indexOf(QStringLiteral("Length")));
     const int writeColumn = int(headings.indexOf(QStringLiteral("Write Time")));
     const int readColumn = int(headings.indexOf(QStringLiteral("Read Time")));
+    // The times come from the arrays the row was built from (row r is packet r + 1), in more
+    // decimals than the table shows.
+    auto time = [](const QString& cell, const QList<double>& times, int packet) {
+        return cell.isEmpty() ? cell : core::resultsFileTime(times.value(packet));
+    };
     if (const auto* rows = dynamic_cast<const widgets::TextRows*>(w.Listbox_Details->model())) {
         for (int r = 0; r < rows->count(); ++r)
-            d.packetRows.append(
-                { rows->text(r, lengthColumn), rows->text(r, writeColumn), rows->text(r, readColumn) });
+            d.packetRows.append({ rows->text(r, lengthColumn), time(rows->text(r, writeColumn), wTPP, r + 1),
+                time(rows->text(r, readColumn), rTPP, r + 1) });
     }
     d.writeTimeToComplete = w.Label_Write3->text();
     d.readTimeToComplete = w.Label_Read3->text();

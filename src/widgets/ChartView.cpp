@@ -1,7 +1,7 @@
 #include "widgets/ChartView.h"
 
 #include <QAbstractItemView>
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
@@ -9,15 +9,28 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+#include <QSet>
 #include <QValueAxis>
 #include <cmath>
 
 namespace widgets {
 
 namespace {
-// Beyond this many points a category label per point no longer fits: the horizontal axis
-// then shows evenly spaced point numbers instead.
-constexpr int kMaxCategoryLabels = 40;
+// Pixels kept free between two neighbouring point labels.
+constexpr qreal kLabelGap = 8;
+
+// Decimals that show every tick value of an axis stepping by `interval` exactly: none for whole
+// steps, so no label ends in a useless ".0".
+int tickDecimals(double interval)
+{
+    int decimals = 0;
+    double scaled = interval;
+    while (decimals < 9 && std::abs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::abs(scaled))) {
+        scaled *= 10;
+        ++decimals;
+    }
+    return decimals;
+}
 
 std::optional<double> cellNumber(const QString& text)
 {
@@ -222,47 +235,26 @@ void ChartView::rebuild(bool animated)
     legend->setVisible(m_legendPosition >= 1 && m_legendPosition <= 4);
 
     const int n = int(m_labels.size());
-    const bool categories = n <= kMaxCategoryLabels;
-    if (!m_xCategories) {
-        m_xCategories = new QBarCategoryAxis(this);
-        m_xValues = new QValueAxis(this);
-        m_xValues->setLabelFormat(QStringLiteral("%d"));
-        m_xValues->setTickType(QValueAxis::TicksDynamic);
-        m_xValues->setTickAnchor(1);
+    if (!m_x) {
+        m_x = new QCategoryAxis;
+        m_x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+        m_chart->addAxis(m_x, Qt::AlignBottom);
         m_y = new QValueAxis;
         m_chart->addAxis(m_y, Qt::AlignLeft);
+        // How many point labels fit depends on the plot's width, known only after a layout.
+        connect(m_chart, &QChart::plotAreaChanged, this, [this] { placePointLabels(); });
     }
-    QAbstractAxis* xAxis = categories ? static_cast<QAbstractAxis*>(m_xCategories) : m_xValues;
-    QAbstractAxis* otherAxis = categories ? static_cast<QAbstractAxis*>(m_xValues) : m_xCategories;
-    if (m_chart->axes(Qt::Horizontal).contains(otherAxis)) {
-        // The chart deletes no axis it lets go of: keep it for a later switch back.
-        m_chart->removeAxis(otherAxis);
-        otherAxis->setParent(this);
+    // Points stand at x = 1 .. n.
+    const double half = m_crossesBetween ? 0.5 : 0.0;
+    double low = 1 - half, high = n + half;
+    if (high <= low) {
+        low = 0.5;
+        high = std::max(n, 1) + 0.5;
     }
-    if (!m_chart->axes(Qt::Horizontal).contains(xAxis)) {
-        m_chart->addAxis(xAxis, Qt::AlignBottom);
-        for (QLineSeries* line : std::as_const(m_lines))
-            line->attachAxis(xAxis);
-    }
-    // Points stand at x = 0 .. n-1 on a category axis, or at their point numbers 1 .. n.
-    double xOffset = 0;
-    if (categories) {
-        // The category axis drops repeated labels; a zero-width mark keeps each one distinct.
-        QStringList shown;
-        for (const QString& label : m_labels) {
-            QString text = label;
-            while (shown.contains(text))
-                text += QChar(0x200B);
-            shown.append(text);
-        }
-        m_xCategories->setCategories(shown.isEmpty() ? QStringList { QString() } : shown);
-    } else {
-        xOffset = 1;
-        const double half = m_crossesBetween ? 0.5 : 0.0;
-        m_xValues->setRange(1 - half, n + half);
-        m_xValues->setTickInterval(std::max(1.0, std::ceil(n / 10.0)));
-    }
-    xAxis->setTitleText(m_axes.value(0).title);
+    m_x->setRange(low, high);
+    m_x->setTitleText(m_axes.value(0).title);
+    m_labelStep = 0; // new labels: place them again
+    placePointLabels();
 
     double top = 0;
     for (const auto& column : m_columns)
@@ -271,6 +263,8 @@ void ChartView::rebuild(bool animated)
                 top = std::max(top, *v);
     m_y->setRange(0, top > 0 ? top * 1.05 : 1);
     m_y->applyNiceNumbers();
+    const double interval = (m_y->max() - m_y->min()) / std::max(1, m_y->tickCount() - 1);
+    m_y->setLabelFormat(QStringLiteral("%.") + QString::number(tickDecimals(interval)) + QLatin1Char('f'));
     m_y->setTitleText(m_axes.value(1).title);
 
     while (m_lines.size() > m_columns.size()) {
@@ -281,7 +275,7 @@ void ChartView::rebuild(bool animated)
     while (m_lines.size() < m_columns.size()) {
         auto* line = new QLineSeries;
         m_chart->addSeries(line);
-        line->attachAxis(xAxis);
+        line->attachAxis(m_x);
         line->attachAxis(m_y);
         m_lines.append(line);
     }
@@ -294,7 +288,7 @@ void ChartView::rebuild(bool animated)
         points.reserve(std::min<qsizetype>(m_columns[c].size(), n));
         for (int i = 0; i < m_columns[c].size() && i < n; ++i)
             if (m_columns[c][i])
-                points.append(QPointF(i + xOffset, *m_columns[c][i]));
+                points.append(QPointF(i + 1, *m_columns[c][i]));
         line->replace(points);
         QPen pen = line->pen();
         if (settings.fillColor.isValid())
@@ -307,6 +301,53 @@ void ChartView::rebuild(bool animated)
         line->setMarkerSize(3.5); // drawn as a radius: dots 7 pixels wide
     }
     update();
+}
+
+// Labels every step-th point, the step the smallest of 1, 2, 5, 10, 20, 50 … at which the widest
+// label fits the room of step points with a gap to spare: no label is cut short or overlaps its
+// neighbour, whatever the number of points and the plot's width. Each labelled point stands in the
+// middle of its label's range, between two tick marks.
+void ChartView::placePointLabels()
+{
+    if (!m_x)
+        return;
+    const int n = int(m_labels.size());
+    const double low = m_x->min(), high = m_x->max();
+    // Before the first layout the plot has no width: the control's is near enough until then.
+    qreal width = m_chart->plotArea().width();
+    if (width <= 0)
+        width = std::max(0, this->width() - 2 * m_margin);
+    const qreal perPoint = width / std::max(1e-9, high - low);
+    const QFontMetricsF metrics(m_x->labelsFont());
+    qreal widest = 0;
+    for (const QString& label : std::as_const(m_labels))
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    int step = 1;
+    for (int i = 0; perPoint * step < widest + kLabelGap && step < n; ++i)
+        step = i % 3 == 1 ? step * 5 / 2 : step * 2;
+    if (step == m_labelStep)
+        return;
+    m_labelStep = step;
+
+    const QStringList old = m_x->categoriesLabels();
+    for (const QString& label : old)
+        m_x->remove(label);
+    // The axis keys its ranges by label: a repeated label gets zero-width marks to stay distinct.
+    QSet<QString> used;
+    bool first = true;
+    for (int p = step; p <= n; p += step) {
+        const double from = p - step / 2.0, to = p + step / 2.0;
+        if (from < low - 1e-9 || to > high + 1e-9)
+            continue;
+        if (first)
+            m_x->setStartValue(from);
+        first = false;
+        QString text = m_labels[p - 1];
+        while (used.contains(text))
+            text += QChar(0x200B);
+        used.insert(text);
+        m_x->append(text, to);
+    }
 }
 
 QImage ChartView::exportAsPicture()

@@ -11,7 +11,7 @@
 #include <optional>
 
 class QAbstractItemView;
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QChart;
 class QLineSeries;
 class QValueAxis;
@@ -101,13 +101,18 @@ protected:
 private:
     void rebuild(bool animated);
     void applyFrame();
+    // Labels the horizontal axis for the plot's current width (see the definition).
+    void placePointLabels();
 
     QChart* m_chart = nullptr;
     QChartView* m_view = nullptr;
-    // Made at the first drawing and kept; only the horizontal axis in use is on the chart.
-    QBarCategoryAxis* m_xCategories = nullptr;
-    QValueAxis* m_xValues = nullptr;
+    // Made at the first drawing and kept.
+    QCategoryAxis* m_x = nullptr;
     QValueAxis* m_y = nullptr;
+    // What the horizontal axis was last labelled for: every m_labelStep-th point, over this plot
+    // width; 0 before the first labelling.
+    int m_labelStep = 0;
+    qreal m_labelledWidth = -1;
     QList<QLineSeries*> m_lines;
 
     int m_margin = 20;

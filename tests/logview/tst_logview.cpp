@@ -1,6 +1,7 @@
-// The results log page: load, sorting, notes, commands, save and clear on the real window.
+// The results log page: load, sorting, notes, commands, save and clear on the window as the
+// program opens it (menu bar included), driven by key and mouse events where the input is the point.
 #include "../core/MountNamespace.h"
-#include "app/ControlHooks.h"
+#include "app/App.h"
 #include "app/Globals.h"
 #include "app/Window_PleaseWait.h"
 #include "core/QuotedFieldLine.h"
@@ -21,8 +22,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,11 +78,6 @@ protected:
     }
 };
 
-QKeyEvent keyPress(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
-{
-    return QKeyEvent(QEvent::KeyPress, key, mods, text);
-}
-
 } // namespace
 
 class TestLogView : public QObject {
@@ -92,14 +90,20 @@ private slots:
     void pleaseWaitFromTheFortiethLine();
     void noLogFolder();
     void columnSetsAndAutoFit();
+    void autoFitFollowsTheWindow_data();
+    void autoFitFollowsTheWindow();
     void evenRowsShaded();
     void sortKeys_data();
     void sortKeys();
+    void headingClicksSortThenReverse_data();
+    void headingClicksSortThenReverse();
     void sortFollowsChangedCells();
     void noteEditedInPlaceAndSaved();
     void loadWithUnsavedEditsAsksFirst();
     void failedSaveInsideLoadKeepsTheEdits();
-    void copyCutDeleteAndKeys();
+    void menuKeysRunTheListCommands();
+    void listKeys_data();
+    void listKeys();
     void deleteScatteredRows();
     void contextMenu();
     void noteEditorWritesSelectedRows();
@@ -110,6 +114,13 @@ private slots:
 private:
     void open();
     void load(const QByteArray& bytes);
+    // The log page in front, its window active and the list holding the keyboard focus.
+    void focusList();
+    // A click on a row's first cell, as the user selects rows.
+    void clickRow(int row, Qt::KeyboardModifiers mods = Qt::ControlModifier);
+    // A click on the middle of a column's heading.
+    void clickHeading(int column);
+    QStringList columnTexts(int column);
     QTreeView* list() { return m_window->Listbox_Log; }
     int rowCount() { return log().rows().count(); }
     QString cell(int row, int column) { return log().rows().text(row, column); }
@@ -139,10 +150,11 @@ void TestLogView::init()
         m_questions << t + u'|' + m;
         return m_answer;
     });
+    open();
+    // After the settings are read: the log of this test.
     Globals::LogFolder = m_dir.path();
     Globals::LogFile = m_dir.filePath(QStringLiteral("Kavox_Log.csv"));
     QFile::remove(Globals::LogFile);
-    open();
 }
 
 void TestLogView::cleanup()
@@ -153,8 +165,51 @@ void TestLogView::cleanup()
 
 void TestLogView::open()
 {
-    m_window = new Window_Main;
-    m_window->logView().Listbox_Log_Open();
+    // The start-up of the program itself: the window with its menu bar, opened and shown.
+    auto* app = qobject_cast<App*>(qApp);
+    QVERIFY(app);
+    app->Event_Open({});
+    m_window = Window_Main::instance();
+    QVERIFY(m_window);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->menuBar()->findChild<QMenu*>(QStringLiteral("EditMenu")));
+}
+
+void TestLogView::focusList()
+{
+    m_window->PagePanel_Main->setValue(3);
+    QVERIFY(list()->isVisible());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    list()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list());
+}
+
+void TestLogView::clickRow(int row, Qt::KeyboardModifiers mods)
+{
+    const QModelIndex index = log().rows().index(row, 0);
+    list()->scrollTo(index);
+    const QRect cell = list()->visualRect(index);
+    QVERIFY(list()->viewport()->rect().contains(cell.center()));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, mods, cell.center());
+}
+
+void TestLogView::clickHeading(int column)
+{
+    QHeaderView* header = list()->header();
+    list()->scrollTo(log().rows().index(0, column));
+    const QRect section(
+        header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+    QVERIFY(header->viewport()->rect().contains(section.center()));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section.center());
+}
+
+QStringList TestLogView::columnTexts(int column)
+{
+    QStringList got;
+    for (int i = 0; i < rowCount(); ++i)
+        got << cell(i, column);
+    return got;
 }
 
 void TestLogView::load(const QByteArray& bytes)
@@ -263,6 +318,73 @@ void TestLogView::columnSetsAndAutoFit()
     Globals::ListboxLogColWidthsAll = all;
 }
 
+void TestLogView::autoFitFollowsTheWindow_data()
+{
+    QTest::addColumn<bool>("allColumns");
+    QTest::newRow("the user's columns") << false;
+    QTest::newRow("all columns") << true;
+}
+
+void TestLogView::autoFitFollowsTheWindow()
+{
+    QFETCH(bool, allColumns);
+    const QString user = Globals::ListboxLogColWidthsUser;
+    const QString all = Globals::ListboxLogColWidthsAll;
+    load(line(core::resultsLogHeader()) + line(record("a", "one")) + line(record("b", "two")));
+    focusList();
+    if (allColumns)
+        QTest::mouseClick(m_window->PushButton_LogShowAll, Qt::LeftButton);
+    QCOMPARE(m_window->PushButton_LogShowAll->text(), allColumns ? "Your Columns" : "All Columns");
+    const QStringList set = (allColumns ? all : user).split(u',');
+    QTest::mouseClick(m_window->CheckBox_AutoFitColumns, Qt::LeftButton);
+    QVERIFY(m_window->CheckBox_AutoFitColumns->isChecked());
+
+    // Every shown column takes its share of the table's width, and together they fill it.
+    auto checkFilled = [&](int width) {
+        QHeaderView* header = list()->header();
+        double sum = 0;
+        for (const QString& entry : set)
+            sum += entry.toDouble();
+        int shown = 0;
+        for (int i = 0; i < 23; ++i) {
+            const double share = set[i].toDouble() / sum * width;
+            if (set[i].toDouble() == 0) {
+                QVERIFY2(header->isSectionHidden(i), qPrintable(QString::number(i)));
+                continue;
+            }
+            QVERIFY2(!header->isSectionHidden(i), qPrintable(QString::number(i)));
+            QVERIFY2(qAbs(header->sectionSize(i) - share) <= 1.0,
+                qPrintable(QStringLiteral("column %1: %2 px for a share of %3 px")
+                               .arg(i)
+                               .arg(header->sectionSize(i))
+                               .arg(share)));
+            shown += header->sectionSize(i);
+        }
+        QCOMPARE(shown, width);
+        // The list lays out its scroll bars after the columns changed.
+        QTRY_VERIFY(!list()->horizontalScrollBar()->isVisible());
+    };
+    const int before = list()->viewport()->width();
+    checkFilled(before);
+
+    m_window->resize(m_window->width() + 300, m_window->height());
+    QTRY_COMPARE(list()->viewport()->width(), before + 300);
+    checkFilled(before + 300);
+    m_window->resize(m_window->width() - 300, m_window->height());
+    QTRY_COMPARE(list()->viewport()->width(), before);
+    checkFilled(before);
+
+    // Off again: the set's own widths, whatever the window did meanwhile.
+    QTest::mouseClick(m_window->CheckBox_AutoFitColumns, Qt::LeftButton);
+    QVERIFY(!m_window->CheckBox_AutoFitColumns->isChecked());
+    m_window->resize(m_window->width() + 300, m_window->height());
+    QTRY_COMPARE(list()->viewport()->width(), before + 300);
+    for (int i = 0; i < 23; ++i)
+        QCOMPARE(list()->header()->isSectionHidden(i) ? 0 : list()->header()->sectionSize(i), set[i].toInt());
+    Globals::ListboxLogColWidthsUser = user;
+    Globals::ListboxLogColWidthsAll = all;
+}
+
 void TestLogView::evenRowsShaded()
 {
     for (int row : { 0, 1, 2 }) {
@@ -307,11 +429,9 @@ void TestLogView::sortKeys()
         bytes += line(r);
     }
     load(bytes);
-    app::sortListbox(list(), column, Qt::AscendingOrder);
-    QStringList got;
-    for (int i = 0; i < rowCount(); ++i)
-        got << cell(i, column);
-    QCOMPARE(got, ascending);
+    focusList();
+    clickHeading(column);
+    QCOMPARE(columnTexts(column), ascending);
     // The compare-rows handler agrees: it orders the number columns and leaves text to the list.
     const bool textColumn = column == 1 || column >= 20;
     for (int i = 0; i + 1 < rowCount(); ++i) {
@@ -319,6 +439,46 @@ void TestLogView::sortKeys()
         QCOMPARE(log().Listbox_Log_CompareRows(i, i + 1, column, result), !textColumn);
         QCOMPARE(result, textColumn ? 2 : -1);
     }
+}
+
+void TestLogView::headingClicksSortThenReverse_data()
+{
+    QTest::addColumn<QList<int>>("before");
+    QTest::newRow("not sorted before") << QList<int> {};
+    QTest::newRow("after Computer, ascending") << QList<int> { 1 };
+    QTest::newRow("after Computer, descending") << QList<int> { 1, 1 };
+    QTest::newRow("after Read Speed, descending") << QList<int> { 16, 16 };
+    QTest::newRow("after Write Speed, descending, then Computer") << QList<int> { 14, 14, 1 };
+}
+
+void TestLogView::headingClicksSortThenReverse()
+{
+    QFETCH(QList<int>, before);
+    QByteArray bytes = line(core::resultsLogHeader());
+    const char* rows[][3] = { { "b", "3.00", "20" }, { "c", "1.00", "30" }, { "a", "2.00", "10" } };
+    for (const auto& row : rows) {
+        QStringList r = record(QString::fromLatin1(row[0]), "");
+        r[14] = QString::fromLatin1(row[1]);
+        r[16] = QString::fromLatin1(row[2]);
+        bytes += line(r);
+    }
+    load(bytes);
+    focusList();
+    for (int column : before)
+        clickHeading(column);
+
+    QHeaderView* header = list()->header();
+    const QStringList ascending { "1.00", "2.00", "3.00" };
+    const QStringList descending { "3.00", "2.00", "1.00" };
+    clickHeading(14);
+    QCOMPARE(columnTexts(14), ascending);
+    QCOMPARE(header->sortIndicatorSection(), 14);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeading(14);
+    QCOMPARE(columnTexts(14), descending);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeading(14);
+    QCOMPARE(columnTexts(14), ascending);
 }
 
 void TestLogView::sortFollowsChangedCells()
@@ -330,25 +490,20 @@ void TestLogView::sortFollowsChangedCells()
         bytes += line(r);
     }
     load(bytes);
-    auto column = [this] {
-        QStringList got;
-        for (int i = 0; i < rowCount(); ++i)
-            got << cell(i, 14);
-        return got;
-    };
-    select(0); // 3.00: the selection follows its row
-    app::sortListbox(list(), 14, Qt::AscendingOrder);
-    QCOMPARE(column(), QStringList({ "1.00", "2.00", "3.00" }));
+    focusList();
+    clickRow(0, {}); // 3.00: the selection follows its row
+    clickHeading(14);
+    QCOMPARE(columnTexts(14), QStringList({ "1.00", "2.00", "3.00" }));
     QVERIFY(isSelected(2));
     QCOMPARE(selectedCount(), 1);
     list()->clearSelection();
-    app::sortListbox(list(), 14, Qt::DescendingOrder);
-    QCOMPARE(column(), QStringList({ "3.00", "2.00", "1.00" }));
+    clickHeading(14);
+    QCOMPARE(columnTexts(14), QStringList({ "3.00", "2.00", "1.00" }));
     QVERIFY(list()->model()->setData(log().rows().index(0, 14), QStringLiteral("1,500.00")));
-    select(2);
-    log().deleteRows();
-    app::sortListbox(list(), 14, Qt::AscendingOrder);
-    QCOMPARE(column(), QStringList({ "2.00", "1,500.00" }));
+    clickRow(2, {});
+    QTest::keyClick(list(), Qt::Key_Delete);
+    clickHeading(14);
+    QCOMPARE(columnTexts(14), QStringList({ "2.00", "1,500.00" }));
 }
 
 void TestLogView::noteEditedInPlaceAndSaved()
@@ -441,62 +596,148 @@ void TestLogView::failedSaveInsideLoadKeepsTheEdits()
     QVERIFY(QDir().rmdir(Globals::LogFile));
 }
 
-void TestLogView::copyCutDeleteAndKeys()
+void TestLogView::menuKeysRunTheListCommands()
 {
-    load(line(core::resultsLogHeader()) + line(record("a", "one")) + line(record("b", "tab\there"))
+    // The window's Edit menu has Ctrl+A, Ctrl+C and Ctrl+X too: in the list the list's commands run.
+    load(line(core::resultsLogHeader()) + line(record("a", "one")) + line(record("b", "two"))
         + line(record("c", "three")) + line(record("d", "four")));
     QClipboard* clip = QGuiApplication::clipboard();
+    clip->setText(QStringLiteral("before"));
     const QByteArray header = line(core::resultsLogListHeadings());
-    auto shown = [](QStringList r) {
+    auto shown = [](const QString& computer, const QString& note) {
+        QStringList r = record(computer, note);
         r[11] = QStringLiteral("1.23 ms");
-        return r;
+        return line(r);
     };
+    focusList();
 
-    select(1);
-    select(3);
-    auto ctrlC = keyPress(Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
-    QVERIFY(log().Listbox_Log_KeyDown(ctrlC));
-    QStringList withTab = shown(record("b", "tab here"));
-    QCOMPARE(clip->text().toUtf8(), header + line(withTab) + line(shown(record("d", "four"))));
-    const QStringList copied = clip->text().split(u'\n');
-    QCOMPARE(core::splitQuotedFieldLine(copied[1]).size(), 23);
-
-    auto ctrlD = keyPress(Qt::Key_D, Qt::ControlModifier, QStringLiteral("d"));
-    QVERIFY(log().Listbox_Log_KeyDown(ctrlD));
-    QCOMPARE(clip->text().toUtf8(), line(withTab) + line(shown(record("d", "four"))));
+    QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(selectedCount(), 4);
+    QTest::keyClick(list(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clip->text().toUtf8(),
+        header + shown("a", "one") + shown("b", "two") + shown("c", "three") + shown("d", "four"));
     QVERIFY(!log().SaveLog);
 
-    // Delete with Ctrl held does nothing; without it deletes.
-    auto ctrlDel = keyPress(Qt::Key_Delete, Qt::ControlModifier, QStringLiteral("\x7f"));
-    QVERIFY(log().Listbox_Log_KeyDown(ctrlDel));
-    QCOMPARE(rowCount(), 4);
-
-    auto ctrlX = keyPress(Qt::Key_X, Qt::ControlModifier, QStringLiteral("X"));
-    QVERIFY(log().Listbox_Log_KeyDown(ctrlX));
-    QCOMPARE(clip->text().toUtf8(), header + line(withTab) + line(shown(record("d", "four"))));
-    QCOMPARE(rowCount(), 2);
-    QCOMPARE(cell(1, 1), QStringLiteral("c"));
+    clickRow(1, {});
+    clickRow(3);
+    QCOMPARE(selectedCount(), 2);
+    QTest::keyClick(list(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(clip->text().toUtf8(), header + shown("b", "two") + shown("d", "four"));
+    QCOMPARE(columnTexts(1), QStringList({ "a", "c" }));
     QVERIFY(log().SaveLog);
     QVERIFY(m_window->PushButton_SaveLog->isEnabled());
 
-    // On the shown list: arrow keys are taken and move nothing; Ctrl+A then Delete empties it.
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    m_window->PagePanel_Main->setValue(3);
-    list()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), list());
-    list()->clearSelection();
-    list()->selectionModel()->setCurrentIndex(log().rows().index(0, 0), QItemSelectionModel::NoUpdate);
-    QTest::keyClick(list(), Qt::Key_Down);
-    QCOMPARE(selectedCount(), 0);
-    QCOMPARE(list()->currentIndex().row(), 0);
-    QTest::keyClick(list(), Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(selectedCount(), 2);
-    QTest::keyClick(list(), Qt::Key_Delete);
-    QCOMPARE(rowCount(), 0);
-    QVERIFY(m_window->PushButton_SaveLog->isEnabled());
-    m_window->PushButton_SaveLog->click();
-    QCOMPARE(readFile(Globals::LogFile), header);
+    // In a text field the same keys, and the Edit menu's items, act on its text.
+    m_window->PagePanel_Main->setValue(0);
+    QLineEdit* field = m_window->TextField_Packets;
+    QVERIFY(field->isVisible());
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->setText(QStringLiteral("12345"));
+    field->setSelection(1, 3);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clip->text(), QStringLiteral("234"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("12345"));
+    auto* copy = m_window->menuBar()->findChild<QAction*>(QStringLiteral("EditCopy"));
+    QVERIFY(copy);
+    copy->trigger();
+    QCOMPARE(clip->text(), QStringLiteral("12345"));
+    QCOMPARE(rowCount(), 2);
+}
+
+void TestLogView::listKeys_data()
+{
+    // Rows a, b, c, d with b and d selected; what one key does to the clipboard ("" unchanged,
+    // "header" the header line and the selected rows, "rows" the rows alone) and to the rows.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("rowsLeft");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("changed");
+    const int ctrl = Qt::ControlModifier;
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << "c" << ctrl << "header"
+                            << "abcd" << 2 << false;
+    QTest::newRow("Ctrl+C as a control character") << int(Qt::Key_C) << "\x03" << ctrl << "header"
+                                                   << "abcd" << 2 << false;
+    QTest::newRow("Ctrl+Shift+C") << int(Qt::Key_C) << "C" << (ctrl | shift) << "header"
+                                  << "abcd" << 2 << false;
+    QTest::newRow("Command+C") << int(Qt::Key_C) << "c" << int(Qt::MetaModifier) << "header"
+                               << "abcd" << 2 << false;
+    QTest::newRow("Ctrl+D") << int(Qt::Key_D) << "d" << ctrl << "rows"
+                            << "abcd" << 2 << false;
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << "x" << ctrl << "header"
+                            << "ac" << 0 << true;
+    QTest::newRow("Ctrl+Shift+X") << int(Qt::Key_X) << "X" << (ctrl | shift) << "header"
+                                  << "ac" << 0 << true;
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "a" << ctrl << ""
+                            << "abcd" << 4 << false;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << 0 << ""
+                            << "ac" << 0 << true;
+    QTest::newRow("Ctrl+Delete does nothing") << int(Qt::Key_Delete) << "\x7f" << ctrl << ""
+                                              << "abcd" << 2 << false;
+    QTest::newRow("arrow key taken, moves nothing") << int(Qt::Key_Down) << "" << 0 << ""
+                                                    << "abcd" << 2 << false;
+    QTest::newRow("letter alone") << int(Qt::Key_C) << "c" << 0 << ""
+                                  << "abcd" << 2 << false;
+    QTest::newRow("Ctrl+V, no list command") << int(Qt::Key_V) << "v" << ctrl << ""
+                                             << "abcd" << 2 << false;
+}
+
+void TestLogView::listKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, rowsLeft);
+    QFETCH(int, selected);
+    QFETCH(bool, changed);
+
+    load(line(core::resultsLogHeader()) + line(record("a", "one")) + line(record("b", "tab\there"))
+        + line(record("c", "three")) + line(record("d", "four")));
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->setText(QStringLiteral("before"));
+    focusList();
+    clickRow(1, {});
+    clickRow(3);
+    const int current = list()->currentIndex().row();
+
+    QTest::sendKeyEvent(QTest::Click, list(), Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+
+    auto shown = [](const QString& computer, const QString& note) {
+        QStringList r = record(computer, note);
+        r[11] = QStringLiteral("1.23 ms");
+        return line(r);
+    };
+    const QByteArray rows = shown("b", "tab here") + shown("d", "four");
+    if (clipboard.isEmpty())
+        QCOMPARE(clip->text(), QStringLiteral("before"));
+    else
+        QCOMPARE(clip->text().toUtf8(),
+            (clipboard == "header" ? line(core::resultsLogListHeadings()) : "") + rows);
+    if (!clipboard.isEmpty())
+        QCOMPARE(
+            core::splitQuotedFieldLine(clip->text().split(u'\n').at(clipboard == "header" ? 1 : 0)).size(),
+            23);
+    QCOMPARE(columnTexts(1).join(QString()), rowsLeft);
+    QCOMPARE(selectedCount(), selected);
+    QCOMPARE(log().SaveLog, changed);
+    QCOMPARE(m_window->PushButton_SaveLog->isEnabled(), changed);
+    if (rowsLeft.size() == 4)
+        QCOMPARE(list()->currentIndex().row(), current);
+
+    // What the list shows is what a save writes.
+    if (changed) {
+        m_window->PushButton_SaveLog->click();
+        QByteArray saved = line(core::resultsLogListHeadings());
+        for (const char* computer : { "a", "c" })
+            saved += line(record(computer, qstrcmp(computer, "a") == 0 ? "one" : "three"));
+        QCOMPARE(readFile(Globals::LogFile), saved);
+    }
 }
 
 void TestLogView::deleteScatteredRows()
@@ -571,9 +812,9 @@ void TestLogView::noteEditorWritesSelectedRows()
     QVERIFY(!log().SaveLog);
     QCOMPARE(cell(1, 22), QStringLiteral("x"));
 
+    focusList();
     answer(QStringLiteral("with \"quote\""), true);
-    auto ctrlN = keyPress(Qt::Key_N, Qt::ControlModifier, QStringLiteral("\x0e"));
-    QVERIFY(log().Listbox_Log_KeyDown(ctrlN));
+    QTest::keyClick(list(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(log().SaveLog);
     QCOMPARE(cell(0, 22), QStringLiteral("keep"));
     QCOMPARE(cell(1, 22), QStringLiteral("with \"quote\""));
@@ -644,5 +885,13 @@ void TestLogView::clearFailsInReadOnlyFolderChild()
     QCOMPARE(rowCount(), 2);
 }
 
-QTEST_MAIN(TestLogView)
+// The application object is the program's own: its start-up builds the window of each test.
+int main(int argc, char** argv)
+{
+    App app(argc, argv);
+    TestLogView test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_logview.moc"

@@ -17,8 +17,12 @@
 
 #include "testrun/TestRunFixture.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -69,6 +73,50 @@ int pixelsNear(const QImage& image, QColor want)
                 ++n;
         }
     return n;
+}
+
+// The axis labels a chart shows, in scene coordinates: its visible text items other than the
+// title, the axis titles and the legend's series names; labels that show nothing (the kit's blank
+// range ends) are left out.
+struct AxisLabels {
+    QList<QPair<QString, QRectF>> horizontal, vertical;
+};
+AxisLabels axisLabels(widgets::ChartView* c)
+{
+    AxisLabels out;
+    auto* view = c->findChild<QChartView*>();
+    if (!view)
+        return out;
+    const QRectF plot = view->chart()->plotArea();
+    const QStringList others { c->title(), c->axis(0).title, c->axis(1).title, QStringLiteral("Write"),
+        QStringLiteral("Read") };
+    for (QGraphicsItem* item : view->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible())
+            continue;
+        QString shown = text->toPlainText();
+        if (others.contains(shown) || shown.remove(QChar(0x200B)).trimmed().isEmpty())
+            continue;
+        const QRectF rect = text->mapRectToScene(text->boundingRect());
+        if (rect.top() >= plot.bottom() - 1)
+            out.horizontal.append({ shown, rect });
+        else if (rect.right() <= plot.left() + 1)
+            out.vertical.append({ shown, rect });
+    }
+    return out;
+}
+
+// Why a set of labels is wrong: one cut short or overlapping another; empty when they are fine.
+QString labelFault(const QList<QPair<QString, QRectF>>& labels)
+{
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (labels[i].first.contains(QChar(0x2026)) || labels[i].first.contains(QLatin1String("..")))
+            return QStringLiteral("cut short: ") + labels[i].first;
+        for (qsizetype j = i + 1; j < labels.size(); ++j)
+            if (labels[i].second.intersects(labels[j].second))
+                return QStringLiteral("overlapping: ") + labels[i].first + QLatin1Char(' ') + labels[j].first;
+    }
+    return {};
 }
 
 } // namespace
@@ -431,6 +479,62 @@ private slots:
         QCOMPARE(c->axis(1).title, "KiBps");
         QCOMPARE(p->title(), "Pelvane Results (Mbps)");
         QCOMPARE(p->axis(1).title, "Mbps");
+    }
+
+    // At any packet count both charts label the packet axis with packet numbers as the table shows
+    // them ("01" …), none cut short or overlapping another, and the speed axis without a useless
+    // ".0".
+    void chartAxisLabels_data()
+    {
+        QTest::addColumn<int>("packets");
+        for (int n : { 1, 2, 10, 20, 21, 40, 41, 99, 100, 101, 250, 999, 1000 })
+            QTest::addRow("%d packets", n) << n;
+    }
+    void chartAxisLabels()
+    {
+        QFETCH(int, packets);
+        QList<quint64> sizes(packets + 1, 1000000);
+        QList<double> times(packets + 1, 0.0);
+        for (int k = 1; k <= packets; ++k)
+            times[k] = 0.002 + 0.0001 * (k % 7);
+        fixture::setResults(sizes, times, sizes, times);
+        w->PagePanel_Main->setValue(1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->BevelButton_Chart->click();
+        results().UpdateChart_Printer();
+        w->ChartView_Printer->exportAsPicture(); // lays the printer chart out at its size
+        const QRegularExpression twoDigits(QStringLiteral("^\\d{2,4}$"));
+        for (widgets::ChartView* c : { w->ChartView1, w->ChartView_Printer }) {
+            // The screen chart lays itself out on posted events; each layout may ask for one more.
+            for (int round = 0; round < 4; ++round)
+                QCoreApplication::sendPostedEvents();
+            const AxisLabels labels = axisLabels(c);
+            QVERIFY(!labels.horizontal.isEmpty());
+            QVERIFY2(labelFault(labels.horizontal).isEmpty(), qPrintable(labelFault(labels.horizontal)));
+            QVERIFY2(labelFault(labels.vertical).isEmpty(), qPrintable(labelFault(labels.vertical)));
+            for (const auto& [text, rect] : labels.horizontal) {
+                QVERIFY2(twoDigits.match(text).hasMatch(), qPrintable(text));
+                QVERIFY(text.toInt() >= 1 && text.toInt() <= packets);
+            }
+            // 3,000 to 4,000 Mbps: whole steps, so whole numbers.
+            QVERIFY(labels.vertical.size() >= 3);
+            for (const auto& [text, rect] : labels.vertical)
+                QVERIFY2(!text.contains(u'.'), qPrintable(text));
+        }
+        // Speeds below one step in a unit ask for the decimals they need, and no more.
+        setUnit(core::UnitGBps, false);
+        results().UpdateChart_Printer();
+        w->ChartView_Printer->exportAsPicture();
+        const AxisLabels gbps = axisLabels(w->ChartView_Printer);
+        QVERIFY(gbps.vertical.size() >= 3);
+        bool needed = false;
+        for (const auto& [text, rect] : gbps.vertical) {
+            QVERIFY2(text.contains(u'.') || text == QLatin1String("0"), qPrintable(text));
+            needed = needed || !text.endsWith(u'0');
+        }
+        QVERIFY(needed);
+        QVERIFY2(labelFault(gbps.vertical).isEmpty(), qPrintable(labelFault(gbps.vertical)));
     }
 
     void clearResults()

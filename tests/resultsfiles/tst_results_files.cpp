@@ -14,17 +14,22 @@
 
 #include "testrun/TestRunFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -162,18 +167,20 @@ class TstResultsFiles : public QObject {
         return s;
     }
 
-    QString print(const QString& name)
+    QString print(const QString& name, bool click = false)
     {
         nextPdf = work.filePath(name);
         QFile::remove(nextPdf);
-        files().PushButton_Print_Action();
+        if (click)
+            QTest::mouseClick(w->PushButton_Print, Qt::LeftButton);
+        else
+            files().PushButton_Print_Action();
         return nextPdf;
     }
 
-private slots:
-    void initTestCase()
+private:
+    void installFileDialogSeam()
     {
-        QVERIFY(work.isValid());
         resultsfiles::setFileDialogSeam(
             [this](resultsfiles::FileDialogKind kind, const QString& title, const QString& prompt,
                 const QString& folder, const QString& type) {
@@ -185,6 +192,55 @@ private slots:
                     return QString();
                 return nextFile;
             });
+    }
+
+    // What the real file dialog showed when it came up: its folder, its name field and the names
+    // it lists once its folder has been read.
+    struct DialogSeen {
+        bool shown = false;
+        QString folder;
+        QString name;
+        QStringList listed;
+    };
+
+    // Answers the next file dialog as a user would: types `name` into its name field and presses
+    // Enter, or presses Escape when `name` is empty.
+    void answerFileDialog(const QString& name, DialogSeen* seen, int tries = 0)
+    {
+        QTimer::singleShot(0, this, [=, this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (tries < 1000)
+                    answerFileDialog(name, seen, tries + 1);
+                return;
+            }
+            seen->shown = true;
+            seen->folder = dialog->directory().absolutePath();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            if (!edit || !list) {
+                dialog->reject();
+                return;
+            }
+            seen->name = edit->text();
+            // The dialog reads its folder in the background.
+            (void)QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 10000);
+            for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+                seen->listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
+            if (name.isEmpty()) {
+                QTest::keyClick(edit, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(edit, name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        installFileDialogSeam();
         resultsfiles::setPrintDialogSeam([this](QPrinter& printer) {
             if (nextPdf.isEmpty())
                 return false;
@@ -212,25 +268,36 @@ private slots:
         w->CheckBox_PrintChart->setChecked(true);
     }
 
-    // A real three-packet folder test saved, cleared and opened again.
+    // A real 20-packet test of a memory disk, saved, cleared and opened again through the window's
+    // buttons: so fast that four decimals of a second would change the speeds, yet the summary,
+    // every packet's speed and the printed report are those of the test.
     void saveAndOpenARealTest()
     {
-        const QString folder = work.filePath("target");
-        QDir().mkpath(folder);
-        fixture::setFolderTest(*w, folder, 3);
+        const QString folder
+            = QStringLiteral("/dev/shm/pelvane-files-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(folder));
+        const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        fixture::setFolderTest(*w, folder, 20);
         w->CheckBox_TestWrite->setChecked(true);
         w->CheckBox_TestRead->setChecked(true);
+        w->CheckBox_PrintDetails->setChecked(true);
         w->TextField_LogNotes->setText(QStringLiteral("first run"));
-        w->testRun().PushButton_Start_Action();
-        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
+        w->PagePanel_Main->setValue(0);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::mouseClick(w->PushButton_Start, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 60000);
         QCOMPARE(gStatus, QStringLiteral("Finished..."));
         const Summary before = summary();
-        QCOMPARE(before.rows.size(), 3);
+        QCOMPARE(before.rows.size(), 20);
         QVERIFY(!w->Label_WriteSpeed->text().isEmpty() && !w->Label_ReadSpeed->text().isEmpty());
+        const QString reportBefore = pdfText(print("before.pdf", true));
+        QVERIFY(reportBefore.contains(w->Label_ReadSpeed->text()));
 
         gFolder.clear();
         nextFile = work.filePath("run.csv");
-        files().PushButton_Save_Action();
+        QVERIFY(w->PushButton_Save->isEnabled());
+        QTest::mouseClick(w->PushButton_Save, Qt::LeftButton);
         QCOMPARE(dialogs, QList { resultsfiles::FileDialogKind::Save });
         QCOMPARE(dialogTitles, QStringList { "Save Kavo Results as..." });
         QCOMPARE(dialogFolder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
@@ -246,7 +313,7 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(nextFile).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), int(0666 & ~mask));
         const QStringList lines = QString::fromUtf8(bytes).split('\n');
-        QCOMPARE(lines.size(), 22 + 3 + 1); // the last line end leaves one empty piece
+        QCOMPARE(lines.size(), 22 + 20 + 1); // the last line end leaves one empty piece
         const QStringList expected {
             "\"Date & Time:\",\"" + w->Label_Date->text() + "\"",
             "\"Computer Name:\",\"" + Vq_ComputerName() + "\"",
@@ -268,7 +335,7 @@ private slots:
             "\"Packet Size (Min):\",\"1000000\",\"28\"",
             "\"Packet Size (Max):\",\"1000000\",\"28\"",
             "\"Seconds:\",\"" + w->TextField_Seconds->text() + "\"",
-            "\"Packets:\",\"3\"",
+            "\"Packets:\",\"20\"",
             "\"Log Notes:\",\"first run\"",
             "\"Advanced Cache Override:\",\"" + w->Vq_Dropdown_Cache->Caption() + "\"",
             QString("\"Chunk Size:\",\"%1\"").arg(gChunkSize / 1024),
@@ -276,12 +343,18 @@ private slots:
             "\"\",\"Length\",\"Writing (Upload)\",\"Reading (Download)\"",
         };
         QCOMPARE(lines.mid(0, 21), expected);
-        for (int k = 1; k <= 3; ++k) {
-            const QStringList& row = before.rows[k - 1];
-            QCOMPARE(lines[20 + k],
-                QString("\"@Packet%1\",\"1,000,000\",\"%2\",\"%3\"").arg(k).arg(row[4], row[5]));
+        // Each time to the nanosecond, as the helper measured it; the table's four decimals are its
+        // rounding.
+        const QRegularExpression packetLine(
+            QStringLiteral("^\"@Packet(\\d+)\",\"1,000,000\",\"(\\d+\\.\\d{9})\",\"(\\d+\\.\\d{9})\"$"));
+        for (int k = 1; k <= 20; ++k) {
+            const auto m = packetLine.match(lines[20 + k]);
+            QVERIFY2(m.hasMatch(), qPrintable(lines[20 + k]));
+            QCOMPARE(m.captured(1).toInt(), k);
+            QCOMPARE(QString::number(m.captured(2).toDouble(), 'f', 4), before.rows[k - 1][4]);
+            QCOMPARE(QString::number(m.captured(3).toDouble(), 'f', 4), before.rows[k - 1][5]);
         }
-        QCOMPARE(lines[24],
+        QCOMPARE(lines[41],
             "\"Time To Complete:\",\"\",\"" + w->Label_Write3->text() + "\",\"" + w->Label_Read3->text()
                 + "\"");
 
@@ -291,51 +364,78 @@ private slots:
         QVERIFY(std::setlocale(LC_ALL, "de_DE.UTF-8"));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         nextFile = work.filePath("run-de.csv");
-        files().PushButton_Save_Action();
+        QTest::mouseClick(w->PushButton_Save, Qt::LeftButton);
         QLocale::setDefault(oldDefault);
         std::setlocale(LC_ALL, oldC.c_str());
         QCOMPARE(readFile(nextFile), bytes);
 
-        // The file keeps each time with four decimals, as the table shows it: the speeds opened
-        // are those of the rounded times. The expected summary is the test's own with its times
-        // taken from the table.
-        for (int k = 1; k <= 3; ++k) {
-            wTPP[k] = before.rows[k - 1][4].toDouble();
-            rTPP[k] = before.rows[k - 1][5].toDouble();
-        }
-        DisplayWriteResults();
-        DisplayReadResults();
-        const Summary expectedAfter = summary();
-        // Sizes, date and status are the test's own (times and speeds follow from rounded times).
-        for (int i : { 0, 6, 12, 13 })
-            QCOMPARE(expectedAfter.labels[i], before.labels[i]);
-
         // Cleared and changed, then opened again.
-        w->PushButton_Clear->click();
+        QTest::mouseClick(w->PushButton_Clear, Qt::LeftButton);
         w->TextField_LogNotes->setText(QStringLiteral("changed"));
         w->PagePanel_Main->setValue(0);
         QVERIFY(summary() != before);
         boxes.clear();
         nextFile = work.filePath("run.csv");
-        gFolder = work.filePath("target");
-        files().PushButton_Open_Action();
+        gFolder = folder;
+        w->PagePanel_Main->setValue(1);
+        QTest::mouseClick(w->PushButton_Open, Qt::LeftButton);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
         QCOMPARE(dialogTitles.last(), QStringLiteral("Open Past Kavo Results..."));
-        QCOMPARE(dialogFolder, work.filePath("target"));
-        const Summary after = summary();
-        QCOMPARE(after.labels, expectedAfter.labels);
-        QCOMPARE(after.rows, expectedAfter.rows);
-        for (int k = 0; k < 3; ++k)
-            for (int c : { 0, 1, 4, 5 })
-                QCOMPARE(after.rows[k][c], before.rows[k][c]);
+        QCOMPARE(dialogFolder, folder);
+        QCOMPARE(summary(), before);
+        QCOMPARE(pdfText(print("after.pdf", true)), reportBefore);
         QCOMPARE(w->TextField_LogNotes->text(), QStringLiteral("first run"));
-        QCOMPARE(gPackets, 3);
-        QCOMPARE(wPS.size(), 4);
+        QCOMPARE(gPackets, 20);
+        QCOMPARE(wPS.size(), 21);
         QCOMPARE(w->PagePanel_Main->value(), 1);
         QCOMPARE(w->PagePanel2->value(), 0);
         QVERIFY(w->BevelButton_Results->value());
         QVERIFY(!w->PushButton_Save->isEnabled());
         QVERIFY(gStatus.isEmpty());
+    }
+
+    // A file written with four decimals per time, as files were before, opens to the same per-packet
+    // results as ever: lengths, times, and speeds from the four-decimal times (none for 0.0000).
+    void fourDecimalFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QList<QStringList>>("rows");
+        const QByteArray head = "\"Date & Time:\",\"2026-12-01 10:00:00\"\r\n"
+                                "\"Kavo Server:\",\"False\"\r\n";
+        QTest::newRow("both directions")
+            << head
+                + "\"Test Write:\",\"True\"\r\n\"Test Read:\",\"True\"\r\n\"Packets:\",\"3\"\r\n"
+                  "\"\",\"Length\",\"Writing (Upload)\",\"Reading (Download)\"\r\n"
+                  "\"@Packet1\",\"1,000,000\",\"0.0100\",\"0.0050\"\r\n"
+                  "\"@Packet2\",\"1,000,000\",\"0.0025\",\"0.0000\"\r\n"
+                  "\"@Packet3\",\"2,000,000\",\"1.0000\",\"0.5000\"\r\n"
+                  "\"Time To Complete:\",\"\",\"1.0125\",\"0.5050\"\r\n"
+            << QList<QStringList> {
+                   { "01", "1,000,000", "800.00 Mbps", "1,600.00 Mbps", "0.0100", "0.0050" },
+                   { "02", "1,000,000", "3,200.00 Mbps", "", "0.0025", "0.0000" },
+                   { "03", "2,000,000", "16.00 Mbps", "32.00 Mbps", "1.0000", "0.5000" },
+               };
+        QTest::newRow("write only") << head
+                + "\"Test Write:\",\"True\"\r\n\"Test Read:\",\"False\"\r\n\"Packets:\",\"2\"\r\n"
+                  "\"@Packet1\",\"500,000\",\"0.0040\",\"\"\r\n"
+                  "\"@Packet2\",\"500,000\",\"0.0001\",\"\"\r\n"
+                                    << QList<QStringList> {
+                                           { "01", "500,000", "1,000.00 Mbps", "", "0.0040", "" },
+                                           { "02", "500,000", "40,000.00 Mbps", "", "0.0001", "" },
+                                       };
+    }
+    void fourDecimalFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<QStringList>, rows);
+        w->Vq_Dropdown_CalculateAs->setSelected(1); // Mbps
+        nextFile = work.filePath("four-decimals.csv");
+        QVERIFY(writeFile(nextFile, file));
+        w->PagePanel_Main->setValue(1);
+        QTest::mouseClick(w->PushButton_Open, Qt::LeftButton);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+        QCOMPARE(w->Label_Date->text(), QStringLiteral("2026-12-01 10:00:00"));
+        QCOMPARE(summary().rows, rows);
     }
 
     // The largest test saved and opened again: every packet comes back.
@@ -376,6 +476,58 @@ private slots:
         files().PushButton_Open_Action();
         QVERIFY(boxes.isEmpty());
         QCOMPARE(summary(), before);
+    }
+
+    // The real dialogs: the save dialog suggests no name and gives a name typed without an
+    // extension the file type's, so the open dialog, which lists only that type, shows the file.
+    void saveAndOpenDialogs()
+    {
+        resultsfiles::setFileDialogSeam(nullptr);
+        const auto restore = qScopeGuard([this] { installFileDialogSeam(); });
+        setPackets(2);
+        const Summary before = summary();
+        w->PushButton_Save->setEnabled(true); // as at the end of a test
+        w->PagePanel_Main->setValue(1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        // Without a Documents folder the dialog opens in the nearest folder above it, no name given.
+        gFolder.clear();
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(!QFileInfo::exists(documents));
+        DialogSeen cancelled;
+        answerFileDialog(QString(), &cancelled);
+        QTest::mouseClick(w->PushButton_Save, Qt::LeftButton);
+        QVERIFY(cancelled.shown);
+        QCOMPARE(cancelled.name, QString());
+        QCOMPARE(cancelled.folder, QFileInfo(documents).absolutePath());
+        QVERIFY(boxes.isEmpty());
+
+        const QString folder = work.filePath("dialogs");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + "/notes.txt", "not a results file\n"));
+        gFolder = folder;
+        DialogSeen saved;
+        answerFileDialog(QStringLiteral("run1"), &saved);
+        QTest::mouseClick(w->PushButton_Save, Qt::LeftButton);
+        QVERIFY(saved.shown);
+        QCOMPARE(saved.folder, folder);
+        QCOMPARE(saved.name, QString());
+        QCOMPARE(boxes, QStringList { "File " + folder + "/run1.csv saved successfully" });
+        QVERIFY(QFileInfo::exists(folder + "/run1.csv"));
+        QVERIFY(!QFileInfo::exists(folder + "/run1"));
+
+        w->PushButton_Clear->click();
+        boxes.clear();
+        DialogSeen opened;
+        answerFileDialog(QStringLiteral("run1.csv"), &opened);
+        QTest::mouseClick(w->PushButton_Open, Qt::LeftButton);
+        QVERIFY(opened.shown);
+        QCOMPARE(opened.folder, folder);
+        QCOMPARE(opened.name, QString());
+        QCOMPARE(opened.listed, QStringList { "run1.csv" });
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+        QCOMPARE(summary().rows, before.rows);
     }
 
 private:
