@@ -92,11 +92,11 @@ int main(int argc, char** argv)
             if (w->PushButton_Start->text() != QLatin1String("Start Test"))
                 return;
             poll->stop();
-            std::printf("status %s\n", qPrintable(gStatus));
+            std::printf("status %s\n", qPrintable(w->testRun().session().gStatus));
             std::printf("wall_seconds %.3f\n", wall.elapsed() / 1000.0);
             report("write", wPS, wTPP);
             report("read", rPS, rTPP);
-            if (gStatus != QLatin1String("Finished..."))
+            if (w->testRun().session().gStatus != QLatin1String("Finished..."))
                 rc = 1;
             // Let the helper get its "999" and go before the window closes.
             QTimer::singleShot(300, &app, [] { QCoreApplication::exit(); });

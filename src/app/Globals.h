@@ -20,7 +20,6 @@ namespace Globals {
 inline bool gSilent = false; // unattended run: window hidden, nothing saved at close, ends by itself
 inline bool gAllOpen = false; // the main window has finished its open sequence
 inline bool gCritical = false; // a settings record is being loaded into the controls
-inline bool gCancel = false; // the running test is being cancelled
 inline qint64 gEmailConnections = 0; // e-mail sends in progress
 inline bool gChartViewAnimate = true; // animate the on-screen chart at its next update
 
@@ -60,11 +59,8 @@ using ScanNoteRow = std::array<QString, 3>;
 inline QList<ScanNoteRow> ScanNotes;
 
 // ---- Results of the current test -------------------------------------------------------------------------
-inline QString gStatus; // last status text; empty: nothing to log
-inline qint64 gError = 0; // helper's error code; 0 = none
 inline double gPing = 0.0; // round-trip time of the server test, seconds
 inline QString gRemoteIP;
-inline double gTimer = 0.0; // microsecond clock at the start; elapsed seconds once finished
 inline QList<quint64> wPS; // bytes written per packet, from index 1
 inline QList<double> wTPP; // seconds per written packet, from index 1
 inline QList<quint64> rPS; // bytes read per packet, from index 1

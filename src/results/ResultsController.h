@@ -36,6 +36,17 @@ public:
     void PushButton_ShowPrinterChart_Action();
     void PushButton_Clear_Action();
 
+    // Clears the results on view, not the state of a test; keepDate leaves the date of a
+    // cancelled or failed test on view.
+    void clearResults(bool keepDate);
+    // The status the results on view ended with (empty: none, nothing to log); set at the end of a
+    // test, emptied with the results.
+    void setTestStatus(const QString& status) { testStatus_ = status; }
+    const QString& testStatus() const { return testStatus_; }
+    // The bits per second of the statistic chosen on the summary, rounded to whole bits as the
+    // summary shows them; 0 while no packet of that direction has been measured.
+    double bitsPerSecond(bool write) const;
+
     // Per-packet table, charts and info window.
     void Listbox_Details_Open();
     bool Listbox_Details_CellBackgroundPaint(QPainter& g, const QRect& cell, int row, int column);
@@ -60,6 +71,7 @@ private:
     bool loadChart(widgets::ChartView* chart);
 
     MainControls& w;
+    QString testStatus_;
 };
 
 } // namespace results

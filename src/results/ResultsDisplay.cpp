@@ -116,7 +116,6 @@ void DisplayReadResults()
 
 void DisplayStatus(const QString& text)
 {
-    gStatus = text;
     MainControls* w = MainControls::instance();
     if (!w || !w->Label_Status)
         return;

@@ -58,9 +58,9 @@ qint64 packetsThatRan()
 
 } // namespace
 
-void LogPacketResults()
+void LogPacketResults(const QString& status)
 {
-    if (gStatus.isEmpty() || LogFile.isEmpty())
+    if (status.isEmpty() || LogFile.isEmpty())
         return;
     MainControls* w = MainControls::instance();
     if (!w)
@@ -80,7 +80,7 @@ void LogPacketResults()
     c.timeToCompleteRead = TimeToComplete_Read;
     c.unitLabel = core::speedUnitLabel(
         w->Vq_Dropdown_CalculateAs ? w->Vq_Dropdown_CalculateAs->Caption() : QString());
-    c.status = gStatus;
+    c.status = status;
     c.notes = fieldText(w->TextField_LogNotes);
 
     QList<QStringList> rows;

@@ -9,9 +9,15 @@
 #include "widgets/ChartView.h"
 #include "widgets/PagePanel.h"
 
+#include "core/ResultStatistics.h"
+
 #include <QLabel>
+#include <QRadioButton>
+
 #include <QProgressBar>
 #include <QPushButton>
+#include <cmath>
+#include <span>
 
 using namespace Globals;
 
@@ -53,12 +59,16 @@ void Controller::PushButton_ShowPrinterChart_Action()
 
 void Controller::PushButton_Clear_Action()
 {
+    clearResults(false);
+}
+
+void Controller::clearResults(bool keepDate)
+{
     for (QLabel* l : { w.Label_Read1, w.Label_Read2, w.Label_Read3, w.Label_Read4, w.Label_Read5,
              w.Label_ReadSpeed, w.Label_Write1, w.Label_Write2, w.Label_Write3, w.Label_Write4,
              w.Label_Write5, w.Label_WriteSpeed })
         l->clear();
-    // The date of a cancelled or failed test stays on view.
-    if (!gCancel && gError == 0)
+    if (!keepDate)
         w.Label_Date->clear();
     w.Label_Status->clear();
     for (QString* s : { &SpeedRead_Avg, &SpeedRead_Max, &SpeedRead_Min, &TimeRead_Avg, &TimeRead_Max, &TimeRead_Min,
@@ -66,9 +76,7 @@ void Controller::PushButton_Clear_Action()
              &SpeedWrite_Avg, &SpeedWrite_Max, &SpeedWrite_Min, &TimeWrite_Avg, &TimeWrite_Max, &TimeWrite_Min,
              &PacketSizeW_Avg, &PacketSizeW_Max, &PacketSizeW_Min })
         s->clear();
-    gStatus.clear();
-    gError = 0;
-    gCancel = false;
+    testStatus_.clear();
     gRemoteIP.clear();
     rTPP.clear();
     wTPP.clear();
@@ -89,7 +97,23 @@ void Controller::BevelButton_Log_Open()
 
 void Controller::BevelButton_Log_Action()
 {
-    Globals::LogPacketResults();
+    Globals::LogPacketResults(testStatus_);
+}
+
+double Controller::bitsPerSecond(bool write) const
+{
+    const QList<quint64>& sizes = write ? wPS : rPS;
+    const QList<double>& times = write ? wTPP : rTPP;
+    const auto st = core::packetStatistics(std::span<const quint64>(sizes.constData(), size_t(sizes.size())),
+        std::span<const double>(times.constData(), size_t(times.size())));
+    if (!st)
+        return 0;
+    const core::Statistic shown = w.RadioButton_Maximum->isChecked() ? core::Statistic::Maximum
+        : w.RadioButton_Minimum->isChecked()                         ? core::Statistic::Minimum
+                                                                     : core::Statistic::Average;
+    const double value = double(st->bytes(shown)) / (st->seconds(shown) / 8);
+    // Rounded half away from zero, as the summary's picture rounds; what the summary cannot show is 0.
+    return std::isfinite(value) ? std::round(value) : 0;
 }
 
 } // namespace results

@@ -11,7 +11,7 @@ namespace Globals {
 void DisplayWriteResults();
 void DisplayReadResults();
 
-// Keeps the status text in gStatus and shows it on the status line.
+// Shows the status text of the test on the status line.
 void DisplayStatus(const QString& text);
 
 // Adds text to the information window, one row per line: appended when row is -1, else
@@ -22,9 +22,9 @@ void AddDetails(const QString& text, qint64 row = -1);
 void AddDetailsHeader();
 
 // Appends the current results to the results log: one row for the chosen statistic, or the
-// average, fastest and slowest rows with "Log all three". Nothing happens while gStatus is
-// empty or no log file is set. A file that cannot be written is reported (a silent run only
-// traces it) and the caller goes on.
-void LogPacketResults();
+// average, fastest and slowest rows with "Log all three", each with the test's status. Nothing
+// happens while the status is empty or no log file is set. A file that cannot be written is reported (a
+// silent run only traces it) and the caller goes on.
+void LogPacketResults(const QString& status);
 
 } // namespace Globals

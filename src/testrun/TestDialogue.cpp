@@ -109,7 +109,7 @@ void Controller::handleDisplay(HelperChannel* ch, const protocol::MessageFramer:
     } else if (m.code == code::Debug) {
         qDebug().noquote() << "Kavo_Helper1:" << text;
     } else if (m.code == code::Error) {
-        gError = protocol::readInteger(m.payload);
+        s.gError = protocol::readInteger(m.payload);
     } else {
         storeResults(m);
     }
@@ -243,6 +243,11 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     Session& s = session_;
     const quint64 id = ++s.id;
     s.running = true;
+    s.ending = false;
+    s.gCancel = false;
+    s.gStatus.clear();
+    s.gError = 0;
+    s.gTimer = TestRun::microseconds();
     s.completed = false;
     s.greeted = false;
     s.serverTest = serverTest;
@@ -362,6 +367,12 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     s.connectTimer.start(connectTimeoutMs);
 }
 
+void Controller::DisplayStatus(const QString& text)
+{
+    session_.gStatus = text;
+    Globals::DisplayStatus(text);
+}
+
 void Controller::failTest(const QString& status, const QString& cancelStatus)
 {
     Session& s = session_;
@@ -371,14 +382,14 @@ void Controller::failTest(const QString& status, const QString& cancelStatus)
     s.stopTimer.stop();
     s.watch = Session::Watch::None;
     stopHelper();
-    if (!gCancel && gError > 0) {
+    if (!s.gCancel && s.gError > 0) {
         // The helper's own error stays the test's result: it says what went wrong first.
         AddToDebugFile(QStringLiteral("Test ended: ") + status + QStringLiteral(" (after its error: ")
-            + gStatus + QLatin1Char(')'));
-    } else if (!gCancel) {
+            + s.gStatus + QLatin1Char(')'));
+    } else if (!s.gCancel) {
         AddToDebugFile(QStringLiteral("Test ended: ") + status);
         DisplayStatus(status);
-        gError = kHelperLostCode;
+        s.gError = kHelperLostCode;
     } else {
         AddToDebugFile(QStringLiteral("Test ended: ") + (cancelStatus.isEmpty() ? status : cancelStatus));
         s.cancelStatus = cancelStatus;
@@ -399,40 +410,43 @@ void Controller::completeTest()
     // Every channel is connected or given up by now: the sockets' folder has done its work.
     s.releaseChannelFolder();
 
+    s.ending = true;
     showIdleState();
-    if (gCancel) {
-        results_.PushButton_Clear_Action();
+    // A cancelled or failed test leaves no figures; its date stays on view.
+    if (s.gCancel) {
+        results_.clearResults(true);
+        s.gError = 0; // a cancelled test reports no error code
         DisplayStatus(s.cancelStatus.isEmpty() ? QStringLiteral("Cancelled...") : s.cancelStatus);
         s.cancelStatus.clear();
-        gCancel = true;
     }
-    if (gError > 0) {
-        const QString status = gStatus;
-        const qint64 error = gError;
-        results_.PushButton_Clear_Action();
-        gStatus = status;
-        gError = error;
-        w.Label_Status->setText(gStatus);
+    if (s.gError > 0) {
+        results_.clearResults(true);
+        w.Label_Status->setText(s.gStatus);
     }
     gPacketSizeL = GetLowPacketSize();
     gPacketSizeH = GetHighPacketSize();
-    gTimer = (microseconds() - gTimer) / 1000000.0;
+    s.gTimer = (microseconds() - s.gTimer) / 1000000.0;
+    results_.setTestStatus(s.gStatus);
 
-    const bool finished = gStatus.compare(QLatin1String("Finished..."), Qt::CaseInsensitive) == 0;
+    const bool finished = s.gStatus.compare(QLatin1String("Finished..."), Qt::CaseInsensitive) == 0;
     const QString where = w.ComboBox_FolderKavoServer->currentText();
-    if (gCancel)
+    if (s.gCancel)
         noteOutcome(1, QStringLiteral("The test of \"%1\" was cancelled").arg(where));
-    else if (gError > 0)
+    else if (s.gError > 0)
         noteOutcome(1,
-            QStringLiteral("The test of \"%1\" failed (error %2): %3").arg(where).arg(gError).arg(gStatus));
+            QStringLiteral("The test of \"%1\" failed (error %2): %3")
+                .arg(where)
+                .arg(s.gError)
+                .arg(s.gStatus));
     else if (!finished)
-        noteOutcome(1, QStringLiteral("The test of \"%1\" did not finish: %2").arg(where, gStatus));
+        noteOutcome(1, QStringLiteral("The test of \"%1\" did not finish: %2").arg(where, s.gStatus));
     addReportRows();
-    if (finished || gError > 0 || gCancel)
+    if (finished || s.gError > 0 || s.gCancel)
         followUpResults();
     emit testEnded();
-    gCancel = false;
-    gError = 0;
+    s.gCancel = false;
+    s.gError = 0;
+    s.ending = false;
 
     const QString unit = w.Vq_Dropdown_CalculateAs->Caption().left(5).trimmed();
     const QString texts = w.Label_WriteSpeed->text() + ' ' + unit + '|' + w.Label_ReadSpeed->text() + ' ' + unit;

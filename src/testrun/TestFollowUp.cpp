@@ -20,14 +20,6 @@ namespace TestRun {
 
 namespace {
 
-// A bits-per-second figure as the summary shows it ("1,234,567"); empty reads as 0.
-double summaryFigure(const QLabel* label)
-{
-    QString text = label ? label->text() : QString();
-    text.remove(QLatin1Char(','));
-    return core::leadingNumber(text.toStdString());
-}
-
 void showSubPage(MainControls& w, int page)
 {
     w.BevelButton_Results->setValue(page == 0);
@@ -47,13 +39,14 @@ ResultsEmail Controller::resultsEmail()
     if (!w.RadioButton_EmailBelow->isChecked())
         return ResultsEmail::None;
     // A cancelled test measured nothing, and a direction that was not tested has no figure to compare.
-    if (gCancel)
-        return ResultsEmail::None;
     const Session& s = session_;
+    if (s.gCancel)
+        return ResultsEmail::None;
+    // The bits per second of the shown statistic, as the summary rounds them; none measured is 0.
     const double threshold = double(gEmailBelow);
-    if (s.writeTested && summaryFigure(w.Label_Write5) < threshold)
+    if (s.writeTested && results_.bitsPerSecond(true) < threshold)
         return ResultsEmail::Alert;
-    if (s.readTested && summaryFigure(w.Label_Read5) < threshold)
+    if (s.readTested && results_.bitsPerSecond(false) < threshold)
         return ResultsEmail::Alert;
     return ResultsEmail::None;
 }
@@ -73,7 +66,7 @@ void Controller::followUpResults()
     }
 
     if (w.CheckBox_LogResults->isChecked())
-        LogPacketResults();
+        LogPacketResults(session_.gStatus);
 
     switch (resultsEmail()) {
     case ResultsEmail::Results:

@@ -35,7 +35,8 @@ void Controller::addReportRows()
     if (!w.TextField_Seconds->isHidden())
         row(QStringLiteral("<B>Seconds: </B> ") + w.TextField_Seconds->text());
     row(QStringLiteral("<B>Packets: </B> ") + w.TextField_Packets->text());
-    row(QStringLiteral("<B>Total Test Time: </B>") + QString::number(gTimer) + QStringLiteral(" sec"));
+    row(QStringLiteral("<B>Total Test Time: </B>") + QString::number(session_.gTimer)
+        + QStringLiteral(" sec"));
     if (w.RadioButton_Average->isChecked())
         row(QStringLiteral("<B>Throughput: </B> Average"));
     else if (w.RadioButton_Maximum->isChecked())
@@ -54,7 +55,7 @@ void Controller::addReportRows()
                     : QStringLiteral("<B>Write Cache: </B> Disabled"));
     row(gCacheRead ? QStringLiteral("<B>Read Cache: </B> Enabled")
                    : QStringLiteral("<B>Read Cache: </B> Disabled"));
-    row(QStringLiteral("<B>Status: </B> ") + gStatus);
+    row(QStringLiteral("<B>Status: </B> ") + session_.gStatus);
     row(QString());
 }
 

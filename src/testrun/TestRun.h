@@ -100,6 +100,12 @@ public:
 
     quint64 id = 0; // increases with every start
     bool running = false; // between a start and the end of its test
+    bool ending = false; // the end of the test is being handled
+    // The run state of the test; only the test run changes it.
+    bool gCancel = false; // the running test is being cancelled
+    QString gStatus; // last status text
+    qint64 gError = 0; // helper's error code; 0 = none
+    double gTimer = 0.0; // microsecond clock at the start; elapsed seconds once finished
     bool completed = false; // "200" was handled for this test
     bool greeted = false; // the helper said "100" on the command channel
     bool serverTest = false;
@@ -122,6 +128,11 @@ public:
     bool deleteFile = false;
     bool quitAfterTest = false; // stopped by a signal: the program ends with this test
     QString cancelStatus; // shown instead of "Cancelled..." when the helper had to be stopped
+
+    // A test is running and not being cancelled: Start cancels it.
+    bool cancellable() const { return running && !completed && !gCancel; }
+    // A test is running, being cancelled or being ended: Start does nothing.
+    bool busy() const { return ending || (running && !completed); }
 
     // Removes the channel folder, once.
     void releaseChannelFolder();

@@ -73,6 +73,9 @@ public:
     // The display of a test that is not running (also used by a cancel).
     void showIdleState();
 
+    // Keeps the status text of the test and shows it on the status line.
+    void DisplayStatus(const QString& text);
+
     // The test's block of rows in the info window.
     void addReportRows();
     // Which automatic e-mail the finished test asks for under the e-mail settings.

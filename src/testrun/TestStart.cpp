@@ -159,7 +159,7 @@ QShortcut* Controller::escapeShortcut()
         escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), &w.mainWindow());
         escape_->setEnabled(false);
         app::connectHandler(escape_.data(), &QShortcut::activated, this, "Escape", [this] {
-            if (!core::equalsNoCase(w.PushButton_Start->text().toStdString(), "Start Test"))
+            if (session_.cancellable())
                 PushButton_Start_Action();
         });
     }
@@ -255,13 +255,10 @@ void Controller::startTest()
     w.BevelButton_Chart->setEnabled(false);
     w.BevelButton_Details->setValue(false);
     w.BevelButton_Details->setEnabled(false);
-    gCancel = false;
     gChartViewAnimate = true;
     gPing = 0; // a folder test after a server test shows no stale round-trip time
     w.mainWindow().update();
     w.Label_Date->setText(TestRun::testDate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    gTimer = TestRun::microseconds();
-
     beginSession(server, parametersSnapshot(w, server));
 }
 
@@ -285,7 +282,7 @@ void Controller::restoreControls()
 
 void Controller::cancelRunningTest()
 {
-    gCancel = true;
+    session_.gCancel = true;
     restoreControls();
     if (Kavo_Helper_CommandChannel1) {
         Kavo_Helper_CommandChannel1->write(protocol::message(protocol::code::Cancel));
@@ -313,10 +310,14 @@ QString missingHelperMessage(const QString& path)
 void Controller::PushButton_Start_Action()
 {
     try {
-        if (core::equalsNoCase(w.PushButton_Start->text().toStdString(), "Start Test"))
-            startTest();
-        else
+        // The state of the test decides, not the button's caption. While a cancelled test is still
+        // ending (its helper has not said "200" yet) a click starts no second test.
+        if (session_.cancellable())
             cancelRunningTest();
+        else if (session_.busy())
+            AddToDebugFile(QStringLiteral("Start Test - the previous test is still ending"));
+        else
+            startTest();
     } catch (const std::exception& e) {
         AddToDebugFile(QStringLiteral("Start Test failed: ") + QString::fromLocal8Bit(e.what()));
     }

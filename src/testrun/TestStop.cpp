@@ -98,7 +98,7 @@ void stopOnSignal(int signum, Controller* testRun)
         // The test ends as a cancelled one: the helper cleans up, or is stopped after helperStopMs.
         noteOutcome(1, reason);
         testRun->session().quitAfterTest = true;
-        if (!gCancel)
+        if (!testRun->session().gCancel)
             testRun->cancelRunningTest();
         else
             testRun->watchHelper(Session::Watch::Cancel);

@@ -471,7 +471,7 @@ private slots:
         QTRY_COMPARE(w->PushButton_Start->text(), QString("Cancel"));
         QVERIFY(w->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(w->PushButton_Start->text(), QString("Start Test"), 30000);
-        QCOMPARE(Globals::gStatus, QString("Finished..."));
+        QCOMPARE(w->Label_Status->text(), QString("Finished..."));
         QCOMPARE(Globals::wPS.size(), 3);
         QCOMPARE(Globals::wPS[1], quint64(200000)); // MIN-20: 200 KB
         QCOMPARE(TestRun::exitCode(), 0);

@@ -222,11 +222,9 @@ private slots:
     void statusLine()
     {
         Globals::DisplayStatus("Writing <b>packet</b> 3");
-        QCOMPARE(Globals::gStatus, "Writing <b>packet</b> 3");
         QCOMPARE(w->Label_Status->text(), "Writing <b>packet</b> 3");
         QCOMPARE(w->Label_Status->textFormat(), Qt::PlainText);
         Globals::DisplayStatus(QString());
-        QCOMPARE(Globals::gStatus, "");
         QCOMPARE(w->Label_Status->text(), "");
     }
 
@@ -326,8 +324,7 @@ private slots:
         Globals::gPing = 0;
 
         // No status: nothing is created.
-        Globals::gStatus.clear();
-        Globals::LogPacketResults();
+        Globals::LogPacketResults(QString());
         QVERIFY(!QFile::exists(Globals::LogFile));
 
         Globals::DisplayStatus("Test Complete");
@@ -335,7 +332,7 @@ private slots:
         w->TextField_LogNotes->setText("note \",\" with \"quotes\"\tand\ttabs");
         w->CheckBox_LogAllThree->setChecked(true);
         w->RadioButton_Minimum->setChecked(true);
-        Globals::LogPacketResults();
+        Globals::LogPacketResults("Test Complete");
         QVERIFY(boxes.isEmpty());
 
         const QStringList lines = fileLines(Globals::LogFile);
@@ -373,14 +370,14 @@ private slots:
 
         // One row for the chosen statistic, appended without a second header.
         w->CheckBox_LogAllThree->setChecked(false);
-        Globals::LogPacketResults();
+        Globals::LogPacketResults("Test Complete");
         const QStringList more = fileLines(Globals::LogFile);
         QCOMPARE(more.size(), 5);
         QCOMPARE(core::splitQuotedFieldLine(more[4])[20], "Min");
 
         // No log file: nothing happens, nothing is said.
         Globals::LogFile.clear();
-        Globals::LogPacketResults();
+        Globals::LogPacketResults("Test Complete");
         QVERIFY(boxes.isEmpty());
     }
 
@@ -391,14 +388,13 @@ private slots:
         blocker.close();
         Globals::LogFolder = blocker.fileName();
         Globals::LogFile = blocker.fileName() + "/Kavox_Log.csv";
-        Globals::gStatus = "Test Complete";
-        Globals::LogPacketResults();
+        Globals::LogPacketResults("Test Complete");
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].contains("Kavox_Log.csv"));
 
         // A silent run shows nothing.
         Globals::gSilent = true;
-        Globals::LogPacketResults();
+        Globals::LogPacketResults("Test Complete");
         QCOMPARE(boxes.size(), 1);
         Globals::gSilent = false;
     }

@@ -169,7 +169,7 @@ private slots:
         fixture::setFolderTest(*w, folder, 3);
         w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
 
         w->BevelButton_Details->click();
         QCOMPARE(w->PagePanel2->value(), 2);
@@ -549,17 +549,24 @@ private slots:
         w->ProgressBar_Read->setValue(50);
         results().UpdateChart_Printer();
         QCOMPARE(w->ChartView_Printer->pointCount(), 2);
-        gStatus = "Cancelled...";
-        gCancel = true;
+        w->results().setTestStatus("Cancelled...");
         gRemoteIP = "127.0.0.1";
+        // The state of a test is not the results': a cancel under way stays one.
+        TestRun::Session& s = w->testRun().session();
+        s.gCancel = true;
+        s.gStatus = "Cancelled...";
+        s.gError = 7;
 
         w->PushButton_Clear->click();
-        QCOMPARE(w->Label_Date->text(), "2026-01-02 03:04:05"); // a cancelled test keeps its date
+        QVERIFY(s.gCancel && s.gStatus == "Cancelled..." && s.gError == 7);
+        s.gCancel = false;
+        s.gError = 0;
+        QCOMPARE(w->Label_Date->text(), QString());
         for (QLabel* l : { w->Label_Write1, w->Label_Write5, w->Label_WriteSpeed, w->Label_Read3,
                  w->Label_ReadSpeed, w->Label_Status })
             QCOMPARE(l->text(), QString());
         QVERIFY(SpeedWrite_Avg.isEmpty() && TimeToComplete_Read.isEmpty() && PacketSizeW_Min.isEmpty());
-        QVERIFY(gStatus.isEmpty() && gRemoteIP.isEmpty() && !gCancel && gError == 0);
+        QVERIFY(w->results().testStatus().isEmpty() && gRemoteIP.isEmpty());
         QVERIFY(wPS.isEmpty() && wTPP.isEmpty() && rPS.isEmpty() && rTPP.isEmpty());
         QCOMPARE(w->Listbox_Details->model()->rowCount(), 0);
         QCOMPARE(w->Listbox_Chart->model()->rowCount(), 0);

@@ -287,7 +287,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::mouseClick(w->PushButton_Start, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 60000);
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         const Summary before = summary();
         QCOMPARE(before.rows.size(), 20);
         QVERIFY(!w->Label_WriteSpeed->text().isEmpty() && !w->Label_ReadSpeed->text().isEmpty());
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(w->PagePanel2->value(), 0);
         QVERIFY(w->BevelButton_Results->value());
         QVERIFY(!w->PushButton_Save->isEnabled());
-        QVERIFY(gStatus.isEmpty());
+        QVERIFY(w->results().testStatus().isEmpty());
     }
 
     // A file written with four decimals per time, as files were before, opens to the same per-packet

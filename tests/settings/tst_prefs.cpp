@@ -292,9 +292,8 @@ private slots:
         QVERIFY(mountns::fillUp(settingsFolder() + "/filler"));
         runWindow([&](Window_Main& w) {
             w.CheckBox_LogResults->setChecked(false); // a change the save would store
-            Globals::gStatus = "Test Complete";
             Globals::LogFile = settingsFolder() + "/Kavox_Log.csv";
-            Globals::LogPacketResults();
+            Globals::LogPacketResults("Test Complete");
         });
         QCOMPARE(readAll(settingsPath()), before);
         QCOMPARE(m_messages.count(saveMessage()), 1);

@@ -193,7 +193,7 @@ private slots:
         w->CheckBox_BinaryMode->setChecked(true);
         w->PushButton_Start->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->PushButton_Start->text(), QString("Start Test"), 30000);
-        QCOMPARE(Globals::gStatus, QString("Finished..."));
+        QCOMPARE(w->Label_Status->text(), QString("Finished..."));
         QCOMPARE(Globals::wPS.size(), 3);
         QCOMPARE(Globals::wPS[1], quint64(1048576));
         QCOMPARE(Globals::rPS[2], quint64(1048576));

@@ -231,7 +231,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Window_MultipleTests::existing(), 2000);
         QTest::qWait(1500);
         QCOMPARE(statusRows() - before, 2);
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         QVERIFY(seen.contains("Test 2 of 2 / Finished."));
         QVERIFY(exits.isEmpty());
         QVERIFY(messages.isEmpty());

@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(w->Label_ReadSpeed->text(), QStringLiteral("16.00"));
         QCOMPARE(
             fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 21032.00 Mbps|16.00 Mbps"));
-        QCOMPARE(gCancel, false);
-        QCOMPARE(gError, 0);
+        QCOMPARE(w->testRun().session().gCancel, false);
+        QCOMPARE(w->testRun().session().gError, 0);
 
         const QStringList rows = infoRows(before);
         QCOMPARE(rows.size(), 15);
@@ -115,7 +115,7 @@ private slots:
                 + w->Label_PacketSizeMax->text(),
             "<B>Packet Size Avg: </B> 1,000,000 Bytes",
             "<B>Packets: </B> 2",
-            "<B>Total Test Time: </B>" + QString::number(gTimer) + " sec",
+            "<B>Total Test Time: </B>" + QString::number(w->testRun().session().gTimer) + " sec",
             "<B>Throughput: </B> Average",
             "<B>Write: </B> 0.5000 (32,000,000)",
             "<B>Read: </B> 1.0000 (16,000,000)",
@@ -128,7 +128,7 @@ private slots:
         };
         QCOMPARE(rows, expected);
         QVERIFY(!w->Label_Date->text().isEmpty());
-        QVERIFY(gTimer > 0 && gTimer < 20);
+        QVERIFY(w->testRun().session().gTimer > 0 && w->testRun().session().gTimer < 20);
         QCOMPARE(gPing, 0.0);
     }
 
@@ -144,7 +144,7 @@ private slots:
         const QString reply = fixture::readLines(log).filter("results ").value(0);
         QCOMPARE(reply.count("210"), 1);
         QCOMPARE(infoRows(before).filter("<B>Status: </B>").size(), 1);
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
     }
 
     // A time-limited test adds the Seconds row; the statistic names itself.
@@ -153,7 +153,7 @@ private slots:
         w->TextField_Seconds->setText("7");
         w->TextField_Seconds->show();
         w->RadioButton_Minimum->setChecked(true);
-        gStatus = "Line one\nLine two";
+        w->testRun().session().gStatus = "Line one\nLine two";
         const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().addReportRows();
         const QStringList rows = infoRows(before);
@@ -175,7 +175,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         w->CheckBox_KavoServer->setChecked(false);
 
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         const QStringList rows = infoRows(before);
         QCOMPARE(rows.size(), 17);
         QCOMPARE(rows[1], QStringLiteral("<B>Folder or Server IP: </B>127.0.0.1"));
@@ -218,15 +218,15 @@ private slots:
 
         QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), status);
-        QCOMPARE(gStatus, status);
+        QCOMPARE(w->testRun().session().gStatus, status);
         QCOMPARE(w->Label_Date->text(), date);
         QVERIFY(!date.isEmpty());
         QCOMPARE(
             fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 210 Mbps| Mbps"));
         QVERIFY(!w->PushButton_Save->isEnabled());
         QVERIFY(w->Label_WriteSpeed->text().isEmpty() && w->Label_Write5->text().isEmpty());
-        QCOMPARE(gCancel, false);
-        QCOMPARE(gError, 0);
+        QCOMPARE(w->testRun().session().gCancel, false);
+        QCOMPARE(w->testRun().session().gError, 0);
         const QStringList rows = infoRows(before);
         QCOMPARE(rows.value(0), "<B>Date: </B> " + date);
         QVERIFY(rows.contains("<B>Write: </B>  ()"));
@@ -266,9 +266,9 @@ private slots:
         // A page no follow-up shows, so an untouched view is seen.
         w->PagePanel2->setValue(3);
         w->BevelButton_Results->setValue(false);
-        gStatus = status;
-        gError = 0;
-        gCancel = false;
+        w->testRun().session().gStatus = status;
+        w->testRun().session().gError = 0;
+        w->testRun().session().gCancel = false;
         w->testRun().completeTest();
         QCOMPARE(w->PagePanel2->value(), page);
         if (page < 3) {
@@ -317,6 +317,9 @@ private slots:
         QTest::newRow("both at threshold") << true << "below"
                                            << "1,000,000"
                                            << "1,000,000" << true << true << false << none;
+        QTest::newRow("write rounds to the threshold") << true << "below"
+                                                       << "1999999/16"
+                                                       << "1,000,000" << true << true << false << none;
         QTest::newRow("write only, fast") << true << "below"
                                           << "2,000,000"
                                           << "" << true << false << false << none;
@@ -345,14 +348,25 @@ private slots:
                 : rule == "below" ? w->RadioButton_EmailBelow
                                   : w->RadioButton_EmailManual)
             ->setChecked(true);
-        w->Label_Write5->setText(write5);
-        w->Label_Read5->setText(read5);
+        // The figures as measured: "bits" is one packet of that many bytes in 8 seconds, that many
+        // bits per second; "bytes/seconds" one packet of those bytes in those seconds.
+        const auto measured = [](QString figure, QList<quint64>& sizes, QList<double>& times) {
+            sizes.clear();
+            times.clear();
+            if (figure.isEmpty())
+                return;
+            figure.remove(',');
+            sizes = { 0, figure.section('/', 0, 0).toULongLong() };
+            times = { 0, figure.contains('/') ? figure.section('/', 1, 1).toDouble() : 8.0 };
+        };
+        measured(write5, Globals::wPS, Globals::wTPP);
+        measured(read5, Globals::rPS, Globals::rTPP);
         w->testRun().session().writeTested = writeTested;
         w->testRun().session().readTested = readTested;
-        gCancel = cancelled;
+        w->testRun().session().gCancel = cancelled;
         gEmailBelow = 1000000;
         QCOMPARE(int(w->testRun().resultsEmail()), expected);
-        gCancel = false;
+        w->testRun().session().gCancel = false;
         w->CheckBox_EmailEnable->setChecked(false);
     }
 };

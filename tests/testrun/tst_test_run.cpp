@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(w->testRun().shKavo_Helper->processEnvironment().value("PELVANE_CHANNEL_DIR"), channels);
         QCOMPARE(w->testRun().Kavo_Helper_CommandChannel1->path(), channels + "/com.brenmoor.Kavo_Helperc");
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wPS.size(), 4);
         QCOMPARE(rPS.size(), 4);
         for (int i = 1; i <= 3; ++i) {
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(w->ProgressBar_Write->isHidden());
         QVERIFY(w->PushButton_Save->isEnabled());
         QVERIFY(!w->Label_WriteSpeed->text().isEmpty());
-        QVERIFY(gTimer > 0 && gTimer < 30);
+        QVERIFY(w->testRun().session().gTimer > 0 && w->testRun().session().gTimer < 30);
         QTRY_VERIFY(QDir(folder).entryList(QDir::Files).isEmpty()); // test file deleted
         QVERIFY(messages.isEmpty());
         QVERIFY(!QFileInfo::exists(channels));
@@ -142,7 +142,7 @@ private slots:
         gPing = 0;
         w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wPS.value(2), quint64(1000000));
         QCOMPARE(rPS.value(2), quint64(1000000));
         QVERIFY(gPing > 0);
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(fixture::idle(*w));
         QCOMPARE(w->Label_Status->text(), QStringLiteral("Cancelled..."));
         QTRY_VERIFY_WITH_TIMEOUT(!helper || helper->state() == QProcess::NotRunning, 10000);
-        QCOMPARE(gStatus, QStringLiteral("Cancelled..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Cancelled..."));
         QTRY_VERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     }
 
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(wTPP.size(), 1001);
         QCOMPARE(wTPP[1000], 0.25);
         QCOMPARE(wPS[1000], quint64(1000000));
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         QVERIFY(lines.filter("results 210").value(0).contains(" Mbps|"));
         QVERIFY(!debugLog().contains("unknown message"));
     }
@@ -316,7 +316,7 @@ private slots:
         gSilent = true;
         w->testRun().PushButton_Start_Action();
         QTRY_COMPARE_WITH_TIMEOUT(exits, QList<int>({ 0 }), 30000);
-        QCOMPARE(gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         QCOMPARE(wTPP.value(10), 0.25);
         QCOMPARE(wPS.value(10), quint64(1000000));
     }
