@@ -1,5 +1,6 @@
 #include "update/VersionFetch.h"
 
+#include "core/CheckedFile.h"
 #include "core/SettingsFile.h"
 #include "update/VersionReply.h"
 
@@ -53,7 +54,13 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!source.caFile.isEmpty()) {
-        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(source.caFile, QSsl::Pem);
+        // Read as every file is: a pipe or a device in its place is refused, not read for ever.
+        QByteArray pem;
+        QString why;
+        if (!core::readRegularFile(source.caFile, core::kCaFileMaxBytes, &pem, &why))
+            return failure(QStringLiteral("the CA file \"") + source.caFile
+                + QStringLiteral("\" cannot be read: ") + why);
+        const QList<QSslCertificate> authorities = QSslCertificate::fromData(pem, QSsl::Pem);
         if (authorities.isEmpty())
             return failure(
                 QStringLiteral("the CA file \"") + source.caFile + QStringLiteral("\" holds no certificate"));
