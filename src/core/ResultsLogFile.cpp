@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <type_traits>
+#include <unistd.h>
 
 namespace core {
 
@@ -86,18 +89,30 @@ template <typename Each> bool forEachLineOf(QFile& file, qint64& bytesRead, Each
     return true;
 }
 
-// How many line ends the file holds from where it stands (CR LF counts twice); -1 when it
-// cannot be read.
-qint64 countLineEnds(QFile& file)
+// The shortest line that can be a record: 23 empty fields joined by quote, comma, quote.
+constexpr qint64 kShortestRecordLine = 3 * (kResultsLogFieldCount - 1);
+
+// How many lines of the file, from where it stands, are long enough to be records: room is made
+// for those only, so a file of short or blank lines takes no memory ahead. -1 when it cannot be read.
+qint64 countPossibleRecords(QFile& file)
 {
     QByteArray piece(kPiece, Qt::Uninitialized);
-    qint64 ends = 0;
+    qint64 count = 0;
+    qint64 length = 0; // of the line so far
     for (;;) {
         const qint64 got = file.read(piece.data(), piece.size());
-        if (got <= 0)
-            return got < 0 ? -1 : ends;
-        ends += std::count_if(
-            piece.constData(), piece.constData() + got, [](char c) { return c == '\n' || c == '\r'; });
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            return count + (length >= kShortestRecordLine ? 1 : 0);
+        for (const char c : QByteArrayView(piece.constData(), got)) {
+            if (c == '\n' || c == '\r') {
+                count += length >= kShortestRecordLine ? 1 : 0;
+                length = 0;
+            } else {
+                ++length;
+            }
+        }
     }
 }
 
@@ -326,37 +341,58 @@ void ResultsLogRecord::appendQuotedLine(QByteArray& out, QByteArrayView roundTri
 bool readResultsLog(const QString& path, ResultsLogContent& content,
     const std::function<void()>& fortiethLine, QString* error)
 {
-    QFile file(path);
-    auto failed = [&] {
+    QFile file;
+    auto failedWith = [&](const QString& why) {
         if (error)
-            *error = readFailure(path, file.errorString());
+            *error = readFailure(path, why);
         return false;
     };
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    auto failed = [&] { return failedWith(file.errorString()); };
+    // Only a regular file is read, and only up to the limit: a pipe or a device would never end.
+    QString why;
+    const int fd = openRegularFile(path, O_RDONLY, 0, &why);
+    if (fd < 0)
+        return failedWith(why);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return failed();
+    }
+    const qint64 size = file.size();
+    if (size > kResultsLogMaxBytes)
+        return failedWith(tooLargeText(kResultsLogMaxBytes));
     ResultsLogContent read;
-    // Room for every row at once: the rows are not moved while the list grows.
-    if (!file.isSequential()) {
-        const qint64 ends = countLineEnds(file);
-        if (ends < 0)
+    try {
+        // Room for every row at once: the rows are not moved while the list grows.
+        const qint64 records = countPossibleRecords(file);
+        if (records < 0)
             return failed();
-        read.rows.reserve(size_t(ends) + 1);
+        read.rows.reserve(size_t(records));
         if (!file.seek(0))
             return failed();
+    } catch (const std::bad_alloc&) {
+        return failedWith(QStringLiteral("There is not enough memory to load it."));
     }
-    const bool whole = forEachLineOf(file, read.sizeRead, [&](QByteArrayView line) {
-        ++read.linesRead;
-        if (read.linesRead == 40 && fortiethLine)
-            fortiethLine();
-        if (read.linesRead == 1)
-            return;
-        if (std::optional<ResultsLogRecord> record = ResultsLogRecord::fromFileLine(line))
-            read.rows.push_back(std::move(*record));
-        else if (!blank(line))
-            read.keptLines.append(line.toByteArray());
-    });
+    bool whole = false;
+    try {
+        whole = forEachLineOf(file, read.sizeRead, [&](QByteArrayView line) {
+            ++read.linesRead;
+            if (read.linesRead == 40 && fortiethLine)
+                fortiethLine();
+            if (read.linesRead == 1)
+                return;
+            if (std::optional<ResultsLogRecord> record = ResultsLogRecord::fromFileLine(line))
+                read.rows.push_back(std::move(*record));
+            else if (!blank(line) && read.keptLines.size() <= kResultsLogMostKept)
+                read.keptLines.append(line.toByteArray());
+        });
+    } catch (const std::bad_alloc&) {
+        return failedWith(QStringLiteral("There is not enough memory to load it."));
+    }
     if (!whole)
         return failed();
+    if (read.keptLines.size() > kResultsLogMostKept)
+        return failedWith(
+            QStringLiteral("It holds more than %1 lines that are not log records.").arg(kResultsLogMostKept));
     content = std::move(read);
     return true;
 }

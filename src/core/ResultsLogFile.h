@@ -73,9 +73,15 @@ struct ResultsLogContent {
     qint64 sizeRead = 0; // bytes read: what was appended later lies beyond
 };
 
-// Reads the log: line 1 is skipped, every other line of exactly 23 fields becomes a row, the
-// rest is kept aside. A line ends at CR, LF or CR LF. `fortiethLine` (when given) runs once,
-// when the 40th line is reached. False with `error` when the file cannot be read.
+// The largest log read: a few million rows, still held in memory at once.
+inline constexpr qint64 kResultsLogMaxBytes = qint64(1) << 30;
+// The most lines that are not records a log may hold; each is kept in memory for a save.
+inline constexpr qsizetype kResultsLogMostKept = 1000000;
+
+// Reads the log, a regular file of at most kResultsLogMaxBytes: line 1 is skipped, every other
+// line of exactly 23 fields becomes a row, the rest is kept aside (at most kResultsLogMostKept
+// lines). A line ends at CR, LF or CR LF. `fortiethLine` (when given) runs once, when the 40th
+// line is reached. False with `error` when the file cannot be read.
 bool readResultsLog(const QString& path, ResultsLogContent& content,
     const std::function<void()>& fortiethLine, QString* error);
 

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Window_PleaseWait.h"
+#include "core/CheckedFile.h"
 #include "core/EmailBody.h"
 #include "core/SettingsFile.h"
 
@@ -215,6 +216,13 @@ void Kavo_SMTP::SendMail()
     job.user = utf8(Username);
     job.password = utf8(Password);
     job.caFile = utf8(emailCaFile());
+    // The transfer reads the CA file by name: a pipe or a device there would hold it for ever.
+    QString caProblem;
+    if (!job.caFile.empty()) {
+        QByteArray authorities;
+        if (!core::readRegularFile(emailCaFile(), core::kCaFileMaxBytes, &authorities, &caProblem))
+            caProblem = QStringLiteral("the CA file cannot be used: ") + caProblem;
+    }
     const std::string date = QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString();
     for (const EmailMessage& message : std::as_const(Messages)) {
         Message m;
@@ -235,6 +243,10 @@ void Kavo_SMTP::SendMail()
     m_started = true;
     if (!hostOk) {
         reportLater(CURLE_URL_MALFORMAT, QStringLiteral("the server address or port is not valid"));
+        return;
+    }
+    if (!caProblem.isEmpty()) {
+        reportLater(CURLE_SSL_CACERT_BADFILE, caProblem);
         return;
     }
     try {

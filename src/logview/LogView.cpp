@@ -246,6 +246,13 @@ void Controller::PushButton_LoadLog_Action()
     setSaveLog(false);
     if (content.linesRead > 1)
         w.PushButton_LoadLog->setText(QStringLiteral("Refresh Log"));
+    // A file of lines with no record among them would otherwise show an empty list without a word.
+    if (rows_->count() == 0 && content.linesRead > 1)
+        Globals::Vq_MsgBox(QStringLiteral("The results log \"%1\" has no rows to show: none of its %2 lines "
+                                          "after the heading is a log record.")
+                               .arg(Globals::LogFile)
+                               .arg(content.linesRead - 1),
+            QStringLiteral("Load Log"));
 }
 
 bool Controller::saveLog()

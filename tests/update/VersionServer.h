@@ -38,13 +38,13 @@ public:
 
     QString host() const { return QStringLiteral("127.0.0.1:") + QString::number(port()); }
 
-    // What the next requests get.
-    void setReply(int status, const QString& body, double delaySeconds = 0)
+    // What the next requests get; with endlessHeaders, header lines until the client goes.
+    void setReply(int status, const QString& body, double delaySeconds = 0, bool endlessHeaders = false)
     {
         QFile f(path("control.json"));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(QJsonDocument(
-                QJsonObject { { "status", status }, { "body", body }, { "delay", delaySeconds } })
+            f.write(QJsonDocument(QJsonObject { { "status", status }, { "body", body },
+                                      { "delay", delaySeconds }, { "endlessHeaders", endlessHeaders } })
                         .toJson());
     }
 
