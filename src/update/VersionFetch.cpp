@@ -1,6 +1,7 @@
 #include "update/VersionFetch.h"
 
 #include "core/SettingsFile.h"
+#include "update/PeerName.h"
 #include "update/VersionReply.h"
 
 #include <QEventLoop>
@@ -82,6 +83,16 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
             reply->abort();
         }
     });
+    // Before the request goes out: a certificate that names other hosts is refused, also when its
+    // common name matches (Qt accepts that).
+    bool misnamed = false;
+    QObject::connect(reply, &QNetworkReply::encrypted, &loop, [&] {
+        if (!certificateNamesHost(
+                reply->sslConfiguration().peerCertificate(), url.host(QUrl::FullyEncoded))) {
+            misnamed = true;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
     if (!reply->isFinished())
@@ -92,6 +103,8 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (timedOut)
         result = failure(QStringLiteral("no answer within %1 seconds").arg(timeoutMs / 1000.0));
+    else if (misnamed)
+        result = failure(QStringLiteral("the site's certificate does not name ") + url.host());
     else if (tooLong)
         result = failure(QStringLiteral("the reply is longer than a version file"));
     else if (status != 0 && (status < 200 || status > 299))
