@@ -69,8 +69,11 @@ void Window_Main::Event_Open()
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (CheckBox_CheckForUpdate->isChecked() && Globals::gDateLastChecked != today) {
         Globals::AddToDebugFile(QStringLiteral("Checking for Update"));
-        // Stored before the check, so a failed or unanswered check also counts for today.
+        // Stored before the check, so a failed or unanswered check also counts for today. A silent
+        // run writes no settings at its end, so it stores this date (and only it) at once.
         Globals::gDateLastChecked = today;
+        if (Globals::gSilent)
+            Globals::SaveDateLastChecked();
         update_->CheckForUpdate(false);
         Globals::AddToDebugFile(QStringLiteral("Checking for Update...Complete"));
     }
