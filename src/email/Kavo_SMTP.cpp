@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/socket.h>
 #include <system_error>
 #include <vector>
 
@@ -155,6 +156,13 @@ Outcome sendOne(const Job& job, const Message& m)
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_ABORTED_BY_CALLBACK && g_abandoned.load()) {
+        // Closing the connection would say QUIT and wait for the answer of a server that has stopped
+        // answering: the connection is cut first, so the clean-up ends at once.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+    }
     outcome.code = code;
     if (code != CURLE_OK)
         outcome.detail
