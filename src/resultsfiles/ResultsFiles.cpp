@@ -213,7 +213,8 @@ void Controller::PushButton_Open_Action()
 
     emit clearWanted();
     QString date;
-    for (const core::ResultsFileLine& line : std::as_const(lines)) {
+    // A line given many times is applied once: each application runs the controls' handlers.
+    for (const core::ResultsFileLine& line : core::withoutRepeatedLines(lines)) {
         w.TBCanvas1->push(1, false);
         apply(line, &date);
     }

@@ -2,6 +2,7 @@
 
 #include "core/CheckedFile.h"
 #include "core/SettingsFile.h"
+#include "update/PeerName.h"
 #include "update/VersionReply.h"
 
 #include <QEventLoop>
@@ -141,6 +142,12 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
         }
     };
     QObject::connect(&socket, &QSslSocket::encrypted, &loop, [&] {
+        // Before the request goes out: a certificate that names other hosts is refused, also when
+        // its common name matches (Qt accepts that).
+        if (!certificateNamesHost(socket.peerCertificate(), url.host(QUrl::FullyEncoded))) {
+            stop(QStringLiteral("the site's certificate does not name ") + url.host());
+            return;
+        }
         const QByteArray hostHeader = url.port() > 0
             ? url.host(QUrl::FullyEncoded).toUtf8() + ':' + QByteArray::number(url.port())
             : url.host(QUrl::FullyEncoded).toUtf8();

@@ -2,7 +2,9 @@
 // dialogs cancelled, failed saves, hostile files, and reports printed to PDF and read back.
 #include "app/Globals.h"
 #include "core/MountNamespace.h"
+#include "core/ResultsFile.h"
 #include "mainwindow/Window_Main.h"
+#include "platform/NetworkInterfaces.h"
 #include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
 #include "resultsfiles/ResultsFilesController.h"
@@ -41,6 +43,9 @@
 using namespace Globals;
 
 namespace {
+
+const QString kMacA = QStringLiteral("02:00:00:00:00:C3");
+const QString kMacB = QStringLiteral("02:00:00:00:00:D4");
 
 QByteArray readFile(const QString& path)
 {
@@ -249,6 +254,11 @@ private slots:
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(nextPdf);
             return true;
+        });
+        // Two interfaces of our own, so a file's MAC lines choose rows.
+        platform::setNetworkInterfaceProvider([] {
+            return QList<platform::NetworkInterfaceInfo> { { "eth0", kMacA, "192.0.2.10" },
+                { "eth1", kMacB, "198.51.100.10" } };
         });
         w = fixture::openWindow(boxes);
         QTRY_VERIFY(!w->TimerMain->isEnabled());
@@ -668,6 +678,42 @@ private slots:
         QCOMPARE(SharedSettings.split(',').size(), recordBefore.split(',').size());
         for (int i = 0; i < w->ComboBox_FolderKavoServer->count(); ++i)
             QVERIFY(!w->ComboBox_FolderKavoServer->itemText(i).contains('|'));
+    }
+
+    // A file of one line repeated to the size limit opens as fast as one with the line once: each
+    // distinct line is applied (and logged) once, and the last of them still wins.
+    void repeatedLinesAppliedOnce_data()
+    {
+        QTest::addColumn<QStringList>("macs"); // the MAC lines, repeated in this order
+        QTest::addColumn<int>("selected"); // the row chosen after opening
+        QTest::addColumn<int>("selections"); // how often a row was chosen
+        QTest::newRow("one line") << QStringList { kMacB } << 1 << 1;
+        QTest::newRow("two lines taking turns") << QStringList { kMacB, kMacA } << 0 << 2;
+    }
+    void repeatedLinesAppliedOnce()
+    {
+        QFETCH(QStringList, macs);
+        QFETCH(int, selected);
+        QFETCH(int, selections);
+        QCOMPARE(w->Vq_Dropdown_MAC->Count(), 2);
+        w->Vq_Dropdown_MAC->setSelected(0);
+        QByteArray file;
+        for (int i = 0; file.size() < core::kResultsFileMaxBytes - 200; ++i)
+            file += "\"MAC Address:\",\"" + macs[i % macs.size()].toUtf8() + "\"\n";
+        file += "\"Status:\",\"after the repeats\"\n";
+        QVERIFY(file.size() <= core::kResultsFileMaxBytes);
+        nextFile = work.filePath("repeated.csv");
+        QVERIFY(writeFile(nextFile, file));
+        const auto chosen = [] {
+            const QString log = QString::fromUtf8(readFile(QDir(prefsFolder).filePath("Kavox_Debug.txt")));
+            return log.count(QStringLiteral("\tNew NIC has been selected\n"));
+        };
+        const qsizetype before = chosen();
+        files().PushButton_Open_Action();
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+        QCOMPARE(w->Vq_Dropdown_MAC->Selected(), selected);
+        QCOMPARE(chosen() - before, qsizetype(selections));
+        QCOMPARE(w->Label_Status->text(), QStringLiteral("after the repeats"));
     }
 
     // A file too large to be a results file is refused before anything changes.

@@ -250,12 +250,23 @@ private slots:
 
     void silentRunKeepsTheFile()
     {
-        const QByteArray content = "[General Settings]\nLog=True\n";
+        const QByteArray content = "[General Settings]\nLog=True\nCheckForUpdate=False\n";
         writeFile(settingsPath(), content);
         Globals::gSilent = true;
         runWindow([](Window_Main& w) { w.CheckBox_LogResults->setChecked(false); });
         Globals::gSilent = false;
         QCOMPARE(readAll(settingsPath()), content);
+
+        // With the update check on, the date of the day's check is stored, and nothing else.
+        const QByteArray checking = "[Software Information]\r\nLastCheckedForUpdate=2000-01-01\r\n"
+                                    "[General Settings]\nLog=True\n";
+        writeFile(settingsPath(), checking);
+        Globals::gSilent = true;
+        runWindow([](Window_Main& w) { w.CheckBox_LogResults->setChecked(false); });
+        Globals::gSilent = false;
+        QVERIFY(Globals::gDateLastChecked != QLatin1String("2000-01-01"));
+        QCOMPARE(readAll(settingsPath()),
+            QByteArray(checking).replace("2000-01-01", Globals::gDateLastChecked.toUtf8()));
     }
 
     // The settings file as the user may have made it: a chain of links is followed to its final
