@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -58,6 +59,12 @@ QByteArray logOf(int rows)
 }
 
 // The lines of the log after its header, none empty.
+// How many of the lines contain the text.
+qsizetype countContaining(const QList<QByteArray>& lines, const QByteArray& text)
+{
+    return std::count_if(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.contains(text); });
+}
+
 QList<QByteArray> rowsOf(const QString& path)
 {
     QList<QByteArray> lines = readFile(path).split('\n');
@@ -255,7 +262,7 @@ private slots:
         const QList<QByteArray> rows = rowsOf(log);
         QCOMPARE(rows.size(), 19);
         for (int i = 0; i < 20; ++i)
-            QCOMPARE(rows.filter("\"r" + QByteArray::number(i) + "\"").size(), i == 1 ? 0 : 1);
+            QCOMPARE(countContaining(rows, "\"r" + QByteArray::number(i) + "\""), qsizetype(i == 1 ? 0 : 1));
 
         // Loaded again, B's next save is taken.
         m_messages.clear();
@@ -264,7 +271,7 @@ private slots:
         click(b.PushButton_SaveLog);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(rowsOf(log).size(), 18);
-        QCOMPARE(rowsOf(log).filter("\"r0\"").size(), 0);
+        QCOMPARE(countContaining(rowsOf(log), "\"r0\""), qsizetype(0));
     }
 
     // Six runs start a new log at once: one header line, six rows.
@@ -284,7 +291,7 @@ private slots:
         const QByteArray header = core::quotedFieldLine(core::resultsLogHeader()).toUtf8();
         QCOMPARE(lines.count(header), 1);
         QCOMPARE(lines.first(), header);
-        QCOMPARE(lines.filter("\"Finished...\",\"six ").size(), 6);
+        QCOMPARE(countContaining(lines, "\"Finished...\",\"six "), qsizetype(6));
     }
 
     // The log is a FIFO or a link to a device: refused at once, never waited on or read for ever.
