@@ -43,13 +43,19 @@ template <typename Each> void forEachLine(const QByteArray& bytes, Each each)
 // Bytes read or written at a time: a large log needs no copy of itself in memory.
 constexpr qsizetype kPiece = qsizetype(1) << 20;
 
+// A piece for reading the file: no larger than the file needs.
+QByteArray readPiece(const QFile& file)
+{
+    return QByteArray(qsizetype(std::clamp<qint64>(file.size() + 1, 1, kPiece)), Qt::Uninitialized);
+}
+
 // Reads the file from where it stands piece by piece and calls `each` for every line, split as
 // forEachLine does. False when the file cannot be read.
 // The bytes read go into `hash` too.
 template <typename Each>
 bool forEachLineOf(QFile& file, qint64& bytesRead, QCryptographicHash& hash, Each each)
 {
-    QByteArray piece(kPiece, Qt::Uninitialized);
+    QByteArray piece = readPiece(file);
     QByteArray partial; // a line that runs on into the next piece
     bool skipLineFeed = false; // a piece ended in CR: a LF that begins the next one belongs to it
     bytesRead = 0;
@@ -95,7 +101,7 @@ bool forEachLineOf(QFile& file, qint64& bytesRead, QCryptographicHash& hash, Eac
 // cannot be read.
 qint64 countLineEnds(QFile& file)
 {
-    QByteArray piece(kPiece, Qt::Uninitialized);
+    QByteArray piece = readPiece(file);
     qint64 ends = 0;
     for (;;) {
         const qint64 got = file.read(piece.data(), piece.size());

@@ -9,7 +9,9 @@
 #include "logview/LogRows.h"
 #include "logview/LogViewController.h"
 #include "mainwindow/Window_Main.h"
+#include "widgets/PagePanel.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -124,6 +126,11 @@ class TstUnattendedLog : public QObject {
     static void deleteRow(Window_Main& w, int row)
     {
         QTreeView* list = w.Listbox_Log;
+        // Keys reach the list's handler while it has the focus, on the shown log page.
+        w.activateWindow();
+        w.PagePanel_Main->setValue(3);
+        list->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
         list->clearSelection();
         list->selectionModel()->select(
             w.logView().rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -206,7 +213,7 @@ private slots:
         qInfo("%d saves, %d of them while runs were appending", saves, savesWhileRunning);
         for (int i = 0; i < kRuns; ++i) {
             QProcess& p = *runs[size_t(i)];
-            QVERIFY(p.waitForFinished(kRunLimitMs));
+            QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(kRunLimitMs));
             QCOMPARE(p.exitStatus(), QProcess::NormalExit);
             QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         }
