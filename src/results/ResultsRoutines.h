@@ -24,7 +24,7 @@ void AddDetailsHeader();
 // Appends the current results to the results log: one row for the chosen statistic, or the
 // average, fastest and slowest rows with "Log all three". Nothing happens while gStatus is
 // empty or no log file is set. A file that cannot be written is reported (a silent run only
-// traces it) and the caller goes on.
-void LogPacketResults();
+// traces it) and the caller goes on; the return is false then, with the reason in `error`.
+bool LogPacketResults(QString* error = nullptr);
 
 } // namespace Globals

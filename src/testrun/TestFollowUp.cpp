@@ -72,8 +72,10 @@ void Controller::followUpResults()
         results_.PopulateDetailListbox();
     }
 
-    if (w.CheckBox_LogResults->isChecked())
-        LogPacketResults();
+    // A run whose row did not reach the log did not do what it was started for.
+    QString logFailure;
+    if (w.CheckBox_LogResults->isChecked() && !LogPacketResults(&logFailure))
+        noteOutcome(1, QStringLiteral("The results could not be added to the log: ") + logFailure);
 
     switch (resultsEmail()) {
     case ResultsEmail::Results:
