@@ -11,6 +11,7 @@ namespace {
 const QString kAlpha = "02-50-76-00-00-0A";
 const QString kBeta = "02-50-76-00-00-0B";
 const QString kQuiet = "02-50-76-00-00-14";
+const QString kDelta = "02-50-76-00-00-CB";
 } // namespace
 
 class TstScanHelper : public QObject {
@@ -97,6 +98,10 @@ private slots:
         QTest::newRow("absent named, empty-name rule")
             << QStringList { "192.0.2.31", "1", "TRUE" } << "192.0.2.31==\n";
         QTest::newRow("last host, 255 skipped") << QStringList { "192.0.2.254", "2" } << "192.0.2.254==\n";
+        // Each field is decimal (010 is host 10, not 8); the line keeps the prefix as given.
+        QTest::newRow("leading zeros") << QStringList { "192.000.002.010", "2" }
+                                       << "192.000.002.10=alpha.pelvane.test=" + kAlpha
+                + "\n192.000.002.11=beta.pelvane.test=" + kBeta + "\n";
     }
     void probesTestHosts()
     {
@@ -111,6 +116,16 @@ private slots:
         QCOMPARE(r.code, 0);
         // Both addresses are probed at once, each within its bound (plus the asked wait).
         QVERIFY2(r.ms < 6000, qPrintable(QString::number(r.ms)));
+    }
+
+    void leadingZerosOnAnotherNetwork()
+    {
+        QString error;
+        QVERIFY2(scannet::second(m_name, &error), qPrintable(error));
+        const Run r = helper({ "203.000.113.20", "1" });
+        QCOMPARE(r.out, "203.000.113.20=delta.pelvane.test=" + kDelta + "\n");
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
     }
 
     void badArgumentsDoNothing_data()
