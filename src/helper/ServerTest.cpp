@@ -58,7 +58,8 @@ public:
         , r(results)
         , rep(reporter)
         , socket(ServerSocketState { [this] { return rep.cancelled(); }, &error,
-              [this](const std::string& text) { rep.debug(QString::fromStdString(text)); } })
+              [this](const std::string& text) { rep.debug(QString::fromStdString(text)); },
+              [this](const std::string& text) { rep.debugLog(QString::fromStdString(text)); } })
     {
     }
 
