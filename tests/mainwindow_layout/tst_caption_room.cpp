@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "app/MainMenuBar.h"
 #include "app/Window_PleaseWait.h"
+#include "core/InterfaceSettingsRecord.h"
 #include "logview/Window_LogNoteEditor.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
@@ -304,6 +305,9 @@ private slots:
             return QList<platform::NetworkInterfaceInfo> { { "eth0", "02:00:00:00:00:01", "192.0.2.5" },
                 { "eth1", "02:00:00:00:00:02", "" } };
         });
+        // The start values the program's start-up gives the shared settings before the window exists.
+        Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
+        Globals::gSharedSettings = true;
         // As the program's start-up builds and shows it.
         w = new Window_Main;
         installMainMenuBar(w);
@@ -380,11 +384,12 @@ private slots:
         QList<double> times(1001, 0.1);
         sizes[0] = 0;
         times[0] = 0;
-        Globals::wPS = Globals::rPS = sizes;
-        Globals::wTPP = Globals::rTPP = times;
-        Globals::gTestWrite = Globals::gTestRead = true;
         for (bool binary : { false, true }) {
+            // The display mode's switch clears the results: they come after it.
             w->CheckBox_BinaryMode->setChecked(binary);
+            Globals::wPS = Globals::rPS = sizes;
+            Globals::wTPP = Globals::rTPP = times;
+            Globals::gTestWrite = Globals::gTestRead = true;
             for (int unit = 0; unit < w->Vq_Dropdown_CalculateAs->Count(); ++unit) {
                 w->Vq_Dropdown_CalculateAs->setSelected(unit);
                 for (QRadioButton* statistic :

@@ -5,6 +5,7 @@
 // in the debug log.
 #include "app/Globals.h"
 #include "app/MainMenuBar.h"
+#include "core/InterfaceSettingsRecord.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
@@ -106,10 +107,6 @@ class TstServerOnThisComputer : public QObject {
         replaceText(w->ComboBox_FolderKavoServer->lineEdit(), address);
         replaceText(w->TextField_PortTCP, QString::number(port));
         replaceText(w->TextField_Packets, QStringLiteral("2"));
-        for (QCheckBox* box : { w->CheckBox_TestWrite, w->CheckBox_TestRead }) {
-            if (!box->isChecked())
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        }
         QTest::mouseClick(w->PushButton_Start0, Qt::LeftButton);
         if (w->PushButton_Start->text() != QLatin1String("Cancel"))
             return QStringLiteral("not started: ") + messages.join(QLatin1Char('|'));
@@ -127,6 +124,9 @@ private slots:
         QVERIFY(makeInterfaces());
         Globals::setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
+        // The start values the program's start-up gives the shared settings before the window exists.
+        Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
+        Globals::gSharedSettings = true;
         w = new Window_Main;
         installMainMenuBar(w);
         w->Open();
