@@ -118,16 +118,6 @@ private slots:
         QVERIFY2(r.ms < 6000, qPrintable(QString::number(r.ms)));
     }
 
-    void leadingZerosOnAnotherNetwork()
-    {
-        QString error;
-        QVERIFY2(scannet::second(m_name, &error), qPrintable(error));
-        const Run r = helper({ "203.000.113.20", "1" });
-        QCOMPARE(r.out, "203.000.113.20=delta.pelvane.test=" + kDelta + "\n");
-        QCOMPARE(r.err, QString());
-        QCOMPARE(r.code, 0);
-    }
-
     void badArgumentsDoNothing_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -152,6 +142,17 @@ private slots:
         QCOMPARE(r.code, 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
+    }
+
+    // Last: the second network stays up until the end of the run.
+    void leadingZerosOnAnotherNetwork()
+    {
+        QString error;
+        QVERIFY2(scannet::second(m_name, &error), qPrintable(error));
+        const Run r = helper({ "203.000.113.20", "1" });
+        QCOMPARE(r.out, "203.000.113.20=delta.pelvane.test=" + kDelta + "\n");
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
     }
 };
 
