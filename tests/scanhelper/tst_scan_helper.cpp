@@ -65,6 +65,16 @@ private:
         return -1;
     }
 
+    // No address of the scan namespace is still being resolved. An address that never answers
+    // is given up about three seconds after its probe, and the system then sends its
+    // "unreachable" report: a packet that the helper, gone by then, did not send itself.
+    bool noResolutionPending()
+    {
+        QProcess p;
+        p.start("ip", { "-n", scannet::scanNamespace(m_name), "neigh", "show", "nud", "incomplete" });
+        return p.waitForFinished(10000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -133,6 +143,8 @@ private slots:
         QFETCH(QStringList, args);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        // The earlier probes of absent addresses have ended, reports included.
+        QTRY_VERIFY_WITH_TIMEOUT(noResolutionPending(), 15000);
         const qint64 before = packetsSent();
         QVERIFY(before >= 0);
         const Run r = helper(args, dir.path());
