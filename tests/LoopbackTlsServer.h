@@ -73,6 +73,33 @@ protected:
         return true;
     }
 
+    // One more server certificate signed by the test authority, as <name>.pem and <name>.key, with
+    // the common name and subject-alternative-name line given (made once).
+    bool makeServerCertificate(
+        const QString& name, const QString& commonName, const QString& altNames, QString* error)
+    {
+        if (!prepare(error))
+            return false;
+        if (QFileInfo::exists(path(name + ".pem")))
+            return true;
+        QFile f(path(name + ".ext"));
+        if (!f.open(QIODevice::WriteOnly)
+            || f.write(("basicConstraints=CA:FALSE\nsubjectAltName=" + altNames
+                   + "\nextendedKeyUsage=serverAuth\n")
+                           .toUtf8())
+                < 0)
+            return fail(error, QStringLiteral("cannot write the extension file"));
+        f.close();
+        return openssl(
+                   { "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                       path(name + ".key"), "-out", path(name + ".csr"), "-subj", "/CN=" + commonName },
+                   error)
+            && openssl({ "x509", "-req", "-in", path(name + ".csr"), "-CA", path("ca.pem"), "-CAkey",
+                           path("ca.key"), "-CAcreateserial", "-out", path(name + ".pem"), "-days", "2",
+                           "-extfile", path(name + ".ext") },
+                error);
+    }
+
     QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 

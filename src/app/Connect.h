@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -25,6 +26,10 @@ template <typename F> void guarded(const char* handler, F&& f) noexcept
 {
     try {
         std::forward<F>(f)();
+    } catch (const std::bad_alloc&) {
+        // Named plainly: what() says nothing a user could act on. The handler's memory is freed by
+        // now, so the report itself finds room.
+        reportHandlerFailure(handler, "not enough memory");
     } catch (const std::exception& e) {
         reportHandlerFailure(handler, e.what());
     } catch (...) {

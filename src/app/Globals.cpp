@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include "app/App.h"
+#include "core/CheckedFile.h"
 #include "core/ComputerName.h"
 #include "core/DriveKind.h"
 #include "core/SecretMask.h"
@@ -10,10 +11,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Globals {
 
@@ -44,20 +50,27 @@ void AddToDebugFile(const QString& message)
     if (prefsFile.isEmpty() || prefsFolder.isEmpty())
         return;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QFile file(QDir(prefsFolder).filePath(QStringLiteral("Kavox_Debug.txt")));
-    const bool startNew = debugFileFresh || !file.exists();
+    const QString path = QDir(prefsFolder).filePath(QStringLiteral("Kavox_Debug.txt"));
+    QFile file;
+    const bool startNew = debugFileFresh || !QFileInfo::exists(path);
     const QIODevice::OpenMode mode
         = QIODevice::WriteOnly | (startNew ? QIODevice::Truncate : QIODevice::Append) | QIODevice::Text;
-    // The trace tells what the program did and may name the user's folders: owner-only.
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    // The trace must never stop the program: a file that cannot be written loses the line quietly.
-    if (!file.open(mode, ownerOnly))
+    // The trace must never stop the program: a file that cannot be written loses the line quietly,
+    // and a pipe or a device in its place is not written at all (a pipe would wait for a reader).
+    const int fd
+        = core::openRegularFile(path, O_WRONLY | O_CREAT | (startNew ? O_TRUNC : O_APPEND), 0600, nullptr);
+    if (fd < 0)
         return;
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
     // A file left by an earlier run is made owner-only as this run starts it anew.
-    if (startNew && !file.setPermissions(ownerOnly) && !debugFilePermissionReported) {
+    // The trace tells what the program did and may name the user's folders: owner-only.
+    if (startNew && ::fchmod(fd, 0600) != 0 && !debugFilePermissionReported) {
         debugFilePermissionReported = true;
-        writeStandardError(QStringLiteral("The debug log ") + QDir::toNativeSeparators(file.fileName())
-            + QStringLiteral(" could not be made private: ") + file.errorString());
+        writeStandardError(QStringLiteral("The debug log ") + QDir::toNativeSeparators(path)
+            + QStringLiteral(" could not be made private: ") + core::systemErrorText(errno));
     }
     debugFileFresh = false;
     file.write((stamp + QLatin1Char('\t') + core::maskCommandLine(message) + QLatin1Char('\n')).toUtf8());
@@ -78,8 +91,14 @@ QString DefaultTitle()
     return title;
 }
 
-void setMsgBoxSeam(MsgBoxSeam seam) { msgBoxSeam = std::move(seam); }
-void setYesNoSeam(YesNoSeam seam) { yesNoSeam = std::move(seam); }
+void setMsgBoxSeam(MsgBoxSeam seam)
+{
+    msgBoxSeam = std::move(seam);
+}
+void setYesNoSeam(YesNoSeam seam)
+{
+    yesNoSeam = std::move(seam);
+}
 
 void Vq_MsgBox(const QString& message, const QString& title)
 {
@@ -106,18 +125,27 @@ bool Vq_YesNo(const QString& message, const QString& title)
     }
     if (yesNoSeam)
         return yesNoSeam(message, t);
-    QMessageBox box(QMessageBox::Question, t, message, QMessageBox::Yes | QMessageBox::No,
-        QApplication::activeWindow());
+    QMessageBox box(
+        QMessageBox::Question, t, message, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
-QString Vq_Version(bool) { return App::ShortVersion(); }
+QString Vq_Version(bool)
+{
+    return App::ShortVersion();
+}
 
-QString Vq_ComputerName() { return computerNameSeam ? computerNameSeam() : core::computerName(); }
+QString Vq_ComputerName()
+{
+    return computerNameSeam ? computerNameSeam() : core::computerName();
+}
 
-void setComputerNameSeam(std::function<QString()> seam) { computerNameSeam = std::move(seam); }
+void setComputerNameSeam(std::function<QString()> seam)
+{
+    computerNameSeam = std::move(seam);
+}
 
 qint64 GetDriveType(const QString& path)
 {

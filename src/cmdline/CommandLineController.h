@@ -24,8 +24,9 @@ public:
     // The main timer's tick: the start-up action, once, at the first tick after the open sequence.
     void TimerMain_Action();
 
-    // The work of the action: prepares the controls, applies every argument in order, turns the
-    // write test on for a folder test and, when silent or asked to start by itself, pushes Start.
+    // The work of the action: prepares the controls, applies every argument in order (a location
+    // that a later MAC's record replaced is set again), turns the write test on for a folder test
+    // and, when silent or asked to start by itself, pushes Start.
     void runStartupAction(const QStringList& arguments, bool silent, bool autoStart);
 
     // Where an SMTP3 value's pass phrase comes from (the settings store's phrase).

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 
 #include <exception>
+#include <optional>
 
 using core::CommandOption;
 using core::OptionKey;
@@ -290,8 +291,8 @@ void Controller::runStartupAction(const QStringList& arguments, bool silent, boo
 {
     prepareControls(w);
 
-    for (const CommandOption& o : core::readCommandOptions(arguments)) {
-        // One option that fails must not keep the others (or the test) from running.
+    // One option that fails must not keep the others (or the test) from running.
+    const auto apply = [this](const CommandOption& o) {
         try {
             applyOption(w, o, passPhrase_);
         } catch (const std::exception& e) {
@@ -300,7 +301,22 @@ void Controller::runStartupAction(const QStringList& arguments, bool silent, boo
         } catch (...) {
             skipped(QStringLiteral("failed"), shown(o));
         }
+    };
+    // Choosing an interface loads its record into the setup controls, the location among them: a
+    // location given before the interface would be lost, so the last one given is set again.
+    std::optional<CommandOption> location;
+    bool locationLoadedOver = false;
+    for (const CommandOption& o : core::readCommandOptions(arguments)) {
+        apply(o);
+        if (o.accepted && (o.id == OptionKey::Folder || o.id == OptionKey::Server)) {
+            location = o;
+            locationLoadedOver = false;
+        } else if (o.id == OptionKey::Mac && location) {
+            locationLoadedOver = true;
+        }
     }
+    if (locationLoadedOver)
+        apply(*location);
 
     // A folder test always writes: the read test reads the file the write test made.
     if (!w.CheckBox_KavoServer->isChecked() && !w.CheckBox_TestWrite->isChecked())

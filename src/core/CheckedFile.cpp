@@ -1,9 +1,9 @@
 #include "core/CheckedFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,11 +58,178 @@ void syncFolder(const QByteArray& folder)
     ::close(fd);
 }
 
+// Why a file of this kind is not read or written: a folder has the system's own text.
+QString notRegularText(mode_t kind)
+{
+    if (S_ISDIR(kind))
+        return systemErrorText(EISDIR);
+    return QStringLiteral("The file is not a regular file but a pipe, a device or a socket.");
+}
+
+// The longest chain of links followed, as the system itself allows.
+constexpr int kMostLinks = 40;
+
+bool finalTargetBytes(const QByteArray& path, QByteArray* target, int* why)
+{
+    QByteArray current = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st { };
+        if (::lstat(current.constData(), &st) != 0) {
+            if (errno != ENOENT) {
+                *why = errno;
+                return false;
+            }
+            *target = current; // nothing there yet: this is the file to create
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            *target = current;
+            return true;
+        }
+        QByteArray next(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(current.constData(), next.data(), size_t(next.size()));
+        if (n < 0) {
+            *why = errno;
+            return false;
+        }
+        if (n == 0 || n >= next.size()) {
+            *why = n == 0 ? ENOENT : ENAMETOOLONG;
+            return false;
+        }
+        next.truncate(n);
+        if (!next.startsWith('/')) {
+            const qsizetype slash = current.lastIndexOf('/');
+            if (slash >= 0)
+                next.prepend(current.left(slash + 1));
+        }
+        current = next;
+    }
+    *why = ELOOP;
+    return false;
+}
+
+// Whether the user made the existing file read-only. The super-user may write anything, so for
+// it the file's own write bits tell.
+bool readOnlyFile(const QByteArray& name, const struct stat& st, int* why)
+{
+    if (::geteuid() == 0) {
+        *why = EACCES;
+        return (st.st_mode & 0222) == 0;
+    }
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return false;
+    *why = errno;
+    return true;
+}
+
 } // namespace
 
 QString systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+QString tooLargeText(qint64 maxBytes)
+{
+    if (maxBytes % (1024 * 1024) == 0)
+        return QStringLiteral("The file is larger than %1 MB.").arg(maxBytes / (1024 * 1024));
+    if (maxBytes % 1024 == 0)
+        return QStringLiteral("The file is larger than %1 KB.").arg(maxBytes / 1024);
+    return QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes);
+}
+
+bool finalTarget(const QString& path, QString* target, QString* error)
+{
+    QByteArray bytes;
+    int why = 0;
+    if (!finalTargetBytes(QFile::encodeName(path), &bytes, &why))
+        return fail(error, systemErrorText(why));
+    *target = QFile::decodeName(bytes);
+    return true;
+}
+
+int openRegularFile(const QString& path, int flags, int mode, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st { };
+    // A pipe or a device is never opened: opening one can block, or act on the device.
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        fail(error, notRegularText(st.st_mode));
+        return -1;
+    }
+    // Should one take its place meanwhile, the open does not wait for its other end.
+    const int fd = ::open(name.constData(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode_t(mode));
+    if (fd < 0) {
+        fail(error, systemErrorText(errno));
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString why = S_ISREG(st.st_mode) ? systemErrorText(errno) : notRegularText(st.st_mode);
+        ::close(fd);
+        fail(error, why);
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int why = errno;
+        ::close(fd);
+        fail(error, systemErrorText(why));
+        return -1;
+    }
+    return fd;
+}
+
+bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QString* error)
+{
+    const int fd = openRegularFile(path, O_RDONLY, 0, error);
+    if (fd < 0)
+        return false;
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || st.st_size > maxBytes) {
+        const QString why = st.st_size > maxBytes ? tooLargeText(maxBytes) : systemErrorText(errno);
+        ::close(fd);
+        return fail(error, why);
+    }
+    // The size read may differ from the size stated (a growing file, /proc): one byte over the
+    // limit tells a file too large.
+    QByteArray read(qsizetype(std::min<qint64>(st.st_size, maxBytes) + 1), Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == read.size()) {
+            if (done > maxBytes) {
+                ::close(fd);
+                return fail(error, tooLargeText(maxBytes));
+            }
+            read.resize(qsizetype(std::min<qint64>(maxBytes + 1, std::max<qint64>(4096, done * 2))));
+        }
+        const ssize_t n = ::read(fd, read.data() + done, size_t(read.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int why = errno;
+            ::close(fd);
+            return fail(error, systemErrorText(why));
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    if (done > maxBytes)
+        return fail(error, tooLargeText(maxBytes));
+    read.truncate(qsizetype(done));
+    *bytes = std::move(read);
+    return true;
+}
+
+int makeTemporaryFile(const QByteArray& folder, QByteArray* name)
+{
+    // 13 bytes whatever the final name: a file name of up to 255 bytes can still be saved.
+    QByteArray pattern = folder + "/.pvXXXXXX.tmp";
+    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd >= 0)
+        *name = pattern;
+    return fd;
 }
 
 bool saveWholeFile(const QString& path, const QByteArray& content, int mode, bool forceMode, QString* error)
@@ -80,26 +247,27 @@ bool saveWholeFile(const QString& path, const QByteArray& content, int mode, boo
 bool saveWholeFile(
     const QString& path, const ContentPieces& nextPiece, int mode, bool forceMode, QString* error)
 {
-    // The target of a link is replaced, not the link.
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        target = info.symLinkTarget();
-        if (target.isEmpty())
-            return fail(error, systemErrorText(ENOENT));
-    }
-    const QByteArray finalName = QFile::encodeName(target);
-    const QFileInfo targetInfo(target);
-    const QByteArray folder = QFile::encodeName(targetInfo.absolutePath());
+    // The final target of a chain of links is replaced, not a link of it.
+    QByteArray finalName;
+    int why = 0;
+    if (!finalTargetBytes(QFile::encodeName(path), &finalName, &why))
+        return fail(error, systemErrorText(why));
+    const qsizetype slash = finalName.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".")
+        : slash == 0                    ? QByteArray("/")
+                                        : finalName.left(slash);
 
     struct stat old { };
     const bool exists = ::stat(finalName.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        return fail(error, systemErrorText(S_ISDIR(old.st_mode) ? EISDIR : EINVAL));
+        return fail(error, notRegularText(old.st_mode));
+    // A file the user made read-only stays as it is.
+    if (exists && readOnlyFile(finalName, old, &why))
+        return fail(error, why == EACCES ? QStringLiteral("The file is read-only.") : systemErrorText(why));
     const mode_t bits = (exists && !forceMode) ? (old.st_mode & 07777) : mode_t(mode);
 
-    QByteArray temporary = folder + "/." + QFile::encodeName(targetInfo.fileName()) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = makeTemporaryFile(folder, &temporary);
     if (fd < 0)
         return fail(error, systemErrorText(errno));
     auto abandon = [&](int why) {
@@ -128,16 +296,78 @@ bool saveWholeFile(
     return true;
 }
 
-bool appendToFile(const QString& path, int mode, const AppendComposer& compose, QString* error)
+bool FileReplacement::begin(const QString& path, int mode, QString* error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat before { };
-    const bool existed = ::stat(name.constData(), &before) == 0;
-    if (existed && S_ISDIR(before.st_mode))
-        return fail(error, systemErrorText(EISDIR));
-    const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, mode_t(mode));
+    abandon();
+    int why = 0;
+    if (!finalTargetBytes(QFile::encodeName(path), &m_target, &why))
+        return fail(error, systemErrorText(why));
+    const qsizetype slash = m_target.lastIndexOf('/');
+    m_folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
+    struct stat old { };
+    const bool exists = ::stat(m_target.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return fail(error, notRegularText(old.st_mode));
+    if (exists && readOnlyFile(m_target, old, &why))
+        return fail(error, why == EACCES ? QStringLiteral("The file is read-only.") : systemErrorText(why));
+    m_mode = exists ? int(old.st_mode & 07777) : mode;
+    QByteArray temporary;
+    const int fd = makeTemporaryFile(m_folder, &temporary);
     if (fd < 0)
         return fail(error, systemErrorText(errno));
+    ::close(fd);
+    m_temporary = temporary;
+    return true;
+}
+
+bool FileReplacement::commit(const Check& complete, QString* error)
+{
+    if (m_temporary.isEmpty())
+        return fail(error, systemErrorText(ENOENT));
+    auto failed = [&](const QString& why) {
+        abandon();
+        return fail(error, why);
+    };
+    const int fd = ::open(m_temporary.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return failed(systemErrorText(errno));
+    struct stat st { };
+    QString why;
+    // Flushed before it is checked, so a disk that cannot hold it says so here.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !syncFile(fd) || ::fchmod(fd, mode_t(m_mode)) != 0)
+        why = systemErrorText(errno);
+    else if (complete && !complete(fd, st.st_size, &why) && why.isEmpty())
+        why = systemErrorText(EIO);
+    if (::close(fd) != 0 && why.isEmpty())
+        why = systemErrorText(errno);
+    if (!why.isEmpty())
+        return failed(why);
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+        return failed(systemErrorText(errno));
+    m_temporary.clear();
+    syncFolder(m_folder);
+    return true;
+}
+
+void FileReplacement::abandon()
+{
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+    m_temporary.clear();
+}
+
+bool appendToFile(const QString& path, int mode, const AppendComposer& compose, QString* error)
+{
+    // The file a chain of links ends in, so that undoing a failed append never removes a link.
+    QByteArray name;
+    int why = 0;
+    if (!finalTargetBytes(QFile::encodeName(path), &name, &why))
+        return fail(error, systemErrorText(why));
+    struct stat before { };
+    const bool existed = ::stat(name.constData(), &before) == 0;
+    const int fd = openRegularFile(QFile::decodeName(name), O_RDWR | O_APPEND | O_CREAT, mode, error);
+    if (fd < 0)
+        return false;
     struct stat st { };
     if (::fstat(fd, &st) != 0) {
         const int why = errno;

@@ -24,7 +24,8 @@ QString quotedFieldLine(const QStringList& fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += kSeparator;
-        line += cleanQuotedField(fields[i]);
+        const QString field = cleanQuotedField(fields[i]);
+        line += i == 0 && field == kLoneComma ? kLoneCommaWritten : field;
     }
     line += u'"';
     return line;

@@ -13,7 +13,13 @@ inline constexpr char kLineEnd[] = "\n";
 // become blanks, so a field can neither split its line nor its record.
 QString cleanQuotedField(const QString& field);
 
-// "f1","f2",…,"fn" with every field cleaned; no end of line.
+// A first field that is a lone comma would make the line's opening quote the start of a
+// separator (",","…): it is written with a blank after it, which reads back alike.
+inline constexpr char kLoneComma[] = ",";
+inline constexpr char kLoneCommaWritten[] = ", ";
+
+// "f1","f2",…,"fn" with every field cleaned (a lone comma as the first as said above); no end
+// of line.
 QString quotedFieldLine(const QStringList& fields);
 
 // The fields of one line (without its end of line): split at every quote-comma-quote, the

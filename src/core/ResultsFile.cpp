@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "core/QuotedFieldLine.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
@@ -180,6 +181,27 @@ ResultsFileLine readResultsLine(const QString& raw)
         return with(K::Packet);
     }
     return with(K::Other);
+}
+
+QList<ResultsFileLine> withoutRepeatedLines(const QList<ResultsFileLine>& lines)
+{
+    // Lines that read the same have the same fields; the key joins them all.
+    const auto key = [](const ResultsFileLine& l) {
+        const QChar sep(0x1F);
+        return QString::number(int(l.kind)) + sep + l.text + sep + l.text2 + sep + (l.flag ? u'1' : u'0')
+            + sep + QString::number(l.number) + sep + QString::number(l.length) + sep
+            + QString::number(l.writeTime, 'g', 17) + sep + QString::number(l.readTime, 'g', 17);
+    };
+    QHash<QString, qsizetype> last;
+    last.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        last.insert(key(lines[i]), i);
+    QList<ResultsFileLine> kept;
+    kept.reserve(last.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (last.value(key(lines[i])) == i)
+            kept.append(lines[i]);
+    return kept;
 }
 
 bool readResultsFile(const QByteArray& bytes, QList<ResultsFileLine>* lines, QString* error)

@@ -113,4 +113,9 @@ bool readResultsFile(const QByteArray& bytes, QList<ResultsFileLine>* lines, QSt
 // One line (without its end of line) taken apart as the reader does.
 ResultsFileLine readResultsLine(const QString& line);
 
+// The lines to apply: a line that reads the same as a later one is left out, so each distinct
+// line is applied (and its changes logged) once, at its last place, and the last line that sets a
+// value still sets it last. A file written by the program holds no repeated line.
+QList<ResultsFileLine> withoutRepeatedLines(const QList<ResultsFileLine>& lines);
+
 } // namespace core

@@ -3,8 +3,12 @@
 #include "core/CheckedFile.h"
 #include "core/NumberText.h"
 #include "core/QuotedFieldLine.h"
+#include "core/ResultsLogLock.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace core {
 
@@ -42,8 +46,15 @@ bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QStri
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("The results log \"%1\" is a folder.").arg(path));
 
-    QString reason;
+    auto failed = [&](const QString& reason) {
+        return fail(QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, reason));
+    };
+    // Held until the rows are in: another run's header or a window's save cannot come between.
     // The rows tell where and when the user tested: a new log is owner-only.
+    ResultsLogLock lock;
+    QString reason;
+    if (!lock.acquire(path, true, 0600, &reason))
+        return failed(reason);
     const bool written = appendToFile(
         path, 0600,
         [&rows](qint64 oldSize, char lastByte) {
@@ -57,8 +68,11 @@ bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QStri
             return text.toUtf8();
         },
         &reason);
-    if (!written)
-        return fail(QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, reason));
+    if (!written) {
+        if (lock.created()) // the empty file this call made goes too
+            ::unlink(QFile::encodeName(path).constData());
+        return failed(reason);
+    }
     return true;
 }
 

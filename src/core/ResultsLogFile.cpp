@@ -4,13 +4,18 @@
 #include "core/NumberText.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
+#include "core/ResultsLogLock.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <type_traits>
+#include <unistd.h>
 
 namespace core {
 
@@ -41,11 +46,19 @@ template <typename Each> void forEachLine(const QByteArray& bytes, Each each)
 // Bytes read or written at a time: a large log needs no copy of itself in memory.
 constexpr qsizetype kPiece = qsizetype(1) << 20;
 
+// A piece for reading the file: no larger than the file needs.
+QByteArray readPiece(const QFile& file)
+{
+    return QByteArray(qsizetype(std::clamp<qint64>(file.size() + 1, 1, kPiece)), Qt::Uninitialized);
+}
+
 // Reads the file from where it stands piece by piece and calls `each` for every line, split as
 // forEachLine does. False when the file cannot be read.
-template <typename Each> bool forEachLineOf(QFile& file, qint64& bytesRead, Each each)
+// The bytes read go into `hash` too.
+template <typename Each>
+bool forEachLineOf(QFile& file, qint64& bytesRead, QCryptographicHash& hash, Each each)
 {
-    QByteArray piece(kPiece, Qt::Uninitialized);
+    QByteArray piece = readPiece(file);
     QByteArray partial; // a line that runs on into the next piece
     bool skipLineFeed = false; // a piece ended in CR: a LF that begins the next one belongs to it
     bytesRead = 0;
@@ -56,6 +69,7 @@ template <typename Each> bool forEachLineOf(QFile& file, qint64& bytesRead, Each
         if (got == 0)
             break;
         bytesRead += got;
+        hash.addData(QByteArrayView(piece.constData(), got));
         const char* data = piece.constData();
         qsizetype i = skipLineFeed && data[0] == '\n' ? 1 : 0;
         skipLineFeed = false;
@@ -86,18 +100,30 @@ template <typename Each> bool forEachLineOf(QFile& file, qint64& bytesRead, Each
     return true;
 }
 
-// How many line ends the file holds from where it stands (CR LF counts twice); -1 when it
-// cannot be read.
-qint64 countLineEnds(QFile& file)
+// The shortest line that can be a record: 23 empty fields joined by quote, comma, quote.
+constexpr qint64 kShortestRecordLine = 3 * (kResultsLogFieldCount - 1);
+
+// How many lines of the file, from where it stands, are long enough to be records: room is made
+// for those only, so a file of short or blank lines takes no memory ahead. -1 when it cannot be read.
+qint64 countPossibleRecords(QFile& file)
 {
-    QByteArray piece(kPiece, Qt::Uninitialized);
-    qint64 ends = 0;
+    QByteArray piece = readPiece(file);
+    qint64 count = 0;
+    qint64 length = 0; // of the line so far
     for (;;) {
         const qint64 got = file.read(piece.data(), piece.size());
-        if (got <= 0)
-            return got < 0 ? -1 : ends;
-        ends += std::count_if(
-            piece.constData(), piece.constData() + got, [](char c) { return c == '\n' || c == '\r'; });
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            return count + (length >= kShortestRecordLine ? 1 : 0);
+        for (const char c : QByteArrayView(piece.constData(), got)) {
+            if (c == '\n' || c == '\r') {
+                count += length >= kShortestRecordLine ? 1 : 0;
+                length = 0;
+            } else {
+                ++length;
+            }
+        }
     }
 }
 
@@ -109,6 +135,23 @@ bool blank(QByteArrayView line)
 QString readFailure(const QString& path, const QString& reason)
 {
     return QStringLiteral("The results log \"%1\" could not be read: %2").arg(path, reason);
+}
+
+constexpr QCryptographicHash::Algorithm kFingerprint = QCryptographicHash::Sha1;
+
+// Whether the file from where it stands begins with `size` bytes of the fingerprint `hash`.
+bool beginsAsLoaded(QFile& file, qint64 size, const QByteArray& hash)
+{
+    QCryptographicHash now(kFingerprint);
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (qint64 left = size; left > 0;) {
+        const qint64 got = file.read(piece.data(), std::min<qint64>(left, piece.size()));
+        if (got <= 0)
+            return false;
+        now.addData(QByteArrayView(piece.constData(), got));
+        left -= got;
+    }
+    return now.result() == hash;
 }
 
 } // namespace
@@ -306,7 +349,10 @@ void ResultsLogRecord::appendListLine(QByteArray& out) const
 
 void ResultsLogRecord::appendQuotedLine(QByteArray& out, QByteArrayView roundTrip) const
 {
-    const qsizetype cells = bytes_.size() - cellBytes(kResultsLogRoundTripColumn).size();
+    // As quotedFieldLine: a lone comma first must not make the opening quote begin a separator.
+    const bool loneComma = cellBytes(0) == QByteArrayView(kLoneComma);
+    const qsizetype cells
+        = bytes_.size() - cellBytes(kResultsLogRoundTripColumn).size() + (loneComma ? 1 : 0);
     const qsizetype at = out.size();
     out.resize(at + cells + qsizetype(roundTrip.size()) + 3 * (kResultsLogFieldCount - 1) + 2);
     char* p = out.data() + at;
@@ -316,8 +362,11 @@ void ResultsLogRecord::appendQuotedLine(QByteArray& out, QByteArrayView roundTri
             std::memcpy(p, "\",\"", 3);
             p += 3;
         }
+        const QByteArrayView cell = c == kResultsLogRoundTripColumn ? roundTrip
+            : c == 0 && loneComma                                   ? QByteArrayView(kLoneCommaWritten)
+                                                                    : cellBytes(c);
         // As cleanQuotedField: nothing in a cell may end its field or its line.
-        for (const char b : c == kResultsLogRoundTripColumn ? roundTrip : cellBytes(c))
+        for (const char b : cell)
             *p++ = b == '"' ? '\'' : (b == '\r' || b == '\n' || b == '\t') ? ' ' : b;
     }
     *p = '"';
@@ -326,68 +375,101 @@ void ResultsLogRecord::appendQuotedLine(QByteArray& out, QByteArrayView roundTri
 bool readResultsLog(const QString& path, ResultsLogContent& content,
     const std::function<void()>& fortiethLine, QString* error)
 {
-    QFile file(path);
-    auto failed = [&] {
+    // Locked while read, so no row is read half-appended and the fingerprint is of whole rows. The
+    // lock opens only a regular file, without blocking: a pipe or a device would never end.
+    ResultsLogLock lock;
+    QString reason;
+    if (!lock.acquire(path, false, 0600, &reason)) {
         if (error)
-            *error = readFailure(path, file.errorString());
+            *error = readFailure(path, reason);
+        return false;
+    }
+    QFile file;
+    auto failedWith = [&](const QString& why) {
+        if (error)
+            *error = readFailure(path, why);
         return false;
     };
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    auto failed = [&] { return failedWith(file.errorString()); };
+    if (!file.open(lock.fd(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return failed();
+    const qint64 size = file.size();
+    if (size > kResultsLogMaxBytes)
+        return failedWith(tooLargeText(kResultsLogMaxBytes));
     ResultsLogContent read;
-    // Room for every row at once: the rows are not moved while the list grows.
-    if (!file.isSequential()) {
-        const qint64 ends = countLineEnds(file);
-        if (ends < 0)
+    try {
+        // Room for every row at once: the rows are not moved while the list grows.
+        const qint64 records = countPossibleRecords(file);
+        if (records < 0)
             return failed();
-        read.rows.reserve(size_t(ends) + 1);
+        read.rows.reserve(size_t(records));
         if (!file.seek(0))
             return failed();
+    } catch (const std::bad_alloc&) {
+        return failedWith(QStringLiteral("There is not enough memory to load it."));
     }
-    const bool whole = forEachLineOf(file, read.sizeRead, [&](QByteArrayView line) {
-        ++read.linesRead;
-        if (read.linesRead == 40 && fortiethLine)
-            fortiethLine();
-        if (read.linesRead == 1)
-            return;
-        if (std::optional<ResultsLogRecord> record = ResultsLogRecord::fromFileLine(line))
-            read.rows.push_back(std::move(*record));
-        else if (!blank(line))
-            read.keptLines.append(line.toByteArray());
-    });
+    QCryptographicHash hash(kFingerprint);
+    bool whole = false;
+    try {
+        whole = forEachLineOf(file, read.sizeRead, hash, [&](QByteArrayView line) {
+            ++read.linesRead;
+            if (read.linesRead == 40 && fortiethLine)
+                fortiethLine();
+            if (read.linesRead == 1)
+                return;
+            if (std::optional<ResultsLogRecord> record = ResultsLogRecord::fromFileLine(line))
+                read.rows.push_back(std::move(*record));
+            else if (!blank(line) && read.keptLines.size() <= kResultsLogMostKept)
+                read.keptLines.append(line.toByteArray());
+        });
+    } catch (const std::bad_alloc&) {
+        return failedWith(QStringLiteral("There is not enough memory to load it."));
+    }
     if (!whole)
         return failed();
+    if (read.keptLines.size() > kResultsLogMostKept)
+        return failedWith(
+            QStringLiteral("It holds more than %1 lines that are not log records.").arg(kResultsLogMostKept));
+    read.hashRead = hash.result();
     content = std::move(read);
     return true;
 }
 
 bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& rows, QList<QByteArray>& kept,
-    qint64& sizeRead, QString* error)
+    qint64& sizeRead, QByteArray& hashRead, QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    // Whatever a test appended since the load is read back first, so the save cannot drop it.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Held from the first read to the rename: a row appended meanwhile waits and lands in the new file.
+    ResultsLogLock lock;
+    QString reason;
+    if (!lock.acquire(path, false, 0600, &reason))
+        return fail(readFailure(path, reason));
+    QFile file;
+    if (!file.open(lock.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return fail(readFailure(path, file.errorString()));
+    // What was loaded must still open the file unchanged: rows appended after it are all that may be
+    // new. Anything else (another window saved, the log was cleared and begun again) would be lost
+    // or doubled by this save.
     const qint64 size = file.size();
-    QList<QByteArray> appended;
-    QByteArray tail;
-    bool skipHeader = sizeRead == 0; // nothing was read: the header is not a record
-    if (size >= sizeRead) {
-        file.seek(sizeRead);
-        tail = file.readAll();
-    } else {
-        // The file was started anew meanwhile: all of its records are new.
-        tail = file.readAll();
-        skipHeader = true;
+    if (size < sizeRead || (sizeRead > 0 && !beginsAsLoaded(file, sizeRead, hashRead))) {
+        if (file.error() != QFileDevice::NoError)
+            return fail(readFailure(path, file.errorString()));
+        return fail(QStringLiteral("The results log \"%1\" was changed by another window or program since it "
+                                   "was loaded, so the changes were not saved. Load the log again and make "
+                                   "them anew.")
+                        .arg(path));
     }
+    // Whatever a test appended since the load is read back, so the save cannot drop it.
+    const QByteArray tail = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return fail(readFailure(path, file.errorString()));
     file.close();
+    QList<QByteArray> appended;
+    bool skipHeader = sizeRead == 0; // nothing was read: the header is not a record
     forEachLine(tail, [&](QByteArrayView line) {
         if (skipHeader) {
             skipHeader = false;
@@ -406,6 +488,7 @@ bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& ro
     size_t nextRow = 0;
     qsizetype nextKept = 0;
     qint64 written = 0;
+    QCryptographicHash hash(kFingerprint);
     const ContentPieces nextPiece = [&]() -> QByteArrayView {
         piece.resize(0);
         if (!headerDone) {
@@ -422,13 +505,14 @@ bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& ro
             piece += end;
         }
         written += piece.size();
+        hash.addData(piece);
         return piece;
     };
-    QString reason;
     if (!saveWholeFile(path, nextPiece, 0600, false, &reason))
         return fail(QStringLiteral("The results log \"%1\" could not be written: %2").arg(path, reason));
     kept = std::move(keptNow);
     sizeRead = written;
+    hashRead = hash.result();
     return true;
 }
 

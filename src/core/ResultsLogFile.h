@@ -71,19 +71,30 @@ struct ResultsLogContent {
     QList<QByteArray> keptLines; // lines after the header that are not rows: a save keeps them
     qint64 linesRead = 0; // the header included
     qint64 sizeRead = 0; // bytes read: what was appended later lies beyond
+    QByteArray hashRead; // fingerprint of those bytes: a save checks that the file still begins with them
 };
 
-// Reads the log: line 1 is skipped, every other line of exactly 23 fields becomes a row, the
-// rest is kept aside. A line ends at CR, LF or CR LF. `fortiethLine` (when given) runs once,
-// when the 40th line is reached. False with `error` when the file cannot be read.
+// The largest log read: a few million rows, still held in memory at once.
+inline constexpr qint64 kResultsLogMaxBytes = qint64(1) << 30;
+// The most lines that are not records a log may hold; each is kept in memory for a save.
+inline constexpr qsizetype kResultsLogMostKept = 1000000;
+
+// Reads the log, a regular file of at most kResultsLogMaxBytes: line 1 is skipped, every other
+// line of exactly 23 fields becomes a row, the rest is kept aside (at most kResultsLogMostKept
+// lines). A line ends at CR, LF or CR LF. `fortiethLine` (when given) runs once, when the 40th
+// line is reached. The log's lock is held while it is read. False with `error` when the file
+// cannot be read.
 bool readResultsLog(const QString& path, ResultsLogContent& content,
     const std::function<void()>& fortiethLine, QString* error);
 
 // Replaces the log atomically with the header line, the rows (list cells, the round-trip time
 // turned back into seconds), the kept lines and whatever was appended to the file since it was
-// read (`sizeRead`); on success `kept` is updated to what the new file holds beyond the rows.
-// False with `error` when the file cannot be read or written; the old file then stays whole.
+// read (`sizeRead`), all under the log's lock. The file must still begin with the bytes read
+// (`sizeRead` bytes of fingerprint `hashRead`); when another window or program changed them the
+// save is refused, since it would lose or double rows. On success `kept`, `sizeRead` and
+// `hashRead` describe the new file. False with `error` when the file changed, cannot be read or
+// cannot be written; the old file then stays whole.
 bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& rows, QList<QByteArray>& kept,
-    qint64& sizeRead, QString* error);
+    qint64& sizeRead, QByteArray& hashRead, QString* error);
 
 } // namespace core

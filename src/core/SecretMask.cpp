@@ -18,10 +18,12 @@ QString withoutBlanks(const QString& text)
     return out;
 }
 
-// An argument that ends a password's pieces: one whose key the program reads or writes.
+// An argument that ends a password's pieces: one whose key the program reads or writes, compared
+// whole as the reader compares it. A blank or TAB around the key makes it a key the reader passes
+// over, so such an argument still counts as a piece of the password.
 bool hasKnownKey(const QString& arg)
 {
-    const QString key = withoutBlanks(optionKeyText(arg));
+    const QString key = optionKeyText(arg);
     return optionKeyFor(key) != OptionKey::Unknown || key == QLatin1String("SILENT")
         || key == QLatin1String("UDPPORT");
 }

@@ -14,7 +14,8 @@ namespace core {
 bool isPasswordArgument(const QString& arg);
 
 // For each argument, whether it is the password or a piece of it: a password argument, and every
-// argument after it whose key is none the program knows (the start-up cut the password there).
+// argument after it whose key, compared whole as the reader compares it, is none the program knows
+// (the start-up cut the password there). A TAB is part of an argument like any other character.
 QList<bool> secretArguments(const QStringList& args);
 
 // A password argument becomes "SMTP3-********"; other arguments stay as they are.

@@ -52,19 +52,12 @@ QList<SettingsLine> parseSettingsText(const QByteArray& content)
     return lines;
 }
 
-SettingsReadResult readSettingsFile(const QString& path)
+SettingsReadResult readSettingsFile(const QString& path, qint64 maxBytes)
 {
     SettingsReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    QByteArray content;
+    if (!readRegularFile(path, maxBytes, &content, &result.error))
         return result;
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        return result;
-    }
     result.lines = parseSettingsText(content);
     result.ok = true;
     return result;
@@ -251,9 +244,10 @@ QString configFilePath(const QString& name)
 
 QString configFileValue(const QString& path, QLatin1String key, QString* error)
 {
+    // A link that names nothing is no file; a link to a pipe or a device is refused by the read.
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-    const SettingsReadResult read = readSettingsFile(path);
+    const SettingsReadResult read = readSettingsFile(path, kConfigFileMaxBytes);
     if (!read.ok && error)
         *error = read.error;
     QString value;

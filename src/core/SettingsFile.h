@@ -29,8 +29,14 @@ struct SettingsReadResult {
     QList<SettingsLine> lines;
 };
 
-// Reads the whole file. A missing file is reported as not ok.
-SettingsReadResult readSettingsFile(const QString& path);
+// The largest settings file read: far more than any number of interfaces and notes needs.
+inline constexpr qint64 kSettingsFileMaxBytes = qint64(16) << 20;
+// The largest of the small files beside it, which hold a line or two.
+inline constexpr qint64 kConfigFileMaxBytes = qint64(64) << 10;
+
+// Reads the whole file, which must be a regular file of at most maxBytes. A missing file is
+// reported as not ok.
+SettingsReadResult readSettingsFile(const QString& path, qint64 maxBytes = kSettingsFileMaxBytes);
 
 // A small file of our own beside the settings (~/.config/Brenmoor/Pelvane/<name>); empty when
 // there is no configuration folder.

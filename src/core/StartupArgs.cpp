@@ -8,8 +8,8 @@ StartupArgs parseStartupArgs(const QStringList& argumentsAfterProgram)
     QString text = QStringLiteral("P");
     for (const QString& arg : argumentsAfterProgram)
         text += QLatin1Char(' ') + arg;
-    text.replace(QStringLiteral(" /"), QStringLiteral("\t"));
-    QStringList tokens = text.split(QLatin1Char('\t'));
+    // Cut at " /" itself: any other character, a TAB included, stays inside its argument.
+    QStringList tokens = text.split(QStringLiteral(" /"));
 
     StartupArgs result;
     for (int i = 1; i < tokens.size(); ++i) {

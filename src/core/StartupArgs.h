@@ -13,7 +13,8 @@ struct StartupArgs {
 
 // Joins the arguments after the program path with blanks, cuts the text at each blank followed by a
 // slash and drops what stands before the first cut (the program path's piece). The program path itself
-// is never cut, so a path holding " /" adds no argument. Keywords are compared whole, in any case.
+// is never cut, so a path holding " /" adds no argument. Only " /" cuts: a TAB or any other character
+// is part of its argument. Keywords are compared whole, in any case.
 StartupArgs parseStartupArgs(const QStringList& argumentsAfterProgram);
 
 } // namespace core

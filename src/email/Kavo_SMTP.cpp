@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Window_PleaseWait.h"
+#include "core/CheckedFile.h"
 #include "core/EmailBody.h"
 #include "core/SettingsFile.h"
 
@@ -12,15 +13,25 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/socket.h>
 #include <system_error>
 #include <vector>
 
 namespace email {
 
 namespace {
+
+std::atomic<bool> g_abandoned { false };
+
+// Progress of a transfer: a nonzero answer makes libcurl end it with CURLE_ABORTED_BY_CALLBACK.
+int abandonCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return g_abandoned.load() ? 1 : 0;
+}
 
 // Everything the worker needs, copied out of the sender before the thread starts.
 struct Attachment {
@@ -100,6 +111,9 @@ Outcome sendOne(const Job& job, const Message& m)
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, Kavo_SMTP::kConnectTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, Kavo_SMTP::kSendTimeoutSeconds);
+    // A stop of the program must not wait for a server that has stopped answering.
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, abandonCheck);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!job.implicitTls)
@@ -143,6 +157,13 @@ Outcome sendOne(const Job& job, const Message& m)
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_ABORTED_BY_CALLBACK && g_abandoned.load()) {
+        // Closing the connection would say QUIT and wait for the answer of a server that has stopped
+        // answering: the connection is cut first, so the clean-up ends at once.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+    }
     outcome.code = code;
     if (code != CURLE_OK)
         outcome.detail
@@ -153,6 +174,8 @@ Outcome sendOne(const Job& job, const Message& m)
 Outcome runJob(const Job& job)
 {
     for (const Message& m : job.messages) {
+        if (g_abandoned.load())
+            return { CURLE_ABORTED_BY_CALLBACK, std::string() };
         Outcome o = sendOne(job, m);
         if (o.code != CURLE_OK)
             return o;
@@ -168,6 +191,16 @@ bool isServerError(int code)
 }
 
 } // namespace
+
+void abandonSends()
+{
+    g_abandoned.store(true);
+}
+
+bool sendsAbandoned()
+{
+    return g_abandoned.load();
+}
 
 void EmailMessage::AddRecipient(const QString& address)
 {
@@ -215,6 +248,13 @@ void Kavo_SMTP::SendMail()
     job.user = utf8(Username);
     job.password = utf8(Password);
     job.caFile = utf8(emailCaFile());
+    // The transfer reads the CA file by name: a pipe or a device there would hold it for ever.
+    QString caProblem;
+    if (!job.caFile.empty()) {
+        QByteArray authorities;
+        if (!core::readRegularFile(emailCaFile(), core::kCaFileMaxBytes, &authorities, &caProblem))
+            caProblem = QStringLiteral("the CA file cannot be used: ") + caProblem;
+    }
     const std::string date = QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString();
     for (const EmailMessage& message : std::as_const(Messages)) {
         Message m;
@@ -233,8 +273,16 @@ void Kavo_SMTP::SendMail()
     }
 
     m_started = true;
+    if (sendsAbandoned()) {
+        reportLater(CURLE_ABORTED_BY_CALLBACK, QString());
+        return;
+    }
     if (!hostOk) {
         reportLater(CURLE_URL_MALFORMAT, QStringLiteral("the server address or port is not valid"));
+        return;
+    }
+    if (!caProblem.isEmpty()) {
+        reportLater(CURLE_SSL_CACERT_BADFILE, caProblem);
         return;
     }
     try {
@@ -270,11 +318,16 @@ void Kavo_SMTP::transferEnded(int code, const QString& detail)
         Event_MailSent();
         return;
     }
+    const QString to = Messages.isEmpty() ? QString() : Messages.first().recipients.join(u',');
+    if (code == CURLE_ABORTED_BY_CALLBACK && sendsAbandoned()) {
+        Globals::AddToDebugFile(
+            QStringLiteral("Email not sent to %1 - abandoned: the program is being stopped").arg(to));
+        Event_Error();
+        return;
+    }
     // The password is never part of what is logged: only the code and libcurl's description.
-    Globals::AddToDebugFile(QStringLiteral("Email not sent to %1 - error %2: %3")
-                                .arg(Messages.isEmpty() ? QString() : Messages.first().recipients.join(u','))
-                                .arg(code)
-                                .arg(detail));
+    Globals::AddToDebugFile(
+        QStringLiteral("Email not sent to %1 - error %2: %3").arg(to).arg(code).arg(detail));
     if (isServerError(code))
         Event_ServerError();
     else
@@ -310,6 +363,9 @@ void Kavo_SMTP::handleOutcome(bool sent)
         // Whatever happens while telling the user, the send is still counted down below.
         app::guarded("Kavo_SMTP message", [&] {
             Window_PleaseWait::closeBusy();
+            // A program being stopped asks nobody to close a box: the debug log has the outcome.
+            if (sendsAbandoned())
+                return;
             if (sent) {
                 MainControls* w = MainControls::instance();
                 const QString to = (w && w->TextField_EmailTo) ? w->TextField_EmailTo->text() : QString();

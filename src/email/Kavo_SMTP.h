@@ -35,6 +35,13 @@ struct EmailMessage {
 QString emailSettingsFile();
 QString emailCaFile();
 
+// The program is being stopped: every send under way gives up at its transfer's next progress
+// check (libcurl makes one at least about once a second, also while the server is silent) and
+// ends as not sent, with "abandoned" in the debug log; a send started later ends so at once.
+// Callable from any thread; there is no way back.
+void abandonSends();
+bool sendsAbandoned();
+
 class Kavo_SMTP : public QObject {
     Q_OBJECT
 public:

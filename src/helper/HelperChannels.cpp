@@ -148,6 +148,11 @@ void HelperChannels::status(const QString& text)
     sendDisplay(protocol::message(protocol::code::Status, text.toUtf8()));
 }
 
+void HelperChannels::debugLog(const QString& text)
+{
+    sendDisplay(protocol::message(protocol::code::Debug, text.toUtf8()));
+}
+
 // Each list is built whole and sent as one message (see send).
 void HelperChannels::writeResults(const TestResults& results)
 {

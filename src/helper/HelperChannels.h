@@ -53,6 +53,7 @@ public:
     void error(std::int64_t code) override;
     void writeProgress(std::int64_t percent) override;
     void readProgress(std::int64_t percent) override;
+    void debugLog(const QString& text) override;
     bool cancelled() const override { return cancel_; }
     void finish() override;
     bool waitResultsTexts(QString* writeText, QString* readText) override;

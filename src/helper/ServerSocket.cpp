@@ -73,6 +73,20 @@ bool interfaceIPv4(const std::string& name, sockaddr_in& out)
     return found;
 }
 
+bool isLoopback(const sockaddr* sa)
+{
+    if (sa->sa_family == AF_INET)
+        return (ntohl(reinterpret_cast<const sockaddr_in*>(sa)->sin_addr.s_addr) >> 24) == 127;
+    if (sa->sa_family == AF_INET6) {
+        const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr;
+        if (IN6_IS_ADDR_LOOPBACK(&a))
+            return true;
+        // An IPv4 loopback address written as IPv6 (::ffff:127.x.x.x).
+        return IN6_IS_ADDR_V4MAPPED(&a) && a.s6_addr[12] == 127;
+    }
+    return false;
+}
+
 std::string numericAddress(const sockaddr* sa, socklen_t len)
 {
     char host[NI_MAXHOST] = "";
@@ -106,6 +120,12 @@ void Kavo_Helper1_TCPSocket::debug(const std::string& text) const
         mState.debug(text);
 }
 
+void Kavo_Helper1_TCPSocket::log(const std::string& text) const
+{
+    if (mState.log)
+        mState.log(text);
+}
+
 std::string Kavo_Helper1_TCPSocket::BindToInterfaceWithMAC(const std::string& mac)
 {
     mDevice.clear();
@@ -130,9 +150,18 @@ std::int64_t Kavo_Helper1_TCPSocket::Connect()
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* res = nullptr;
     const std::string port = std::to_string(mPort);
-    if (mPort < 1 || mPort > 65535 || mAddress.empty()
-        || getaddrinfo(mAddress.c_str(), port.c_str(), &hints, &res) != 0 || !res) {
-        setError(mPort < 1 || mPort > 65535 ? EINVAL : EHOSTUNREACH);
+    if (mPort < 1 || mPort > 65535) {
+        log("Could not connect to " + mAddress + ": the port " + std::to_string(mPort)
+            + " is not a number from 1 to 65535");
+        setError(EINVAL);
+        return error();
+    }
+    const int resolved
+        = mAddress.empty() ? EAI_NONAME : getaddrinfo(mAddress.c_str(), port.c_str(), &hints, &res);
+    if (resolved != 0 || !res) {
+        log("Could not connect to \"" + mAddress + "\": the address cannot be resolved ("
+            + (resolved != 0 ? gai_strerror(resolved) : "no address") + ")");
+        setError(EHOSTUNREACH);
         return error();
     }
     std::vector<const addrinfo*> addresses;
@@ -147,6 +176,13 @@ std::int64_t Kavo_Helper1_TCPSocket::Connect()
         const auto share = left / std::int64_t(addresses.size() - k);
         const bool last = k + 1 == addresses.size();
         result = connectTo(*addresses[k], last ? deadline : Clock::now() + share);
+        if (result != 0) {
+            const std::string why = result == kTimeoutError
+                ? std::string("no answer in time")
+                : std::string(std::strerror(int(result))) + " (" + std::to_string(result) + ")";
+            log("Could not connect to " + mResolved + " port " + port
+                + (mBound.empty() ? std::string() : " through " + mBound) + ": " + why);
+        }
         if (mConnected || cancelled() || Clock::now() >= deadline)
             break;
     }
@@ -165,17 +201,7 @@ std::int64_t Kavo_Helper1_TCPSocket::connectTo(const addrinfo& a, Clock::time_po
         return errno;
     int one = 1;
     setsockopt(mFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (!mDevice.empty()) {
-        if (setsockopt(mFd, SOL_SOCKET, SO_BINDTODEVICE, mDevice.c_str(), socklen_t(mDevice.size())) != 0) {
-            const int why = errno;
-            // Without the right to bind to a device, the interface's own address still
-            // makes the system send through it.
-            sockaddr_in local {};
-            if (a.ai_family == AF_INET && interfaceIPv4(mDevice, local))
-                ::bind(mFd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-            debug("Binding to " + mDevice + ": " + std::strerror(why));
-        }
-    }
+    bindToDevice(a);
     if (::connect(mFd, a.ai_addr, a.ai_addrlen) == 0) {
         mConnected = true;
         return 0;
@@ -198,6 +224,36 @@ std::int64_t Kavo_Helper1_TCPSocket::connectTo(const addrinfo& a, Clock::time_po
         if (Clock::now() > until)
             return kTimeoutError;
     }
+}
+
+void Kavo_Helper1_TCPSocket::bindToDevice(const addrinfo& a)
+{
+    mBound.clear();
+    if (mDevice.empty())
+        return;
+    if (isLoopback(a.ai_addr))
+        return; // only the loopback interface reaches a loopback address
+    if (setsockopt(mFd, SOL_SOCKET, SO_BINDTODEVICE, mDevice.c_str(), socklen_t(mDevice.size())) == 0) {
+        mBound = mDevice;
+        return;
+    }
+    const int why = errno;
+    // Without the right to bind to a device, the interface's own address still makes the
+    // system send through it.
+    sockaddr_in local {};
+    if (a.ai_family == AF_INET && interfaceIPv4(mDevice, local)) {
+        if (::bind(mFd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0) {
+            mBound = mDevice;
+            log("Could not bind the connection to " + mDevice + " (" + std::strerror(why)
+                + "); it leaves from that interface's address instead");
+            return;
+        }
+        log("Could not bind the connection to " + mDevice + " (" + std::strerror(why)
+            + ") nor to its address (" + std::strerror(errno) + "); the system chooses the interface");
+        return;
+    }
+    log("Could not bind the connection to " + mDevice + " (" + std::strerror(why)
+        + "); the system chooses the interface");
 }
 
 void Kavo_Helper1_TCPSocket::waitFor(short events, int ms)

@@ -14,6 +14,8 @@ struct ServerSocketState {
     std::function<bool()> cancelled; // the user has cancelled
     std::int64_t* error = nullptr; // the test's error code, 0 = none; written here
     std::function<void(const std::string&)> debug; // debug lines; may be empty
+    // Why a bind or a connect failed, for Pelvane's debug log; may be empty.
+    std::function<void(const std::string&)> log;
 };
 
 class Kavo_Helper1_TCPSocket {
@@ -34,7 +36,8 @@ public:
 
     // Binds the connection to the network interface whose MAC address text equals `mac`
     // (letter case ignored). Interfaces are walked in index order and the last match wins;
-    // without a match the system chooses. Returns the interface name, or empty.
+    // without a match the system chooses. Returns the interface name, or empty. A connection
+    // to a loopback address is never bound: no other interface reaches it.
     std::string BindToInterfaceWithMAC(const std::string& mac);
     void SetAddress(const std::string& address) { mAddress = address; }
     void SetPort(std::int64_t port) { mPort = port; }
@@ -73,6 +76,9 @@ private:
     std::int64_t error() const { return mState.error ? *mState.error : 0; }
     void setError(std::int64_t code);
     void debug(const std::string& text) const;
+    void log(const std::string& text) const;
+    // Binds the new socket to mDevice for a connection to `a`; a failure is logged, not fatal.
+    void bindToDevice(const addrinfo& a);
     // Sends queued bytes without blocking; false on a socket error.
     bool sendQueued();
     // One connect attempt, given up after `until`: 0 when connected or cancelled, else
@@ -89,6 +95,7 @@ private:
     std::int64_t mPort = 0;
     int mConnectTimeoutMs = kDefaultConnectTimeoutMs;
     std::string mDevice; // interface to bind to, by name
+    std::string mBound; // interface the current attempt is bound to; empty: the system's choice
     std::string mQueue; // bytes handed over but not yet taken by the network
     std::size_t mQueueOffset = 0;
 };

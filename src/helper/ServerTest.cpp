@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ public:
         , r(results)
         , rep(reporter)
         , socket(ServerSocketState { [this] { return rep.cancelled(); }, &error,
-              [this](const std::string& text) { rep.debug(QString::fromStdString(text)); } })
+              [this](const std::string& text) { rep.debug(QString::fromStdString(text)); },
+              [this](const std::string& text) { rep.debugLog(QString::fromStdString(text)); } })
     {
     }
 
@@ -134,6 +136,12 @@ bool ServerTest::greetAndCheckVersion()
         // (it is full) accepts and closes at once. The test never got going, so this is a
         // failed connection, not a lost one.
         rep.debug(QStringLiteral("Server Error (%1)").arg(error));
+        rep.debugLog(
+            QStringLiteral("Connected to %1 port %2, which closed the connection before its greeting "
+                           "(a server that serves as many clients as it can does so): %3")
+                .arg(QString::fromStdString(socket.RemoteAddress()))
+                .arg(p.port)
+                .arg(QString::fromLocal8Bit(std::strerror(int(error)))));
         error = kCouldNotConnect;
         fail(kStatusNoConnection, error);
         return false;

@@ -12,6 +12,8 @@
 //      error(code)         "997" code, waits for its "901". Send the explaining status first.
 //                          It does NOT send "200".
 //      writeProgress(p)    "p|" on the write-progress channel (never waits); readProgress likewise
+//      debugLog(text)      "905" text, a line for Pelvane's debug log: why a connection failed
+//                          (waits for the previous display message's "901" first, as status does)
 //      cancelled()         "998" has arrived (also before "130")
 //      finish()            waits for the last "901", then "200" - once per run; the runner
 //                          calls it after the test routine returns, so a test calls it itself
@@ -81,6 +83,7 @@ public:
     virtual void writeProgress(std::int64_t percent) = 0;
     virtual void readProgress(std::int64_t percent) = 0;
     virtual void debug(const QString& /*text*/) { }
+    virtual void debugLog(const QString& /*text*/) { }
     virtual bool cancelled() const = 0;
     virtual void finish() = 0;
     virtual bool waitResultsTexts(QString* writeText, QString* readText) = 0;

@@ -8,6 +8,7 @@
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "core/ResultsLogFile.h"
+#include "core/ResultsLogLock.h"
 #include "logview/LogRows.h"
 #include "logview/LogViewController.h"
 #include "settingsstore/Prefs.h"
@@ -242,10 +243,18 @@ void Controller::PushButton_LoadLog_Action()
 
     keptLines_ = std::move(content.keptLines);
     sizeRead_ = content.sizeRead;
+    hashRead_ = std::move(content.hashRead);
     Window_PleaseWait::closeBusy();
     setSaveLog(false);
     if (content.linesRead > 1)
         w.PushButton_LoadLog->setText(QStringLiteral("Refresh Log"));
+    // A file of lines with no record among them would otherwise show an empty list without a word.
+    if (rows_->count() == 0 && content.linesRead > 1)
+        Globals::Vq_MsgBox(QStringLiteral("The results log \"%1\" has no rows to show: none of its %2 lines "
+                                          "after the heading is a log record.")
+                               .arg(Globals::LogFile)
+                               .arg(content.linesRead - 1),
+            QStringLiteral("Load Log"));
 }
 
 bool Controller::saveLog()
@@ -256,7 +265,7 @@ bool Controller::saveLog()
     QThread::msleep(250);
     QString error;
     const bool saved
-        = core::saveResultsLog(Globals::LogFile, rows_->records(), keptLines_, sizeRead_, &error);
+        = core::saveResultsLog(Globals::LogFile, rows_->records(), keptLines_, sizeRead_, hashRead_, &error);
     Window_PleaseWait::closeBusy();
     if (!saved) {
         Globals::Vq_MsgBox(error, QStringLiteral("Save Changes"));
@@ -284,8 +293,14 @@ void Controller::PushButton_ClearLog_Action()
         Globals::Vq_MsgBox(QStringLiteral("There is no file to delete."), title);
         return;
     }
-    if (::unlink(QFile::encodeName(Globals::LogFile).constData()) != 0) {
-        const QString reason = core::systemErrorText(errno);
+    // A row being appended is let finish first; a log that cannot be locked is deleted all the same.
+    core::ResultsLogLock lock;
+    lock.acquire(Globals::LogFile, false, 0600, nullptr);
+    const bool deleted = ::unlink(QFile::encodeName(Globals::LogFile).constData()) == 0;
+    const int why = errno;
+    lock.release();
+    if (!deleted) {
+        const QString reason = core::systemErrorText(why);
         Globals::Vq_MsgBox(
             QStringLiteral("The log file %1 could not be deleted: %2").arg(Globals::LogFile, reason), title);
         return;
@@ -293,6 +308,7 @@ void Controller::PushButton_ClearLog_Action()
     rows_->clear();
     keptLines_.clear();
     sizeRead_ = 0;
+    hashRead_.clear();
     // Nothing is left that a save could write back.
     setSaveLog(false);
     Globals::Vq_MsgBox(QStringLiteral("Log File has been cleared."), title);

@@ -77,6 +77,8 @@ private:
     QList<QByteArray> keptLines_;
     // Bytes of the file at the last load or save; a save reads what lies beyond.
     qint64 sizeRead_ = 0;
+    // Their fingerprint: a save refuses when the file no longer begins with them.
+    QByteArray hashRead_;
     // The widths shown while they hold shares of the table's width (Auto Fit); empty otherwise.
     QString sharedWidths_;
 };

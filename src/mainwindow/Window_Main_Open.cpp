@@ -1,9 +1,11 @@
 // The main window's open and close sequences.
 #include "app/Globals.h"
+#include "email/Kavo_SMTP.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
 #include "results/ResultsRoutines.h"
 #include "settingsstore/Prefs.h"
+#include "testrun/TestRun.h"
 #include "update/UpdateController.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Rectangle.h"
@@ -18,6 +20,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <chrono>
+#include <optional>
 
 namespace {
 
@@ -69,8 +74,11 @@ void Window_Main::Event_Open()
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (CheckBox_CheckForUpdate->isChecked() && Globals::gDateLastChecked != today) {
         Globals::AddToDebugFile(QStringLiteral("Checking for Update"));
-        // Stored before the check, so a failed or unanswered check also counts for today.
+        // Stored before the check, so a failed or unanswered check also counts for today. A silent
+        // run writes no settings at its end, so it stores this date (and only it) at once.
         Globals::gDateLastChecked = today;
+        if (Globals::gSilent)
+            Globals::SaveDateLastChecked();
         update_->CheckForUpdate(false);
         Globals::AddToDebugFile(QStringLiteral("Checking for Update...Complete"));
     }
@@ -85,7 +93,16 @@ void Window_Main::Event_Close()
         Globals::SavePrefs(false);
 
     // Let e-mail sends under way finish; the event loop sleeps between events instead of spinning.
+    // Sends given up because the program is being stopped get a short while to report, no more.
+    std::optional<std::chrono::steady_clock::time_point> giveUpAt;
     while (Globals::gEmailConnections > 0) {
+        if (email::sendsAbandoned()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!giveUpAt)
+                giveUpAt = now + std::chrono::milliseconds(TestRun::signalEmailWaitMs);
+            else if (now >= *giveUpAt)
+                break;
+        }
         QEventLoop loop;
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();

@@ -32,7 +32,7 @@ QList<NetworkInterfaceInfo> systemNetworkInterfaces()
     QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
     std::stable_sort(all.begin(), all.end(),
         [](const QNetworkInterface& a, const QNetworkInterface& b) { return a.index() < b.index(); });
-    QList<NetworkInterfaceInfo> out;
+    QList<NetworkInterfaceInfo> usable, others;
     for (const QNetworkInterface& iface : all) {
         if (iface.flags().testFlag(QNetworkInterface::IsLoopBack))
             continue;
@@ -45,9 +45,10 @@ QList<NetworkInterfaceInfo> systemNetworkInterfaces()
                 break;
             }
         }
-        out.append(info);
+        const bool up = iface.flags().testFlag(QNetworkInterface::IsUp);
+        (up && !info.ipv4.isEmpty() ? usable : others).append(info);
     }
-    return out;
+    return usable + others;
 }
 
 QList<NetworkInterfaceInfo> networkInterfaces()

@@ -1,6 +1,8 @@
 #pragma once
-// The computer's network interfaces as the settings panel lists them: index order,
-// loopback skipped, each with its MAC address text and its IPv4 address text.
+// The computer's network interfaces as the settings panel lists them, loopback skipped, each with
+// its MAC address text and its IPv4 address text. Interfaces that are up and have an IPv4
+// address come first, the others after them, each group in index order: the first interface is
+// then one a test can use (the system's own first is often a down one without an address).
 #include <QList>
 #include <QString>
 

@@ -58,13 +58,13 @@ qint64 packetsThatRan()
 
 } // namespace
 
-void LogPacketResults(const QString& status)
+bool LogPacketResults(const QString& status, QString* failure)
 {
     if (status.isEmpty() || LogFile.isEmpty())
-        return;
+        return true;
     MainControls* w = MainControls::instance();
     if (!w)
-        return;
+        return true;
 
     core::ResultsLogCommon c;
     c.dateTime = labelText(w->Label_Date);
@@ -97,11 +97,14 @@ void LogPacketResults(const QString& status)
 
     QString error;
     if (core::appendResultsLog(LogFile, rows, &error))
-        return;
+        return true;
     // Reported, not thrown, so the caller's follow-up of the test goes on. A silent run has
     // nobody to tell: the box routine traces it instead of showing it.
     Vq_MsgBox(QStringLiteral("The results could not be added to the log.\n\n") + error,
         QStringLiteral("Results Log"));
+    if (failure)
+        *failure = error;
+    return false;
 }
 
 } // namespace Globals

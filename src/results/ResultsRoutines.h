@@ -23,8 +23,9 @@ void AddDetailsHeader();
 
 // Appends the current results to the results log: one row for the chosen statistic, or the
 // average, fastest and slowest rows with "Log all three", each with the test's status. Nothing
-// happens while the status is empty or no log file is set. A file that cannot be written is reported (a
-// silent run only traces it) and the caller goes on.
-void LogPacketResults(const QString& status);
+// happens while the status is empty or no log file is set. A file that cannot be written is
+// reported (a silent run only traces it) and the caller goes on; the return is false then, with
+// the reason in `error`.
+bool LogPacketResults(const QString& status, QString* error = nullptr);
 
 } // namespace Globals

@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "core/CheckedFile.h"
 #include "core/DetailTable.h"
 #include "core/QuotedFieldLine.h"
 #include "core/SpeedUnit.h"
@@ -25,6 +26,7 @@
 #include <QTreeView>
 
 #include <cmath>
+#include <unistd.h>
 
 using namespace Globals;
 
@@ -130,6 +132,29 @@ public:
     int page = 1;
 };
 
+// Whether a PDF file was written to its end: it ends with "%%EOF" after "startxref" and the
+// offset of its cross-reference table, and that table stands there. A write lost anywhere (a full
+// disk) leaves it shorter, so the end or the offset is wrong.
+bool wholePdf(int fd, qint64 size, QString* error)
+{
+    *error = QStringLiteral("The printed file is incomplete (is the disk full?).");
+    QByteArray tail(qsizetype(std::min<qint64>(size, 64)), Qt::Uninitialized);
+    if (tail.isEmpty() || ::pread(fd, tail.data(), size_t(tail.size()), size - tail.size()) != tail.size())
+        return false;
+    const QByteArray end = tail.trimmed();
+    const qsizetype at = end.lastIndexOf("startxref");
+    if (!end.endsWith("%%EOF") || at < 0)
+        return false;
+    bool number = false;
+    const qint64 offset = end.mid(at + 9, end.size() - 5 - at - 9).trimmed().toLongLong(&number);
+    char table[4] = {};
+    if (!number || offset < 0 || offset + 4 > size || ::pread(fd, table, 4, offset) != 4
+        || QByteArrayView(table, 4) != "xref")
+        return false;
+    error->clear();
+    return true;
+}
+
 } // namespace
 
 void setPrintDialogSeam(PrintDialogSeam seam)
@@ -143,18 +168,36 @@ void Controller::PushButton_Print_Action()
     QPrinter printer;
     if (!askForPrinter(printer))
         return;
-    QPainter g;
     // A printer or file that cannot be opened is told, not taken for a printed report.
     const QString failed = QStringLiteral("Error printing to ") + destination(printer) + QStringLiteral(".")
         + QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd);
+    const QString because = QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd);
+    // A report to a file is printed beside it and takes its place only when whole: a failed print
+    // leaves an earlier file of that name as it was, and a pipe or a device is never printed to.
+    core::FileReplacement file;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (toFile) {
+        QString reason;
+        if (!file.begin(printer.outputFileName(), newFileMode(), &reason)) {
+            Vq_MsgBox(failed + reason + because + QStringLiteral("The report was not printed."));
+            return;
+        }
+        printer.setOutputFileName(file.temporaryPath());
+    }
+    QPainter g;
     if (!g.begin(&printer)) {
         Vq_MsgBox(failed + QStringLiteral("The report was not printed."));
         return;
     }
     const bool complete = printReport(g, printer);
     const bool ended = g.end();
-    if (!complete || !ended)
+    if (!complete || !ended) {
         Vq_MsgBox(failed + QStringLiteral("The report was not printed completely."));
+        return;
+    }
+    QString reason;
+    if (toFile && !file.commit(wholePdf, &reason))
+        Vq_MsgBox(failed + reason + because + QStringLiteral("The report was not printed."));
 }
 
 bool Controller::printReport(QPainter& g, QPrinter& printer)

@@ -76,6 +76,14 @@ void useDocumentsFolderIfUnset()
             = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
+// The whole file, refused when it is not a regular file or is too large to be a results file.
+bool readWholeFile(const QString& path, QByteArray* bytes, QString* reason)
+{
+    return core::readRegularFile(path, core::kResultsFileMaxBytes, bytes, reason);
+}
+
+} // namespace
+
 // The permission bits a new file gets from the user's file-creation mask, read where the system
 // shows it so the mask is never changed, even for a moment.
 int newFileMode()
@@ -93,30 +101,6 @@ int newFileMode()
     }
     return 0644;
 }
-
-// The whole file, refused when it is not a plain file or is too large to be a results file.
-bool readWholeFile(const QString& path, QByteArray* bytes, QString* reason)
-{
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        *reason = QStringLiteral("It is not a file.");
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
-        return false;
-    }
-    // One byte over the limit is enough to know the file is too large.
-    *bytes = file.read(core::kResultsFileMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void setFileDialogSeam(FileDialogSeam seam)
 {
@@ -192,7 +176,9 @@ void Controller::PushButton_Save_Action()
     QString reason;
     if (!core::saveWholeFile(path, core::writeResultsFile(d), newFileMode(), false, &reason)) {
         AddToDebugFile(QStringLiteral("Results file ") + path + QStringLiteral(" not saved: ") + reason);
+        // The reason is shown too: a file the user made read-only is kept on purpose.
         Vq_MsgBox(QStringLiteral("Error saving file ") + path + QStringLiteral(".")
+            + QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd) + reason
             + QLatin1String(core::kLineEnd) + QLatin1String(core::kLineEnd)
             + QStringLiteral("Results were not saved."));
         return;
@@ -227,7 +213,8 @@ void Controller::PushButton_Open_Action()
 
     emit clearWanted();
     QString date;
-    for (const core::ResultsFileLine& line : std::as_const(lines)) {
+    // A line given many times is applied once: each application runs the controls' handlers.
+    for (const core::ResultsFileLine& line : core::withoutRepeatedLines(lines)) {
         w.TBCanvas1->push(1, false);
         apply(line, &date);
     }

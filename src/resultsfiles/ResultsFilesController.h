@@ -52,4 +52,7 @@ using PrintDialogSeam = std::function<bool(QPrinter& printer)>;
 void setFileDialogSeam(FileDialogSeam seam);
 void setPrintDialogSeam(PrintDialogSeam seam);
 
+// The permission bits a new results file or report gets from the user's file-creation mask.
+int newFileMode();
+
 } // namespace resultsfiles

@@ -91,11 +91,15 @@ std::vector<ProbeResult> probe(const std::vector<std::string>& addresses)
 
     auto names = std::make_shared<Names>();
     names->names.resize(addresses.size());
+    // The lines keep the address as given; the system is asked about its plain form, which
+    // inet_pton and the neighbour table know (they refuse or never show leading zeros).
+    std::vector<std::string> plain(addresses.size());
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         results[i].address = addresses[i];
+        plain[i] = canonicalAddress(addresses[i]);
         // A lookup that never answers is left behind: the program ends without waiting for it.
-        std::thread(lookUp, names, i, addresses[i]).detach();
-        contact(addresses[i]);
+        std::thread(lookUp, names, i, plain[i]).detach();
+        contact(plain[i]);
     }
 
     // Poll the neighbour table until every address has a complete entry or the wait is over.
@@ -104,9 +108,9 @@ std::vector<ProbeResult> probe(const std::vector<std::string>& addresses)
         for (const NeighbourEntry& e : parseNeighbourTable(readNeighbourTable())) {
             if (!e.complete)
                 continue;
-            for (ProbeResult& r : results) {
-                if (r.address == e.address && r.mac.empty())
-                    r.mac = macText(e.hardware);
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                if (plain[i] == e.address && results[i].mac.empty())
+                    results[i].mac = macText(e.hardware);
             }
         }
         for (const ProbeResult& r : results)

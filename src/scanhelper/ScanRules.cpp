@@ -108,6 +108,20 @@ std::vector<std::string> addresses(const ScanArguments& a)
     return out;
 }
 
+std::string canonicalAddress(std::string_view address)
+{
+    std::string out;
+    for (std::string_view field : split(address, '.')) {
+        if (!out.empty())
+            out += '.';
+        std::size_t i = 0;
+        while (i + 1 < field.size() && field[i] == '0')
+            ++i;
+        out += field.substr(i);
+    }
+    return out;
+}
+
 std::vector<NeighbourEntry> parseNeighbourTable(std::string_view text)
 {
     // IP address  HW type  Flags  HW address  Mask  Device

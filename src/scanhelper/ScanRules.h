@@ -30,8 +30,14 @@ long long initialWaitMs(const std::vector<std::string_view>& args);
 // plus the count above 256.
 std::optional<ScanArguments> parseArguments(const std::vector<std::string_view>& args);
 
-// The addresses to probe, ascending; host numbers above 254 are left out.
+// The addresses to probe, ascending, as the output lines show them (the prefix as given); host
+// numbers above 254 are left out.
 std::vector<std::string> addresses(const ScanArguments& a);
+
+// An address of `addresses` in the form the system takes and the neighbour table shows: each
+// field its decimal value without leading zeros ("203.000.113.20" gives "203.0.113.20"; a field
+// is never read as octal).
+std::string canonicalAddress(std::string_view address);
 
 // One entry of the kernel's neighbour table.
 struct NeighbourEntry {

@@ -100,8 +100,22 @@ void Controller::Vq_Dropdown_MAC_Change()
         // With no chosen row (every interface without a hardware address) the address
         // label and network ID keep their values and no row is marked chosen.
         if (selected >= 0) {
+            // The list is asked anew, and an interface that went up or down since the rows were
+            // built has moved in it: when the row's place no longer holds its MAC address, the
+            // address is found by the MAC address.
             const auto interfaces = platform::networkInterfaces();
-            const QString ipv4 = selected < interfaces.size() ? interfaces.at(selected).ipv4 : QString();
+            const QString mac = w.Vq_Dropdown_MAC->ItemText(selected);
+            QString ipv4;
+            if (selected < interfaces.size() && interfaces.at(selected).mac == mac) {
+                ipv4 = interfaces.at(selected).ipv4;
+            } else {
+                for (const auto& itf : interfaces) {
+                    if (itf.mac == mac) {
+                        ipv4 = itf.ipv4;
+                        break;
+                    }
+                }
+            }
             w.Label_IPv4Address->setText(ipv4);
             const QStringList parts = ipv4.split(QLatin1Char('.'));
             Globals::gNetworkID

@@ -5,6 +5,7 @@
 #include "app/MainControls.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsValueEdit.h"
 #include "core/SettingsValues.h"
 #include "settingsstore/PrefsSections.h"
 
@@ -131,6 +132,21 @@ void SavePrefs(bool CreateOnly)
         saveFailed(error);
 }
 
+void SaveDateLastChecked()
+{
+    if (prefsFile.isEmpty())
+        return;
+    QByteArray content;
+    QString error;
+    if (!core::readSettingsBytes(prefsFile, &content, &error)
+        || !core::saveSettingsFile(prefsFile,
+            core::withSettingsValue(content, QStringLiteral("LastCheckedForUpdate"), gDateLastChecked,
+                QStringLiteral("Software Information")),
+            &error))
+        // The next run checks again; nothing else is lost, so saving goes on as before.
+        AddToDebugFile(QStringLiteral("The date of the update check was not stored: ") + error);
+}
+
 QByteArray rc4v6(const QByteArray& data, const QByteArray& key)
 {
     return core::rc4(data, key);
@@ -144,7 +160,8 @@ QString PassPhraseFile()
 QByteArray ObfuscatePrefsPW()
 {
     QString error;
-    const QByteArray chosen = core::configFileValue(PassPhraseFile(), QLatin1String("PASSPHRASE"), &error).toUtf8();
+    const QByteArray chosen
+        = core::configFileValue(PassPhraseFile(), QLatin1String("PASSPHRASE"), &error).toUtf8();
     if (!error.isEmpty())
         AddToDebugFile(QStringLiteral("The pass phrase file could not be read: ") + error);
     return chosen.isEmpty() ? core::builtInPassPhrase() : chosen;

@@ -23,6 +23,11 @@ void LoadPrefs();
 // the debug log) for the rest of the run.
 void SavePrefs(bool CreateOnly);
 
+// Stores gDateLastChecked, and nothing else, in the settings file: a silent run saves none of its
+// settings, yet its update check must count for the day. Every other line keeps its bytes. A
+// failure is only logged.
+void SaveDateLastChecked();
+
 // RC4 of data under key; the same call enciphers and deciphers.
 QByteArray rc4v6(const QByteArray& data, const QByteArray& key);
 

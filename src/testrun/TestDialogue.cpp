@@ -107,7 +107,14 @@ void Controller::handleDisplay(HelperChannel* ch, const protocol::MessageFramer:
         else
             DisplayStatus(text);
     } else if (m.code == code::Debug) {
-        qDebug().noquote() << "Kavo_Helper1:" << text;
+        // The helper's own account of what failed (a refused bind or connect) for the debug log;
+        // one line, of bounded length, whatever the helper sent.
+        QString line = text.left(500);
+        for (QChar& c : line) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                c = QLatin1Char(' ');
+        }
+        AddToDebugFile(QStringLiteral("Test helper - ") + line);
     } else if (m.code == code::Error) {
         s.gError = protocol::readInteger(m.payload);
     } else {

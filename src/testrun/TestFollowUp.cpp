@@ -65,8 +65,10 @@ void Controller::followUpResults()
         results_.PopulateDetailListbox();
     }
 
-    if (w.CheckBox_LogResults->isChecked())
-        LogPacketResults(session_.gStatus);
+    // A run whose row did not reach the log did not do what it was started for.
+    QString logFailure;
+    if (w.CheckBox_LogResults->isChecked() && !LogPacketResults(session_.gStatus, &logFailure))
+        noteOutcome(1, QStringLiteral("The results could not be added to the log: ") + logFailure);
 
     switch (resultsEmail()) {
     case ResultsEmail::Results:

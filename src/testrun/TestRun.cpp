@@ -17,38 +17,39 @@
 namespace TestRun {
 
 namespace {
-    QString g_helperFolder;
-    int g_exitCode = 0;
-    QString g_exitReason;
-    bool g_quitRequested = false;
+QString g_helperFolder;
+int g_exitCode = 0;
+QString g_exitReason;
+bool g_quitRequested = false;
 
-    // Nobody watches a silent run: why it did not end with 0 goes to standard error and the log.
-    void explainExit()
-    {
-        if (exitCode() == 0)
-            return;
-        const QString reason
-            = g_exitReason.isEmpty() ? QStringLiteral("no reason was recorded") : g_exitReason;
-        const QString line = QStringLiteral("Pelvane ends with exit code %1: %2").arg(exitCode()).arg(reason);
-        Globals::AddToDebugFile(line);
-        const QByteArray bytes = core::maskCommandLine(line).toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-        std::fflush(stderr);
-    }
+// Nobody watches a silent run: why it did not end with 0 goes to standard error and the log.
+void explainExit()
+{
+    if (exitCode() == 0)
+        return;
+    const QString reason = g_exitReason.isEmpty() ? QStringLiteral("no reason was recorded") : g_exitReason;
+    const QString line = QStringLiteral("Pelvane ends with exit code %1: %2").arg(exitCode()).arg(reason);
+    Globals::AddToDebugFile(line);
+    const QByteArray bytes = core::maskCommandLine(line).toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
 
-    void endWhenMailIsOut(std::chrono::steady_clock::time_point deadline)
-    {
-        if (Globals::gEmailConnections > 0 && std::chrono::steady_clock::now() < deadline) {
-            QTimer::singleShot(
-                100, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
-            return;
-        }
-        explainExit();
-        if (exitSeam)
-            exitSeam(exitCode());
-        else
-            QCoreApplication::exit(exitCode());
+// How long a pending end still waits for e-mails under way; a stop signal can bring it closer.
+std::chrono::steady_clock::time_point g_mailDeadline;
+
+void endWhenMailIsOut()
+{
+    if (Globals::gEmailConnections > 0 && std::chrono::steady_clock::now() < g_mailDeadline) {
+        QTimer::singleShot(100, qApp, [] { app::guarded("quit", [] { endWhenMailIsOut(); }); });
+        return;
     }
+    explainExit();
+    if (exitSeam)
+        exitSeam(exitCode());
+    else
+        QCoreApplication::exit(exitCode());
+}
 }
 
 QString helperFolder()
@@ -58,11 +59,20 @@ QString helperFolder()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Helpers");
 }
 
-void setHelperFolder(const QString& folder) { g_helperFolder = folder; }
+void setHelperFolder(const QString& folder)
+{
+    g_helperFolder = folder;
+}
 
-QString helperPath() { return QDir(helperFolder()).filePath(QStringLiteral("Kavo_Helper1")); }
+QString helperPath()
+{
+    return QDir(helperFolder()).filePath(QStringLiteral("Kavo_Helper1"));
+}
 
-int exitCode() { return g_exitCode; }
+int exitCode()
+{
+    return g_exitCode;
+}
 void noteOutcome(int code, const QString& reason)
 {
     if (code > g_exitCode || (code == g_exitCode && g_exitReason.isEmpty()))
@@ -76,7 +86,10 @@ void resetOutcome()
     g_quitRequested = false;
 }
 
-bool quitRequested() { return g_quitRequested; }
+bool quitRequested()
+{
+    return g_quitRequested;
+}
 
 void quit(int code, const QString& reason)
 {
@@ -85,8 +98,17 @@ void quit(int code, const QString& reason)
         return;
     g_quitRequested = true;
     // Leave the current handler first; a results e-mail under way is let finish (bounded).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(emailWaitLimitMs);
-    QTimer::singleShot(0, qApp, [deadline] { app::guarded("quit", [&] { endWhenMailIsOut(deadline); }); });
+    g_mailDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(emailWaitLimitMs);
+    QTimer::singleShot(0, qApp, [] { app::guarded("quit", [] { endWhenMailIsOut(); }); });
+}
+
+void limitEmailWait(int milliseconds)
+{
+    emailWaitLimitMs = std::min(emailWaitLimitMs, milliseconds);
+    // An end already pending waits no longer than that from now either.
+    if (g_quitRequested)
+        g_mailDeadline = std::min(
+            g_mailDeadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
 void exitNow(int code, const QString& reason)
@@ -129,7 +151,7 @@ QDateTime testDate() { return clockSeam ? clockSeam() : QDateTime::currentDateTi
 double microseconds()
 {
     return double(std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
+        std::chrono::steady_clock::now().time_since_epoch())
                       .count());
 }
 

@@ -71,8 +71,12 @@ bool quitRequested();
 // Ends the event loop now with the worst code noted (after a second stop signal).
 void exitNow(int code, const QString& reason);
 inline int emailWaitLimitMs = 5 * 60 * 1000;
-// A run stopped by SIGTERM or SIGINT waits at most this long for an e-mail under way.
-inline int signalEmailWaitMs = 10000;
+// Lowers emailWaitLimitMs to milliseconds; an end already pending then waits at most that long
+// from now.
+void limitEmailWait(int milliseconds);
+// A run stopped by SIGTERM or SIGINT gives up its e-mails under way and waits at most this long
+// for their senders to notice (they do within about a second).
+inline int signalEmailWaitMs = 3000;
 // Seam for tests: when set, called with the exit code instead of ending the event loop.
 inline std::function<void(int)> exitSeam;
 

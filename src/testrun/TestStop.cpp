@@ -3,6 +3,7 @@
 #include "testrun/TestRunController.h"
 
 #include "app/Globals.h"
+#include "email/Kavo_SMTP.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -92,8 +93,10 @@ void stopOnSignal(int signum, Controller* testRun)
         exitNow(1, reason);
         return;
     }
-    // An e-mail under way may still go out, but not for long.
-    emailWaitLimitMs = std::min(emailWaitLimitMs, signalEmailWaitMs);
+    // The program is to end: e-mails under way are given up rather than waited for (a server that
+    // has stopped answering would hold the end for minutes), and the wait for them is bounded.
+    email::abandonSends();
+    limitEmailWait(signalEmailWaitMs);
     if (testRunning) {
         // The test ends as a cancelled one: the helper cleans up, or is stopped after helperStopMs.
         noteOutcome(1, reason);

@@ -22,8 +22,12 @@ struct FetchResult {
     QString error; // when not ok: why, for the debug log
 };
 
+// The most bytes of headers a reply may have before its body.
+inline constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+
 // GET https://<host>/versions/Pelvane.ver. Anything but a 2xx reply within the time limit whose
-// body is no longer than kMaxReplyLength is a failure; the body of a longer reply is not read.
+// headers are no longer than kMaxHeaderBytes and whose body is no longer than kMaxReplyLength is
+// a failure; the rest of a longer reply is not read.
 FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs = 5000);
 
 } // namespace update

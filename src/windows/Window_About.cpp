@@ -115,7 +115,9 @@ Window_About::Window_About(QWidget* parent)
     LinkLabel3 = makeLink(this, "LinkLabel3", { 342, 62, 55, 20 }, QStringLiteral("F.A.Q."),
         windows::makerSiteAddress(QStringLiteral("/faq")), Qt::AlignRight);
     const QString site = windows::makerSiteAddress(QString());
-    LinkLabel2 = makeLink(this, "LinkLabel2", { 52, 62, 156, 20 }, site, site, Qt::AlignLeft);
+    // Wider than the 156 pixels the address takes in a 13-point system face: the platform's face
+    // here needs more, and the row is free up to the F.A.Q. link.
+    LinkLabel2 = makeLink(this, "LinkLabel2", { 52, 62, 200, 20 }, site, site, Qt::AlignLeft);
 
     Label3 = makeLabel(this, "Label3", { 11, 62, 39, 20 }, QStringLiteral("Web:"));
     QFont bold = Label3->font();

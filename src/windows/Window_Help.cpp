@@ -3,6 +3,7 @@
 #include "app/Connect.h"
 #include "app/ImagesX.h"
 #include "app/MainControls.h"
+#include "core/CheckedFile.h"
 #include "core/HelpContents.h"
 #include "widgets/TreeView.h"
 #include "windows/HelpFiles.h"
@@ -196,15 +197,19 @@ void Window_Help::LoadURL(const QUrl& address)
     HTMLViewer1->setSource(address);
 }
 
+// The contents of the help files: a few kilobytes; far more is no contents file.
+constexpr qint64 kMostContentsBytes = qint64(4) << 20;
+
 void Window_Help::treeVIEW1_Open()
 {
     treeVIEW1->setAutoUpdate(false);
     treeVIEW1->Add(QString(), QStringLiteral("Root"), QStringLiteral("Pelvane Help"));
 
-    // A missing or unreadable contents file leaves the root alone.
-    QFile toc(helpFolder() + QStringLiteral("/toc.inc"));
-    if (toc.open(QIODevice::ReadOnly)) {
-        const QList<core::HelpEntry> entries = core::readHelpContents(core::helpContentsLines(toc.readAll()));
+    // A missing or unreadable contents file leaves the root alone; so does one that is not a
+    // regular file of a sensible size.
+    QByteArray toc;
+    if (core::readRegularFile(helpFolder() + QStringLiteral("/toc.inc"), kMostContentsBytes, &toc, nullptr)) {
+        const QList<core::HelpEntry> entries = core::readHelpContents(core::helpContentsLines(toc));
         const QPixmap closedBook = picture(HelpPictures::kClosedBook);
         const QPixmap page = picture(HelpPictures::kPage);
         for (const core::HelpEntry& e : entries) {

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <vector>
+
 #include <stdexcept>
 
 namespace {
@@ -81,6 +83,27 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "Handler Odd failed: unknown failure");
         emit sender.changed(1, QString());
         QVERIFY(debugLog().contains("\tHandler Odd failed: unknown failure\n"));
+    }
+
+    // A handler that runs out of memory is reported, and the next signal is handled as usual.
+    void allocationFailureIsReported()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("the address sanitizer ends the program on an allocation it cannot make");
+#endif
+        Sender sender;
+        Area area;
+        app::connectHandler(&sender, &Sender::changed, &area, "Greedy", [](int v, const QString&) {
+            std::vector<char> huge(size_t(1) << 62);
+            huge[size_t(v)] = 1;
+        });
+        app::connectHandler(&sender, &Sender::changed, &area, "Area_Take", &Area::Take);
+        QTest::ignoreMessage(QtWarningMsg, "Handler Greedy failed: not enough memory");
+        emit sender.changed(1, QString());
+        QVERIFY(debugLog().contains("\tHandler Greedy failed: not enough memory\n"));
+        QTest::ignoreMessage(QtWarningMsg, "Handler Greedy failed: not enough memory");
+        emit sender.changed(2, QString());
+        QCOMPARE(area.values, (QList<int> { 1, 2 }));
     }
 
     void connectionEndsWithTheReceiver()

@@ -21,12 +21,12 @@ private slots:
             << QStringList { "/silent", "/Folder-/mnt/a", "b" } << QStringList { "silent", "Folder-/mnt/a b" }
             << true << false;
         QTest::newRow("one argument holding everything")
-            << QStringList { "/silent /Folder-/mnt/a b" } << QStringList { "silent", "Folder-/mnt/a b" } << true
-            << false;
-        QTest::newRow("silent-true") << QStringList { "/Silent-True" } << QStringList { "Silent-True" } << true
-                                     << false;
-        QTest::newRow("silent-false") << QStringList { "/Silent-False" } << QStringList { "Silent-False" }
-                                      << false << true;
+            << QStringList { "/silent /Folder-/mnt/a b" } << QStringList { "silent", "Folder-/mnt/a b" }
+            << true << false;
+        QTest::newRow("silent-true") << QStringList { "/Silent-True" } << QStringList { "Silent-True" }
+                                     << true << false;
+        QTest::newRow("silent-false")
+            << QStringList { "/Silent-False" } << QStringList { "Silent-False" } << false << true;
         QTest::newRow("both") << QStringList { "/SILENT", "/silent-false" }
                               << QStringList { "SILENT", "silent-false" } << true << true;
         QTest::newRow("only a prefix") << QStringList { "/SILENTLY", "/SILENT-YES" }
@@ -37,6 +37,11 @@ private slots:
             << QStringList { "/LOC-/srv/x/y" } << QStringList { "LOC-/srv/x/y" } << false << false;
         QTest::newRow("text before the first cut is dropped")
             << QStringList { "junk", "/SILENT" } << QStringList { "SILENT" } << true << false;
+        QTest::newRow("a TAB stays inside its argument")
+            << QStringList { "/FOLDER-/a\tb", "/NOTE-x\t/y" } << QStringList { "FOLDER-/a\tb", "NOTE-x\t/y" }
+            << false << false;
+        QTest::newRow("a TAB before a keyword is no cut")
+            << QStringList { "/NOTE-x\t/SILENT" } << QStringList { "NOTE-x\t/SILENT" } << false << false;
     }
     void startupArgs()
     {
@@ -78,6 +83,11 @@ private slots:
             << QStringList { "/SILENT", "/SMTP3-a", "/b" } << "SILENT~SMTP3-********";
         QTest::newRow("other keys stay") << QStringList { "/SMTP2-user", "/SMTP30-x", "/NOTE-SMTP3-y" }
                                          << "SMTP2-user~SMTP3-********~NOTE-SMTP3-y";
+        // A TAB is part of the value: nothing after it in the same argument is another option.
+        QTest::newRow("TAB inside the password")
+            << QStringList { "/SMTP3-SECRETA\tNOTE-SECRETB", "/NOTE-n" } << "SMTP3-********~NOTE-n";
+        QTest::newRow("TAB before a key after the password")
+            << QStringList { "/SMTP3-hun", "/\tNOTE-ter2", "/ MIN-x /y", "/MIN-5" } << "SMTP3-********~MIN-5";
     }
     void passwordShapes()
     {
@@ -89,7 +99,7 @@ private slots:
         QCOMPARE(core::maskCommandLine("Args: ~" + args.join(u'~')), "Args: ~" + masked);
         const QString line = core::maskCommandLine("Pelvane /" + args.join(" /"));
         QVERIFY2(!line.contains("hun") && !line.contains("ter2") && !line.contains("x /y")
-                && !line.contains("/b") && !line.contains("SMTP30-x"),
+                && !line.contains("/b") && !line.contains("SMTP30-x") && !line.contains("SECRET"),
             qPrintable(line));
         QCOMPARE(line, "Pelvane /" + masked.split(u'~').join(" /"));
         // The reader marks the same arguments secret.
@@ -114,7 +124,8 @@ private slots:
         QTest::addColumn<int>("kind");
         for (const char* t : { "nfs", "nfs4", "cifs", "smb3", "fuse.sshfs", "9p", "ceph", "CIFS" })
             QTest::newRow(t) << QByteArray(t) << 2;
-        for (const char* t : { "ext4", "xfs", "btrfs", "tmpfs", "overlay", "vfat", "fuseblk", "fuse.ntfs-3g" })
+        for (const char* t :
+            { "ext4", "xfs", "btrfs", "tmpfs", "overlay", "vfat", "fuseblk", "fuse.ntfs-3g" })
             QTest::newRow(t) << QByteArray(t) << 1;
         QTest::newRow("no name") << QByteArray() << 0;
     }

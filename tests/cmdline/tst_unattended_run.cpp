@@ -2,6 +2,7 @@
 // command line, the real test helper (and Kavo_Server for a server test). Runs in its own network
 // namespace when it can, so that the server test goes over loopback with no interface to choose.
 #include "ProgramRun.h"
+#include "update/VersionServer.h"
 
 #include <QtTest>
 
@@ -79,6 +80,15 @@ class TstUnattendedRun : public QObject {
             "[General Settings]\nLog=True\nLogFolder=" + logFolder.toUtf8()
                 + "\nCheckForUpdate=False\nDeleteFile=" + (deleteFile ? "True" : "False") + "\n");
     }
+
+    // Points the run's update check at host, trusting the authorities in caFile.
+    void writeUpdateSource(const QString& host, const QString& caFile)
+    {
+        writeFile(m_home + "/config/Brenmoor/Pelvane/Kavox_Update.ini",
+            ("Host=" + host + "\nCAFile=" + caFile + "\n").toUtf8());
+    }
+
+    static QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
     // Runs the program until it ends by itself, or kills it after the limit.
     Outcome run(const QStringList& args, const QProcessEnvironment& env)
@@ -261,6 +271,134 @@ private slots:
         QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
         QCOMPARE(channelFolders(), QStringList());
         QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(helper), 0) != 0, 10000); // and the helper is gone
+    }
+
+    // A TAB inside an argument is part of its value: the folder named with it is the one tested,
+    // and nothing after a TAB inside the password is read as an option of its own or shown.
+    void tabInsideArguments()
+    {
+        const QProcessEnvironment env = freshHome();
+        const QString target = m_home + "/t\tb";
+        const QString logs = m_home + "/logs";
+        QDir().mkpath(target);
+        QDir().mkpath(logs);
+        storeSettings(logs);
+        const Outcome o = run({ "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2", "/NOTE-plain",
+                                  "/SMTP3-SECRETA\tNOTE-SECRETB" },
+            env);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QVERIFY2(o.code == 0, o.errors.constData());
+        QVERIFY(!QFileInfo::exists(m_home + "/t"));
+        const QByteArray log = readFile(logs + "/Kavox_Log.csv");
+        const QStringList rows = QString::fromUtf8(log).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 2);
+        // The log keeps no TAB in a field: it shows as a blank.
+        QVERIFY2(rows[1].contains('"' + m_home + "/t b\""), qPrintable(rows[1]));
+        QVERIFY2(rows[1].endsWith(QLatin1String("\"Finished...\",\"plain\"")), qPrintable(rows[1]));
+        const QByteArray debug = readFile(debugFile());
+        QVERIFY(debug.contains("SMTP3-********"));
+        for (const QByteArray& where : { debug, o.errors, log })
+            QVERIFY2(!where.contains("SECRET"), where.constData());
+    }
+
+    // A location given on the command line is tested whatever its place among the options: the
+    // interface's record, loaded when "MAC" chooses it, does not wipe a location given before it.
+    void locationWhateverItsPlace_data()
+    {
+        QTest::addColumn<bool>("interfaceFirst");
+        QTest::newRow("folder, then interface") << false;
+        QTest::newRow("interface, then folder") << true;
+    }
+    void locationWhateverItsPlace()
+    {
+        QFETCH(bool, interfaceFirst);
+        if (!g_ownNamespace)
+            QSKIP("needs root to add an interface in a network namespace of its own");
+        const QString mac = QStringLiteral("02:00:00:00:51:01");
+        QVERIFY(std::system("ip link add pvloc0 address 02:00:00:00:51:01 type veth peer name pvloc1 address "
+                            "02:00:00:00:51:02")
+            == 0);
+        const auto removeLink
+            = qScopeGuard([] { [[maybe_unused]] const int rc = std::system("ip link del pvloc0"); });
+        const QProcessEnvironment env = freshHome();
+        const QString target = m_home + "/target";
+        const QString logs = m_home + "/logs";
+        QDir().mkpath(target);
+        QDir().mkpath(logs);
+        storeSettings(logs);
+        const QString folder = "/FOLDER-" + target;
+        const QString nic = "/MAC-" + mac;
+        const Outcome o = run(
+            { "/SILENT-TRUE", interfaceFirst ? nic : folder, interfaceFirst ? folder : nic, "/PACKETS-2" },
+            env);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QVERIFY2(o.code == 0, o.errors.constData());
+        const QStringList rows
+            = QString::fromUtf8(readFile(logs + "/Kavox_Log.csv")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows[1].contains('"' + target + '"'), qPrintable(rows[1]));
+        QVERIFY2(rows[1].contains('"' + mac + '"'), qPrintable(rows[1]));
+    }
+
+    // The update check of a silent run counts for the day: the date, and nothing else, is stored.
+    void updateCheckOncePerDay()
+    {
+        VersionServer server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        server.setReply(200, QStringLiteral("040500300")); // newer: a silent run only logs it
+        const QProcessEnvironment env = freshHome();
+        writeUpdateSource(server.host(), server.caFile());
+        const QByteArray settings
+            = "[Software Information]\r\nVersion=4.4.0\r\nLastCheckedForUpdate=2000-01-01\r\n"
+              "[General Settings]\nLog=False\nCheckForUpdate=True\nDeleteFile=True\n";
+        writeFile(settingsFile(), settings);
+        const QString target = m_home + "/target";
+        QDir().mkpath(target);
+        const QStringList args { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2" };
+
+        const QString dayBefore = today();
+        Outcome o = run(args, env);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QVERIFY2(o.code == 0, o.errors.constData());
+        QCOMPARE(server.requests(), QStringList { "/versions/Pelvane.ver" });
+        QVERIFY(readFile(debugFile()).contains("Update check: a newer version is available: 4.5.0"));
+        const QByteArray stored = readFile(settingsFile());
+        const QString day = QString::fromUtf8(stored).section("LastCheckedForUpdate=", 1).left(10);
+        QVERIFY2(day == dayBefore || day == today(), stored.constData());
+        QCOMPARE(stored, QByteArray(settings).replace("2000-01-01", day.toUtf8()));
+
+        // The next run the same day asks nothing and changes nothing.
+        o = run(args, env);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QVERIFY2(o.code == 0, o.errors.constData());
+        if (today() != day)
+            QSKIP("the day turned between the two runs");
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(readFile(settingsFile()), stored);
+    }
+
+    // The update host's certificate names another host in its alternative names and this one only
+    // in its common name: the check is refused before the request goes out, as the e-mail path
+    // refuses such a certificate.
+    void updateCertificateNamingAnotherHost()
+    {
+        VersionServer server;
+        QString error;
+        QVERIFY2(server.start(&error, true), qPrintable(error));
+        server.setReply(200, QStringLiteral("040500300"));
+        const QProcessEnvironment env = freshHome();
+        writeUpdateSource(server.host(), server.caFile());
+        writeFile(settingsFile(), "[General Settings]\nLog=False\nCheckForUpdate=True\n");
+        const QString target = m_home + "/target";
+        QDir().mkpath(target);
+        const Outcome o = run({ "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2" }, env);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QVERIFY2(o.code == 0, o.errors.constData());
+        QCOMPARE(server.requests(), QStringList());
+        const QByteArray debug = readFile(debugFile());
+        QVERIFY2(debug.contains("Update check failed: the site's certificate does not name 127.0.0.1"),
+            debug.constData());
     }
 
     void automaticStartRunsTheTest()

@@ -2,12 +2,14 @@
 // failure leaves, a full disk included (a small tmpfs in a mount namespace of the test's own).
 #include "core/CheckedFile.h"
 #include "core/MountNamespace.h"
+#include "core/SettingsFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +29,8 @@ QByteArray readAll(const QString& path)
 
 QStringList entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+    return QDir(folder).entryList(
+        QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 core::AppendComposer fixed(const QByteArray& bytes)
@@ -71,6 +74,217 @@ private slots:
         QCOMPARE(readAll(target), QByteArray("new"));
         QVERIFY(QFile::remove(link));
         QVERIFY(QFile::remove(target));
+    }
+
+    // A save through a chain of links writes beside its final target and leaves the links.
+    void saveFollowsTheWholeChain_data()
+    {
+        QTest::addColumn<QStringList>("links"); // "name>what it holds", made in order
+        QTest::addColumn<QString>("saved"); // the name saved to
+        QTest::addColumn<QString>("changed"); // the file that must hold the new content
+        QTest::newRow("two relative links across folders")
+            << QStringList { "real/target.ini>", "sub/b>../real/target.ini", "a>sub/b" } << "a"
+            << "real/target.ini";
+        QTest::newRow("absolute links") << QStringList { "real/t>", "sub/b>@real/t", "a>@sub/b" } << "a"
+                                        << "real/t";
+        QTest::newRow("the last link names nothing yet")
+            << QStringList { "real/", "sub/b>../real/new.ini", "a>sub/b" } << "a"
+            << "real/new.ini";
+    }
+    void saveFollowsTheWholeChain()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, saved);
+        QFETCH(QString, changed);
+        QTemporaryDir dir;
+        for (const QString& entry : links) {
+            const QString name = entry.section('>', 0, 0);
+            QString held = entry.section('>', 1);
+            QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
+            if (name.endsWith('/'))
+                continue;
+            if (!entry.contains('>') || held.isEmpty()) {
+                QVERIFY(core::saveWholeFile(dir.filePath(name), "old", 0640, true, nullptr));
+                continue;
+            }
+            if (held.startsWith('@'))
+                held = dir.filePath(held.mid(1));
+            QVERIFY(::symlink(held.toUtf8().constData(), dir.filePath(name).toUtf8().constData()) == 0);
+        }
+        QString error;
+        QVERIFY2(core::saveWholeFile(dir.filePath(saved), "new", 0600, false, &error), qPrintable(error));
+        QCOMPARE(readAll(dir.filePath(changed)), QByteArray("new"));
+        for (const QString& entry : links) {
+            if (entry.section('>', 1).isEmpty())
+                continue;
+            QVERIFY2(QFileInfo(dir.filePath(entry.section('>', 0, 0))).isSymLink(), qPrintable(entry));
+        }
+        QCOMPARE(
+            entries(QFileInfo(dir.filePath(changed)).path()), QStringList { QFileInfo(changed).fileName() });
+    }
+
+    void aLoopOfLinksIsRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(dir.filePath("b"), dir.filePath("a")));
+        QVERIFY(QFile::link(dir.filePath("a"), dir.filePath("b")));
+        QString error;
+        QVERIFY(!core::saveWholeFile(dir.filePath("a"), "x", 0600, true, &error));
+        QCOMPARE(error, core::systemErrorText(ELOOP));
+        QCOMPARE(entries(dir.path()), (QStringList { "a", "b" }));
+    }
+
+    // A file the user made read-only is not replaced, however the folder stands.
+    void aReadOnlyFileIsKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("results.csv");
+        QVERIFY(core::saveWholeFile(path, "kept", 0444, true, nullptr));
+        QString error;
+        QVERIFY(!core::saveWholeFile(path, "new", 0644, false, &error));
+        QCOMPARE(error, QString("The file is read-only."));
+        QCOMPARE(readAll(path), QByteArray("kept"));
+        QCOMPARE(modeOf(path), mode_t(0444));
+        core::FileReplacement replacement;
+        QVERIFY(!replacement.begin(path, 0644, &error));
+        QCOMPARE(error, QString("The file is read-only."));
+        QCOMPARE(entries(dir.path()), QStringList { "results.csv" });
+    }
+
+    // The temporary name does not grow with the final one: the longest legal names save.
+    void longNamesSave_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("250 bytes") << 250;
+        QTest::newRow("255 bytes") << 255;
+    }
+    void longNamesSave()
+    {
+        QFETCH(int, length);
+        QTemporaryDir dir;
+        const QString name = QString(length - 4, 'r') + ".csv";
+        QString error;
+        QVERIFY2(core::saveWholeFile(dir.filePath(name), "first", 0644, false, &error), qPrintable(error));
+        QVERIFY2(core::saveWholeFile(dir.filePath(name), "second", 0644, false, &error), qPrintable(error));
+        QCOMPARE(readAll(dir.filePath(name)), QByteArray("second"));
+        QCOMPARE(entries(dir.path()), QStringList { name });
+    }
+
+    // Pipes and devices, and links to them, are neither written nor read; nothing waits on them.
+    void specialFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("a link to a pipe") << "link to fifo";
+        QTest::newRow("a link to /dev/zero") << "/dev/zero";
+        QTest::newRow("a link to /dev/full") << "/dev/full";
+        QTest::newRow("a chain of links to /dev/null") << "/dev/null";
+    }
+    void specialFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe");
+        QVERIFY(::mkfifo(fifo.toUtf8().constData(), 0600) == 0);
+        const QString path = dir.filePath("file");
+        if (kind == "fifo")
+            QVERIFY(::rename(fifo.toUtf8().constData(), path.toUtf8().constData()) == 0);
+        else if (kind == "link to fifo")
+            QVERIFY(QFile::link(fifo, path));
+        else if (kind == "/dev/null") {
+            QVERIFY(QFile::link(kind, dir.filePath("middle")));
+            QVERIFY(QFile::link(dir.filePath("middle"), path));
+        } else
+            QVERIFY(QFile::link(kind, path));
+        const QString notRegular("The file is not a regular file but a pipe, a device or a socket.");
+        QString error;
+        QVERIFY(!core::saveWholeFile(path, "x", 0600, true, &error));
+        QCOMPARE(error, notRegular);
+        error.clear();
+        QVERIFY(!core::appendToFile(path, 0600, fixed("row\n"), &error));
+        QCOMPARE(error, notRegular);
+        QByteArray bytes;
+        error.clear();
+        QVERIFY(!core::readRegularFile(path, 1024, &bytes, &error));
+        QCOMPARE(error, notRegular);
+        QVERIFY(bytes.isEmpty());
+        const core::SettingsReadResult settings = core::readSettingsFile(path);
+        QVERIFY(!settings.ok);
+        QCOMPARE(settings.error, notRegular);
+        core::FileReplacement replacement;
+        QVERIFY(!replacement.begin(path, 0600, &error));
+        QCOMPARE(error, notRegular);
+        // Nothing was made beside it, and the special file is still what it was.
+        QVERIFY(entries(dir.path()).size() <= 3);
+        for (const QString& entry : entries(dir.path()))
+            QVERIFY2(!entry.startsWith(".pv"), qPrintable(entry));
+        QVERIFY(QFileInfo(fifo).exists() || kind == "fifo");
+    }
+
+    void readsHaveALimit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        QVERIFY(core::saveWholeFile(path, QByteArray(2048, 'x'), 0600, true, nullptr));
+        QByteArray bytes;
+        QString error;
+        QVERIFY(core::readRegularFile(path, 2048, &bytes, &error));
+        QCOMPARE(bytes, QByteArray(2048, 'x'));
+        QVERIFY(!core::readRegularFile(path, 2047, &bytes, &error));
+        QCOMPARE(error, QString("The file is larger than 2047 bytes."));
+        QVERIFY(!core::readRegularFile(path, 1024, &bytes, &error));
+        QCOMPARE(error, QString("The file is larger than 1 KB."));
+        // The small files beside the settings are read only up to their own limit.
+        QVERIFY(core::saveWholeFile(
+            path, "Host=127.0.0.1\n" + QByteArray(core::kConfigFileMaxBytes, '#'), 0600, true, nullptr));
+        QVERIFY(core::configFileValue(path, QLatin1String("HOST"), &error).isEmpty());
+        QCOMPARE(error, QString("The file is larger than 64 KB."));
+    }
+
+    // A file written by name elsewhere takes the target's place only when it passes its check.
+    void replacementOnlyWhenComplete()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("report.pdf");
+        QVERIFY(core::saveWholeFile(target, "earlier report", 0640, true, nullptr));
+        QVERIFY(QFile::link(target, dir.filePath("link.pdf")));
+        auto writeTo = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+        };
+        const core::FileReplacement::Check endsWell = [](int fd, qint64 size, QString* why) {
+            char last = 0;
+            if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last == '.')
+                return true;
+            *why = "cut short";
+            return false;
+        };
+        QString error;
+        {
+            core::FileReplacement replacement;
+            QVERIFY2(replacement.begin(dir.filePath("link.pdf"), 0600, &error), qPrintable(error));
+            QCOMPARE(QFileInfo(replacement.temporaryPath()).path(), dir.path());
+            QVERIFY(writeTo(replacement.temporaryPath(), "a new report, cut"));
+            QVERIFY(!replacement.commit(endsWell, &error));
+            QCOMPARE(error, QString("cut short"));
+        }
+        QCOMPARE(readAll(target), QByteArray("earlier report"));
+        QCOMPARE(entries(dir.path()), (QStringList { "link.pdf", "report.pdf" }));
+        {
+            core::FileReplacement replacement;
+            QVERIFY(replacement.begin(dir.filePath("link.pdf"), 0600, &error));
+            QVERIFY(writeTo(replacement.temporaryPath(), "a new report."));
+        } // given up: nothing changes
+        QCOMPARE(readAll(target), QByteArray("earlier report"));
+        QCOMPARE(entries(dir.path()), (QStringList { "link.pdf", "report.pdf" }));
+        core::FileReplacement replacement;
+        QVERIFY(replacement.begin(dir.filePath("link.pdf"), 0600, &error));
+        QVERIFY(writeTo(replacement.temporaryPath(), "a new report."));
+        QVERIFY2(replacement.commit(endsWell, &error), qPrintable(error));
+        QCOMPARE(readAll(target), QByteArray("a new report."));
+        QCOMPARE(modeOf(target), mode_t(0640));
+        QVERIFY(QFileInfo(dir.filePath("link.pdf")).isSymLink());
+        QCOMPARE(entries(dir.path()), (QStringList { "link.pdf", "report.pdf" }));
     }
 
     void failedSavesLeaveNothing_data()

@@ -232,6 +232,35 @@ private slots:
         QVERIFY(out.isEmpty());
         QVERIFY(error.contains(QStringLiteral("larger")));
     }
+
+    // Lines that read the same are kept once, at their last place; everything else stays in order.
+    void repeatedLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("kept"); // each kept line's text, or its packet number
+        QTest::newRow("one line many times")
+            << QByteArray("\"MAC Address:\",\"m1\"\n").repeated(1000) << QStringList { "m1" };
+        QTest::newRow("taking turns, the last one last")
+            << QByteArray("\"MAC Address:\",\"m1\"\n\"MAC Address:\",\"m2\"\n").repeated(3)
+                + "\"MAC Address:\",\"m1\"\n"
+            << QStringList { "m2", "m1" };
+        QTest::newRow("a file twice reads as the file once") << QByteArray(
+            "\"Status:\",\"s\"\n\"@Packet1\",\"5\",\"1\",\"2\"\n\"@Packet2\",\"5\",\"1\",\"2\"\n")
+                                                                    .repeated(2)
+                                                             << QStringList { "s", "1", "2" };
+        QTest::newRow("same key, other values stay") << QByteArray(
+            "\"Status:\",\"a\"\n\"status:\",\"a\"\n\"Status:\",\"A\"\n\"@Packet1\",\"5\",\"1\",\"2\"\n"
+            "\"@Packet1\",\"5\",\"1\",\"3\"\n") << QStringList { "a", "A", "1", "1" };
+    }
+    void repeatedLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, kept);
+        QStringList got;
+        for (const core::ResultsFileLine& l : core::withoutRepeatedLines(read(bytes)))
+            got << (l.kind == core::ResultsLineKind::Packet ? QString::number(l.number) : l.text);
+        QCOMPARE(got, kept);
+    }
 };
 
 QTEST_APPLESS_MAIN(TstCoreResultsFile)

@@ -57,7 +57,10 @@ private slots:
     void fortiethLine_data();
     void fortiethLine();
     void saveChangesOnlyTheEditAndKeepsEveryLine();
-    void saveAfterTheFileWasStartedAnew();
+    void savedRowReadsBackAlike_data();
+    void savedRowReadsBackAlike();
+    void saveRefusedWhenTheLoadedPartChanged_data();
+    void saveRefusedWhenTheLoadedPartChanged();
     void saveOfAnUnreadableFileFailsAndKeepsIt();
 };
 
@@ -310,8 +313,8 @@ void TestResultsLogFile::saveChangesOnlyTheEditAndKeepsEveryLine()
     std::vector<core::ResultsLogRecord> rows = content.rows;
     rows[1].setCell(22, u"edited \"note\"\twith\na break");
     QString error;
-    QVERIFY2(
-        core::saveResultsLog(path, rows, content.keptLines, content.sizeRead, &error), qPrintable(error));
+    QVERIFY2(core::saveResultsLog(path, rows, content.keptLines, content.sizeRead, content.hashRead, &error),
+        qPrintable(error));
 
     const QList<QByteArray> saved = readFile(path).split('\n');
     QCOMPARE(saved.size(), 7); // header, 3 rows, broken line, later row, and the final empty part
@@ -327,12 +330,81 @@ void TestResultsLogFile::saveChangesOnlyTheEditAndKeepsEveryLine()
     QCOMPARE(saved[6], QByteArray());
 
     // A second save writes the kept lines once more, not twice.
-    QVERIFY(core::saveResultsLog(path, rows, content.keptLines, content.sizeRead, &error));
+    QVERIFY(core::saveResultsLog(path, rows, content.keptLines, content.sizeRead, content.hashRead, &error));
     QCOMPARE(readFile(path).split('\n').size(), 7);
 }
 
-void TestResultsLogFile::saveAfterTheFileWasStartedAnew()
+void TestResultsLogFile::savedRowReadsBackAlike_data()
 {
+    QTest::addColumn<QByteArray>("fileLine");
+    QTest::addColumn<int>("column"); // the cell that matters
+    QTest::addColumn<QString>("read"); // as the list shows it
+    QTest::addColumn<QString>("saved"); // as it reads back after every save
+    auto fields = [](int column, const QByteArray& cell) {
+        QList<QByteArray> f;
+        for (int i = 0; i < core::kResultsLogFieldCount; ++i)
+            f << "f" + QByteArray::number(i);
+        f[column] = cell;
+        return f;
+    };
+    // Found by the fuzz run: a lone comma as the first cell was written ",","… and read back as an
+    // empty cell followed by ,'… , moving further with every save.
+    QTest::newRow("lone comma first, no opening quote") << (fields(0, ",").join("\",\"") + "\"") << 0 << ","
+                                                        << ", ";
+    QTest::newRow("comma and blank first") << ("\"" + fields(0, ", ").join("\",\"") + "\"") << 0 << ", "
+                                           << ", ";
+    QTest::newRow("lone comma in the middle") << ("\"" + fields(4, ",").join("\",\"") + "\"") << 4 << ","
+                                              << ",";
+    QTest::newRow("lone comma last") << ("\"" + fields(22, ",").join("\",\"") + "\"") << 22 << ","
+                                     << ",";
+    QTest::newRow("comma and quote first") << (fields(0, ",\"x").join("\",\"") + "\"") << 0 << ",\"x"
+                                           << ",'x";
+    QTest::newRow("quote first") << ("\"\"" + fields(0, "x").join("\",\"") + "\"") << 0 << "\"x"
+                                 << "'x";
+    QTest::newRow("empty first") << ("\"" + fields(0, "").join("\",\"") + "\"") << 0 << ""
+                                 << "";
+}
+
+void TestResultsLogFile::savedRowReadsBackAlike()
+{
+    QFETCH(QByteArray, fileLine);
+    QFETCH(int, column);
+    QFETCH(QString, read);
+    QFETCH(QString, saved);
+    std::optional<core::ResultsLogRecord> record = core::ResultsLogRecord::fromFileLine(fileLine);
+    QVERIFY(record);
+    QCOMPARE(record->cell(column), read);
+    QByteArray line;
+    for (int save = 0; save < 3; ++save) {
+        QByteArray again;
+        record->appendFileLine(again);
+        if (save > 0)
+            QCOMPARE(again, line); // every later save writes the same line
+        line = again;
+        record = core::ResultsLogRecord::fromFileLine(line);
+        QVERIFY2(record, line.constData());
+        QCOMPARE(record->cell(column), saved);
+        QCOMPARE(record->cell(column == 0 ? 1 : 0), QStringLiteral("f%1").arg(column == 0 ? 1 : 0));
+        QCOMPARE(record->cell(22 - (column == 22)), QStringLiteral("f%1").arg(22 - (column == 22)));
+    }
+    // The writer of new rows agrees.
+    QStringList cells = record->cells();
+    cells[11] = core::roundTripForFile(cells[11]);
+    QCOMPARE(core::quotedFieldLine(cells).toUtf8(), line);
+}
+
+void TestResultsLogFile::saveRefusedWhenTheLoadedPartChanged_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("cleared and begun anew") << 0;
+    QTest::newRow("shorter: another window saved") << 1;
+    QTest::newRow("same size, a cell changed") << 2;
+    QTest::newRow("longer, a row changed") << 3;
+}
+
+void TestResultsLogFile::saveRefusedWhenTheLoadedPartChanged()
+{
+    QFETCH(int, change);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Kavox_Log.csv"));
     QList<QStringList> many;
@@ -341,16 +413,34 @@ void TestResultsLogFile::saveAfterTheFileWasStartedAnew()
     QVERIFY(core::appendResultsLog(path, many));
     core::ResultsLogContent content;
     QVERIFY(core::readResultsLog(path, content, {}, nullptr));
-    // The log is deleted and a test begins it again: its one record is new.
-    QVERIFY(QFile::remove(path));
-    const QStringList fresh = record("fresh", "0.1", "");
-    QVERIFY(core::appendResultsLog(path, { fresh }));
-    QVERIFY(
-        core::saveResultsLog(path, { content.rows.front() }, content.keptLines, content.sizeRead, nullptr));
-    const QList<QByteArray> saved = readFile(path).split('\n');
-    QCOMPARE(saved.size(), 4);
-    QCOMPARE(saved[1] + "\n", line(many[0]));
-    QCOMPARE(saved[2] + "\n", line(fresh));
+    switch (change) {
+    case 0:
+        QVERIFY(QFile::remove(path));
+        QVERIFY(core::appendResultsLog(path, { record("fresh", "0.1", "") }));
+        break;
+    case 1: {
+        core::ResultsLogContent other;
+        QVERIFY(core::readResultsLog(path, other, {}, nullptr));
+        other.rows.erase(other.rows.begin() + 1);
+        QVERIFY(
+            core::saveResultsLog(path, other.rows, other.keptLines, other.sizeRead, other.hashRead, nullptr));
+        break;
+    }
+    case 2:
+        writeFile(path, readFile(path).replace("\"3\"", "\"7\""));
+        break;
+    case 3:
+        writeFile(path, readFile(path).replace("\"3\"", "\"33\"") + line(record("later", "0.1", "")));
+        break;
+    }
+    const QByteArray before = readFile(path);
+    QString error;
+    std::vector<core::ResultsLogRecord> rows = content.rows;
+    rows.erase(rows.begin());
+    QVERIFY(!core::saveResultsLog(path, rows, content.keptLines, content.sizeRead, content.hashRead, &error));
+    QVERIFY2(error.contains(QStringLiteral("was changed by another window or program since it was loaded")),
+        qPrintable(error));
+    QCOMPARE(readFile(path), before);
 }
 
 void TestResultsLogFile::saveOfAnUnreadableFileFailsAndKeepsIt()
@@ -362,8 +452,9 @@ void TestResultsLogFile::saveOfAnUnreadableFileFailsAndKeepsIt()
     QList<QByteArray> kept;
     qint64 size = 10;
     QString error;
-    QVERIFY(
-        !core::saveResultsLog(path, { core::ResultsLogRecord(record("a", "1", "")) }, kept, size, &error));
+    QByteArray hash;
+    QVERIFY(!core::saveResultsLog(
+        path, { core::ResultsLogRecord(record("a", "1", "")) }, kept, size, hash, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(size, qint64(10));

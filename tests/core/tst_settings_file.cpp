@@ -1,6 +1,7 @@
 // The settings file format: line splitting, reading, writing, atomic save and the merge
 // a save makes with the file it replaces.
 #include "core/SettingsFile.h"
+#include "core/SettingsValueEdit.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -275,6 +276,74 @@ private slots:
         const QList<ScanNote> expected { { "aa-bb", "", "" }, { "11-22", "Box", "x" },
             { "33-44", "First", "1" }, { "55-66", "", "" } };
         QCOMPARE(notes, expected);
+    }
+
+    // One value changed and every other byte kept: what a silent run stores of its update check.
+    void oneValueChanged_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("value replaced, CR LF and key case kept")
+            << QByteArray(
+                   "\xEF\xBB\xBF[Software Information]\r\nlastcheckedforupdate=2000-01-01\r\nX=1=2\r\n")
+            << QByteArray(
+                   "\xEF\xBB\xBF[Software Information]\r\nlastcheckedforupdate=2026-12-14\r\nX=1=2\r\n");
+        QTest::newRow("every line of the key")
+            << QByteArray("LastCheckedForUpdate=a\nLastCheckedForUpdate\n")
+            << QByteArray("LastCheckedForUpdate=2026-12-14\nLastCheckedForUpdate=2026-12-14\n");
+        QTest::newRow("key missing, section there")
+            << QByteArray("[General Settings]\nLog=True\n[software information]\nVersion=4\n")
+            << QByteArray("[General Settings]\nLog=True\n[software "
+                          "information]\nLastCheckedForUpdate=2026-12-14\nVersion=4\n");
+        QTest::newRow("section missing, no final line end")
+            << QByteArray("[General Settings]\nLog=True")
+            << QByteArray(
+                   "[General Settings]\nLog=True\n[Software Information]\nLastCheckedForUpdate=2026-12-14\n");
+        QTest::newRow("empty file") << QByteArray()
+                                    << QByteArray(
+                                           "[Software Information]\nLastCheckedForUpdate=2026-12-14\n");
+        QTest::newRow("a key that only begins alike stays")
+            << QByteArray("LastCheckedForUpdateX=1\nNote=LastCheckedForUpdate=2\n")
+            << QByteArray("LastCheckedForUpdateX=1\nNote=LastCheckedForUpdate=2\n[Software Information]\n"
+                          "LastCheckedForUpdate=2026-12-14\n");
+    }
+    void oneValueChanged()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QCOMPARE(
+            core::withSettingsValue(before, "LastCheckedForUpdate", "2026-12-14", "Software Information"),
+            after);
+        // The reader finds the value there.
+        QString value;
+        for (const core::SettingsLine& line : core::parseSettingsText(after))
+            if (line.key == QLatin1String("LASTCHECKEDFORUPDATE"))
+                value = line.value;
+        QCOMPARE(value, QStringLiteral("2026-12-14"));
+    }
+
+    void settingsBytesReadOnlyFromARegularFile()
+    {
+        QTemporaryDir dir;
+        QByteArray bytes = "old";
+        QString error;
+        QVERIFY(core::readSettingsBytes(dir.filePath("missing.ini"), &bytes, &error));
+        QVERIFY(bytes.isEmpty());
+        const QString fifo = dir.filePath("fifo.ini");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(!core::readSettingsBytes(fifo, &bytes, &error));
+        QCOMPARE(error, QStringLiteral("it is not a regular file"));
+        QVERIFY(!core::readSettingsBytes(dir.path(), &bytes, &error));
+        QFile big(dir.filePath("big.ini"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(core::kSettingsFileEditMaxBytes + 1));
+        big.close();
+        QVERIFY(!core::readSettingsBytes(big.fileName(), &bytes, &error));
+        QVERIFY(error.contains("larger"));
+        QFile small(dir.filePath("small.ini"));
+        QVERIFY(small.open(QIODevice::WriteOnly) && small.write("A=1\n") == 4);
+        small.close();
+        QVERIFY(core::readSettingsBytes(small.fileName(), &bytes, &error));
+        QCOMPARE(bytes, QByteArray("A=1\n"));
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 const int kRunLimitMs = 90000;
@@ -123,6 +125,37 @@ private slots:
         QCOMPARE(mails[0]["rcpt_tos"].toArray(), (QJsonArray { "ops@x.test", "dev@x.test" }));
         QCOMPARE(mails[0]["subject"].toString(), QStringLiteral("Nightly"));
         QVERIFY(!debugLog().contains(SmtpServer::kPassword));
+    }
+
+    // A stop signal while the server sits on the end of the message: the send is given up, the run
+    // ends at once (the bound is generous; it takes well under a second) and the log says so.
+    void stopSignalAbandonsAHangingSend()
+    {
+        QString error;
+        QVERIFY2(m_smtp.start("starttls", &error, 3600), qPrintable(error)); // never answers the data
+        const QProcessEnvironment env = freshHome();
+        storeSettings(m_smtp.port());
+        const QString target = m_home + "/target";
+        QDir().mkpath(target);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PELVANE_BINARY), { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2" });
+        QVERIFY(p.waitForStarted(10000));
+        // The server has the whole message once it writes it down; from then on it says nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(m_smtp.mailFolder() + "/mail-1.json") || p.state() == QProcess::NotRunning,
+            kRunLimitMs);
+        QCOMPARE(p.state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+        QVERIFY2(p.waitForFinished(10000), "the run did not end within 10 s of SIGTERM");
+        const QByteArray errors = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 1, errors.constData());
+        QVERIFY2(errors.contains("Stopped by SIGTERM"), errors.constData());
+        const QString log = debugLog();
+        QVERIFY2(log.contains("Email not sent to ops@x.test - abandoned"), qPrintable(log));
+        QVERIFY(!QFileInfo::exists(m_smtp.mailFolder() + "/replied-1"));
+        QVERIFY(!log.contains(SmtpServer::kPassword));
     }
 
     // A send that fails leaves the exit code of the test as it was; the failure is in the debug log.

@@ -2,7 +2,9 @@
 // dialogs cancelled, failed saves, hostile files, and reports printed to PDF and read back.
 #include "app/Globals.h"
 #include "core/MountNamespace.h"
+#include "core/ResultsFile.h"
 #include "mainwindow/Window_Main.h"
+#include "platform/NetworkInterfaces.h"
 #include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
 #include "resultsfiles/ResultsFilesController.h"
@@ -34,11 +36,16 @@
 #include <QtTest>
 
 #include <clocale>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Globals;
 
 namespace {
+
+const QString kMacA = QStringLiteral("02:00:00:00:00:C3");
+const QString kMacB = QStringLiteral("02:00:00:00:00:D4");
 
 QByteArray readFile(const QString& path)
 {
@@ -247,6 +254,11 @@ private slots:
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(nextPdf);
             return true;
+        });
+        // Two interfaces of our own, so a file's MAC lines choose rows.
+        platform::setNetworkInterfaceProvider([] {
+            return QList<platform::NetworkInterfaceInfo> { { "eth0", kMacA, "192.0.2.10" },
+                { "eth1", kMacB, "198.51.100.10" } };
         });
         w = fixture::openWindow(boxes);
         QTRY_VERIFY(!w->TimerMain->isEnabled());
@@ -556,7 +568,9 @@ private:
         setPackets(200); // a file far larger than what is left
         nextFile = old;
         files().PushButton_Save_Action();
-        QCOMPARE(boxes, QStringList { "Error saving file " + old + ".\n\nResults were not saved." });
+        const QString reason = full ? "No space left on device" : "Read-only file system";
+        QCOMPARE(boxes,
+            QStringList { "Error saving file " + old + ".\n\n" + reason + "\n\nResults were not saved." });
         QCOMPARE(readFile(old), QByteArray("old results\n"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), full ? 2 : 1);
     }
@@ -572,8 +586,56 @@ private slots:
         QDir().mkpath(target);
         nextFile = target;
         files().PushButton_Save_Action();
-        QCOMPARE(boxes, QStringList { "Error saving file " + target + ".\n\nResults were not saved." });
+        QCOMPARE(boxes,
+            QStringList { "Error saving file " + target + ".\n\nIs a directory\n\nResults were not saved." });
         QVERIFY(QFileInfo(target).isDir());
+    }
+
+    // A save keeps the user's file and its kind: through a chain of links the final file changes,
+    // a read-only file is kept with the reason shown, and the longest names save.
+    void saveKeepsTheUsersFile_data()
+    {
+        QTest::addColumn<QString>("chosen"); // the name the dialog answers
+        QTest::addColumn<QString>("written"); // the file that must hold the results; empty: none
+        QTest::addColumn<QString>("message"); // the box, with %1 for the chosen path
+        const QString saved = "File %1 saved successfully";
+        QTest::newRow("two-link chain") << "chain/first.csv"
+                                        << "chain/real/results.csv" << saved;
+        QTest::newRow("read-only file")
+            << "kept.csv" << QString()
+            << "Error saving file %1.\n\nThe file is read-only.\n\nResults were not saved.";
+        QTest::newRow("a name of 250 bytes")
+            << QString(246, 'n') + ".csv" << QString(246, 'n') + ".csv" << saved;
+    }
+    void saveKeepsTheUsersFile()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("chain/real"));
+        QVERIFY(QDir(dir.path()).mkpath("chain/middle"));
+        QVERIFY(writeFile(dir.filePath("chain/real/results.csv"), "earlier results\n"));
+        QVERIFY(::symlink("../real/results.csv", dir.filePath("chain/middle/second.csv").toUtf8().constData())
+            == 0);
+        QVERIFY(::symlink("middle/second.csv", dir.filePath("chain/first.csv").toUtf8().constData()) == 0);
+        QVERIFY(writeFile(dir.filePath("kept.csv"), "kept results\n"));
+        QVERIFY(
+            QFile::setPermissions(dir.filePath("kept.csv"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+        setPackets(2);
+        nextFile = dir.filePath(chosen);
+        files().PushButton_Save_Action();
+        QCOMPARE(boxes, QStringList { message.arg(nextFile) });
+        if (!written.isEmpty())
+            QVERIFY(readFile(dir.filePath(written)).startsWith("\"Date & Time:\""));
+        QCOMPARE(readFile(dir.filePath("kept.csv")), QByteArray("kept results\n"));
+        QVERIFY(QFileInfo(dir.filePath("chain/first.csv")).isSymLink());
+        QVERIFY(QFileInfo(dir.filePath("chain/middle/second.csv")).isSymLink());
+        // No temporary file is left beside any of them.
+        for (const QString& folder : { dir.path(), dir.filePath("chain"), dir.filePath("chain/real") })
+            for (const QString& entry : QDir(folder).entryList(QDir::Hidden | QDir::Files | QDir::System))
+                QVERIFY2(!entry.startsWith('.'), qPrintable(entry));
     }
 
     // Hostile values neither crash nor allocate, and separators never reach the stored records.
@@ -616,6 +678,42 @@ private slots:
         QCOMPARE(SharedSettings.split(',').size(), recordBefore.split(',').size());
         for (int i = 0; i < w->ComboBox_FolderKavoServer->count(); ++i)
             QVERIFY(!w->ComboBox_FolderKavoServer->itemText(i).contains('|'));
+    }
+
+    // A file of one line repeated to the size limit opens as fast as one with the line once: each
+    // distinct line is applied (and logged) once, and the last of them still wins.
+    void repeatedLinesAppliedOnce_data()
+    {
+        QTest::addColumn<QStringList>("macs"); // the MAC lines, repeated in this order
+        QTest::addColumn<int>("selected"); // the row chosen after opening
+        QTest::addColumn<int>("selections"); // how often a row was chosen
+        QTest::newRow("one line") << QStringList { kMacB } << 1 << 1;
+        QTest::newRow("two lines taking turns") << QStringList { kMacB, kMacA } << 0 << 2;
+    }
+    void repeatedLinesAppliedOnce()
+    {
+        QFETCH(QStringList, macs);
+        QFETCH(int, selected);
+        QFETCH(int, selections);
+        QCOMPARE(w->Vq_Dropdown_MAC->Count(), 2);
+        w->Vq_Dropdown_MAC->setSelected(0);
+        QByteArray file;
+        for (int i = 0; file.size() < core::kResultsFileMaxBytes - 200; ++i)
+            file += "\"MAC Address:\",\"" + macs[i % macs.size()].toUtf8() + "\"\n";
+        file += "\"Status:\",\"after the repeats\"\n";
+        QVERIFY(file.size() <= core::kResultsFileMaxBytes);
+        nextFile = work.filePath("repeated.csv");
+        QVERIFY(writeFile(nextFile, file));
+        const auto chosen = [] {
+            const QString log = QString::fromUtf8(readFile(QDir(prefsFolder).filePath("Kavox_Debug.txt")));
+            return log.count(QStringLiteral("\tNew NIC has been selected\n"));
+        };
+        const qsizetype before = chosen();
+        files().PushButton_Open_Action();
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+        QCOMPARE(w->Vq_Dropdown_MAC->Selected(), selected);
+        QCOMPARE(chosen() - before, qsizetype(selections));
+        QCOMPARE(w->Label_Status->text(), QStringLiteral("after the repeats"));
     }
 
     // A file too large to be a results file is refused before anything changes.
@@ -748,6 +846,118 @@ private slots:
         QVERIFY(!text.contains(QLatin1String("1,000,000")));
         QCOMPARE(pdfImages(pdf), 0);
         QCOMPARE(pdfPages(pdf), 1);
+    }
+
+private:
+    // A print that fails on a full disk leaves the earlier report of that name as it was (on a
+    // tmpfs of a mount namespace of its own, run in a child of this program).
+    void printOnAFullDisk(const QString& function)
+    {
+        const QString folder = mountns::childFolder();
+        if (folder.isEmpty()) {
+            const auto child = mountns::runChild(function, work.filePath("mnt-" + function));
+            if (!child.cannotRun.isEmpty())
+                QSKIP(qPrintable(child.cannotRun));
+            if (child.skipped)
+                QSKIP("the child could not mount");
+            QVERIFY2(child.passed, (child.output + child.errors).constData());
+            return;
+        }
+        if (!mountns::mountTmpfs(folder, "256k"))
+            QSKIP("cannot mount a tmpfs here");
+        setPackets(1);
+        w->CheckBox_PrintChart->setChecked(false);
+        nextPdf = folder + "/report.pdf";
+        files().PushButton_Print_Action();
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+        const QByteArray earlier = readFile(nextPdf);
+        QVERIFY(earlier.startsWith("%PDF") && earlier.trimmed().endsWith("%%EOF"));
+        QVERIFY(mountns::fillUp(folder + "/filler"));
+
+        setPackets(300); // many pages of rows: far more than is left
+        w->CheckBox_PrintDetails->setChecked(true);
+        files().PushButton_Print_Action();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith("Error printing to " + nextPdf + ".\n\n"), qPrintable(boxes[0]));
+        QCOMPARE(readFile(nextPdf), earlier);
+        QCOMPARE(
+            QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList { "filler", "report.pdf" }));
+    }
+
+private slots:
+    void printFailingOnAFullDisk() { printOnAFullDisk(QStringLiteral("printFailingOnAFullDisk")); }
+
+    // A report goes to the final file of a chain of links; a pipe or a device, or a link to one, is
+    // refused at once with the reason, and the window goes on. The test runs under an
+    // address-space limit, as a report that read or wrote for ever would run out of it.
+    void printTargetsOfEveryKind_data()
+    {
+        QTest::addColumn<QString>("special"); // what the chosen name is
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("two-link chain") << "chain" << true;
+        QTest::newRow("a pipe") << "fifo" << false;
+        QTest::newRow("a link to a pipe") << "link to fifo" << false;
+        QTest::newRow("a link to /dev/full") << "/dev/full" << false;
+        QTest::newRow("a link to /dev/zero") << "/dev/zero" << false;
+    }
+    void printTargetsOfEveryKind()
+    {
+        QFETCH(QString, special);
+        QFETCH(bool, printed);
+#ifndef __SANITIZE_ADDRESS__
+        const struct rlimit limit {
+            rlim_t(3) << 30, rlim_t(3) << 30
+        };
+        struct rlimit before { };
+        QVERIFY(::getrlimit(RLIMIT_AS, &before) == 0);
+        QVERIFY(::setrlimit(RLIMIT_AS, &limit) == 0);
+        struct Restore {
+            struct rlimit old;
+            ~Restore() { ::setrlimit(RLIMIT_AS, &old); }
+        } restore { before };
+#endif
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath("report.pdf");
+        const QString fifo = dir.filePath("pipe");
+        const QString final = dir.filePath("real/final.pdf");
+        QVERIFY(QDir(dir.path()).mkpath("real"));
+        if (special == "chain") {
+            QVERIFY(writeFile(final, "earlier"));
+            QVERIFY(QFile::link(final, dir.filePath("middle.pdf")));
+            QVERIFY(QFile::link(dir.filePath("middle.pdf"), chosen));
+        } else if (special == "fifo") {
+            QVERIFY(::mkfifo(chosen.toUtf8().constData(), 0600) == 0);
+        } else if (special == "link to fifo") {
+            QVERIFY(::mkfifo(fifo.toUtf8().constData(), 0600) == 0);
+            QVERIFY(QFile::link(fifo, chosen));
+        } else {
+            QVERIFY(QFile::link(special, chosen));
+        }
+        setPackets(1);
+        nextPdf = chosen;
+        files().PushButton_Print_Action();
+        if (printed) {
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+            QVERIFY(pdfText(final).contains("Pelvane Results"));
+            QVERIFY(QFileInfo(chosen).isSymLink() && QFileInfo(dir.filePath("middle.pdf")).isSymLink());
+        } else {
+            QCOMPARE(boxes,
+                QStringList { "Error printing to " + chosen
+                    + ".\n\nThe file is not a regular file but a pipe, a device or a socket.\n\n"
+                      "The report was not printed." });
+            QVERIFY(QFileInfo(chosen).isSymLink() || special == "fifo");
+        }
+        for (const QString& entry : QDir(dir.path()).entryList(QDir::Hidden | QDir::Files | QDir::System))
+            QVERIFY2(!entry.startsWith('.'), qPrintable(entry));
+        // The window goes on: a results file that is a pipe is refused the same way.
+        if (special == "fifo") {
+            boxes.clear();
+            nextFile = chosen;
+            files().PushButton_Open_Action();
+            QCOMPARE(boxes,
+                QStringList { "Error accessing file " + chosen
+                    + ".\n\nThe file is not a regular file but a pipe, a device or a socket." });
+        }
     }
 
     void printCancelledOrFailing()

@@ -46,6 +46,11 @@ inline bool up(const QString& name, QString* error = nullptr)
 {
     return run({ "up", name }, error);
 }
+// The second network (203.0.113.0/24) beside the first, after up().
+inline bool second(const QString& name, QString* error = nullptr)
+{
+    return run({ "second", name }, error);
+}
 inline void down(const QString& name)
 {
     run({ "down", name });

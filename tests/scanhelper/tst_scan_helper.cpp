@@ -11,6 +11,7 @@ namespace {
 const QString kAlpha = "02-50-76-00-00-0A";
 const QString kBeta = "02-50-76-00-00-0B";
 const QString kQuiet = "02-50-76-00-00-14";
+const QString kDelta = "02-50-76-00-00-CB";
 } // namespace
 
 class TstScanHelper : public QObject {
@@ -64,6 +65,16 @@ private:
         return -1;
     }
 
+    // No address of the scan namespace is still being resolved. An address that never answers
+    // is given up about three seconds after its probe, and the system then sends its
+    // "unreachable" report: a packet that the helper, gone by then, did not send itself.
+    bool noResolutionPending()
+    {
+        QProcess p;
+        p.start("ip", { "-n", scannet::scanNamespace(m_name), "neigh", "show", "nud", "incomplete" });
+        return p.waitForFinished(10000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -97,6 +108,10 @@ private slots:
         QTest::newRow("absent named, empty-name rule")
             << QStringList { "192.0.2.31", "1", "TRUE" } << "192.0.2.31==\n";
         QTest::newRow("last host, 255 skipped") << QStringList { "192.0.2.254", "2" } << "192.0.2.254==\n";
+        // Each field is decimal (010 is host 10, not 8); the line keeps the prefix as given.
+        QTest::newRow("leading zeros") << QStringList { "192.000.002.010", "2" }
+                                       << "192.000.002.10=alpha.pelvane.test=" + kAlpha
+                + "\n192.000.002.11=beta.pelvane.test=" + kBeta + "\n";
     }
     void probesTestHosts()
     {
@@ -128,6 +143,8 @@ private slots:
         QFETCH(QStringList, args);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        // The earlier probes of absent addresses have ended, reports included.
+        QTRY_VERIFY_WITH_TIMEOUT(noResolutionPending(), 15000);
         const qint64 before = packetsSent();
         QVERIFY(before >= 0);
         const Run r = helper(args, dir.path());
@@ -137,6 +154,17 @@ private slots:
         QCOMPARE(r.code, 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
+    }
+
+    // Last: the second network stays up until the end of the run.
+    void leadingZerosOnAnotherNetwork()
+    {
+        QString error;
+        QVERIFY2(scannet::second(m_name, &error), qPrintable(error));
+        const Run r = helper({ "203.000.113.20", "1" });
+        QCOMPARE(r.out, "203.000.113.20=delta.pelvane.test=" + kDelta + "\n");
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
     }
 };
 

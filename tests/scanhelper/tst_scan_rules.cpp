@@ -71,6 +71,26 @@ private slots:
         QCOMPARE(parsed->emptyNameRule, emptyNameRule);
     }
 
+    void canonicalForm_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("leading zeros") << "203.000.113.020"
+                                       << "203.0.113.20";
+        QTest::newRow("decimal, not octal") << "010.008.009.017"
+                                            << "10.8.9.17";
+        QTest::newRow("zero") << "192.168.1.000"
+                              << "192.168.1.0";
+        QTest::newRow("already plain") << "192.0.2.10"
+                                       << "192.0.2.10";
+    }
+    void canonicalForm()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, plain);
+        QCOMPARE(QString::fromStdString(canonicalAddress(address.toStdString())), plain);
+    }
+
     void initialWait_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -305,6 +306,12 @@ void TestHelperServer::fullServerIsAConnectionFailure()
     QCOMPARE(t.errors, QList<qint64> { 1020 });
     QVERIFY(t.statuses.contains("Server Error - Could not connect with server"));
     QVERIFY(!t.statuses.contains("Server Error - Lost connection with server"));
+    // The reason goes to Pelvane's debug log.
+    const QByteArray reason = "905Connected to 127.0.0.1 port " + QByteArray::number(server.port)
+        + ", which closed the connection before its greeting";
+    QVERIFY2(std::any_of(
+                 t.display.begin(), t.display.end(), [&](const QByteArray& m) { return m.contains(reason); }),
+        t.display.join('|').constData());
     QCOMPARE(t.testEnded, 1);
     QVERIFY(!server.waitFor(QStringLiteral("refused: already %1 clients").arg(server.maxClients), 5000)
                  .isEmpty());

@@ -46,6 +46,26 @@ private slots:
         QCOMPARE(list[1].ipv4, QString());
     }
 
+    // The first interface a test can use comes first: up and with an IPv4 address, ahead of a
+    // down one of a lower index.
+    void upWithAddressFirst()
+    {
+        if (!g_ownNamespace)
+            QSKIP("needs root to make a network namespace");
+        QVERIFY(ip({ "link", "add", "pu0", "address", "02:00:00:00:00:c1", "type", "veth", "peer", "name",
+            "pu1", "address", "02:00:00:00:00:c2" }));
+        QVERIFY(ip({ "addr", "add", "10.77.2.5/24", "dev", "pu1" }));
+        QVERIFY(ip({ "link", "set", "pu1", "up" }));
+        const auto list = platform::systemNetworkInterfaces();
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(list[0].name, QString("pu1"));
+        QCOMPARE(list[0].ipv4, QString("10.77.2.5"));
+        // The others keep their index order: the down one with an address among them.
+        QCOMPARE(list[1].name, QString("pv1"));
+        QCOMPARE(list[2].name, QString("pv0"));
+        QCOMPARE(list[3].name, QString("pu0"));
+    }
+
     void noHardwareAddressReadsZeros()
     {
         if (!g_ownNamespace)

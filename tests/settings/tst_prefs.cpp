@@ -250,12 +250,63 @@ private slots:
 
     void silentRunKeepsTheFile()
     {
-        const QByteArray content = "[General Settings]\nLog=True\n";
+        const QByteArray content = "[General Settings]\nLog=True\nCheckForUpdate=False\n";
         writeFile(settingsPath(), content);
         Globals::gSilent = true;
         runWindow([](Window_Main& w) { w.CheckBox_LogResults->setChecked(false); });
         Globals::gSilent = false;
         QCOMPARE(readAll(settingsPath()), content);
+
+        // With the update check on, the date of the day's check is stored, and nothing else.
+        const QByteArray checking = "[Software Information]\r\nLastCheckedForUpdate=2000-01-01\r\n"
+                                    "[General Settings]\nLog=True\n";
+        writeFile(settingsPath(), checking);
+        Globals::gSilent = true;
+        runWindow([](Window_Main& w) { w.CheckBox_LogResults->setChecked(false); });
+        Globals::gSilent = false;
+        QVERIFY(Globals::gDateLastChecked != QLatin1String("2000-01-01"));
+        QCOMPARE(readAll(settingsPath()),
+            QByteArray(checking).replace("2000-01-01", Globals::gDateLastChecked.toUtf8()));
+    }
+
+    // The settings file as the user may have made it: a chain of links is followed to its final
+    // file, which the save replaces; a pipe or a device is neither read nor written, and the save
+    // says once that it failed.
+    void settingsFileOfEveryKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("two-link chain") << "chain";
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("a link to /dev/zero") << "/dev/zero";
+    }
+    void settingsFileOfEveryKind()
+    {
+        QFETCH(QString, kind);
+        QDir().mkpath(settingsFolder() + "/real");
+        const QString final = settingsFolder() + "/real/settings.ini";
+        const QString middle = settingsFolder() + "/middle.ini";
+        if (kind == "chain") {
+            writeFile(final, "[General Settings]\nLog=True\n");
+            QVERIFY(QFile::link("real/settings.ini", middle));
+            QVERIFY(QFile::link("middle.ini", settingsPath()));
+        } else if (kind == "fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0600) == 0);
+        } else {
+            QVERIFY(QFile::link(kind, settingsPath()));
+        }
+        runWindow([](Window_Main& w) { w.CheckBox_LogResults->setChecked(false); });
+        if (kind == "chain") {
+            QCOMPARE(m_messages, QStringList());
+            QVERIFY(readAll(final).contains("\nLog=False\n"));
+            QVERIFY(QFileInfo(settingsPath()).isSymLink() && QFileInfo(middle).isSymLink());
+            QCOMPARE(modeOf(final), mode_t(0600));
+        } else {
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY(m_messages.first().startsWith("Error saving "));
+            struct stat st { };
+            QVERIFY(::lstat(QFile::encodeName(settingsPath()).constData(), &st) == 0);
+            QVERIFY(kind == "fifo" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+        }
     }
 
     void unreadableOldFileStopsTheSave()

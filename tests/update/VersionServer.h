@@ -20,31 +20,39 @@ public:
     {
     }
 
-    // Makes the certificates and starts the server; false and the reason on failure.
-    bool start(QString* error)
+    // Makes the certificates and starts the server; false and the reason on failure. With
+    // `misnamed` the server shows a certificate whose common name is 127.0.0.1 but whose
+    // alternative names name only another host.
+    bool start(QString* error, bool misnamed = false)
     {
         stop();
         if (!prepare(error))
+            return false;
+        const QString certificate = misnamed ? QStringLiteral("misnamed") : QStringLiteral("server");
+        if (misnamed
+            && !makeServerCertificate(
+                certificate, QStringLiteral("127.0.0.1"), QStringLiteral("DNS:other.test"), error))
             return false;
         setReply(200, QString());
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             return fail(error, QStringLiteral("python3 is missing"));
         return launch(python,
-            { QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/version_server.py"), path("server.pem"),
-                path("server.key"), path("control.json"), path("requests.log") },
+            { QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/version_server.py"),
+                path(certificate + ".pem"), path(certificate + ".key"), path("control.json"),
+                path("requests.log") },
             error);
     }
 
     QString host() const { return QStringLiteral("127.0.0.1:") + QString::number(port()); }
 
-    // What the next requests get.
-    void setReply(int status, const QString& body, double delaySeconds = 0)
+    // What the next requests get; with endlessHeaders, header lines until the client goes.
+    void setReply(int status, const QString& body, double delaySeconds = 0, bool endlessHeaders = false)
     {
         QFile f(path("control.json"));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(QJsonDocument(
-                QJsonObject { { "status", status }, { "body", body }, { "delay", delaySeconds } })
+            f.write(QJsonDocument(QJsonObject { { "status", status }, { "body", body },
+                                      { "delay", delaySeconds }, { "endlessHeaders", endlessHeaders } })
                         .toJson());
     }
 

@@ -114,6 +114,7 @@ private slots:
     void failures_data();
     void failures();
     void stallEndsWithinTheTimeLimit();
+    void endlessHeadersAreCutOff();
     void startupCheckOncePerDay();
     void silentRunShowsNoWindow();
 
@@ -321,6 +322,20 @@ void TestUpdateCheck::failures()
     QCOMPARE(m_server.requests().size(), before + 2 * requests);
     QVERIFY(debugMessages().last().startsWith(QStringLiteral("Update check failed: ")));
     QVERIFY(VersionServer::writeSource(m_server.host(), m_server.caFile()));
+}
+
+// A host that sends header lines without end is cut off at the header limit, long before the time
+// limit, and the check fails as any other.
+void TestUpdateCheck::endlessHeadersAreCutOff()
+{
+    m_server.setReply(200, QStringLiteral("040500300"), 0, true);
+    WindowWatch watch;
+    m_window->update().CheckForUpdate(false);
+    QCOMPARE(watch.seen.shown, 0);
+    QVERIFY(m_boxes.isEmpty());
+    QCOMPARE(debugMessages().last(),
+        QStringLiteral("Update check failed: the reply's headers are longer than 64 KB"));
+    m_server.setReply(200, QStringLiteral("040500300"));
 }
 
 void TestUpdateCheck::stallEndsWithinTheTimeLimit()

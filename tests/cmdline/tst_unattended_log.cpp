@@ -1,0 +1,350 @@
+// The results log with several writers and with a log that cannot take the row: the real Pelvane
+// program in silent runs appends while the log page of the window (built here as the program
+// builds it) saves; a silent run whose row is not written ends with 1 and says why.
+#include "../core/MountNamespace.h"
+#include "ProgramRun.h"
+#include "app/Globals.h"
+#include "core/QuotedFieldLine.h"
+#include "core/ResultsLog.h"
+#include "logview/LogRows.h"
+#include "logview/LogViewController.h"
+#include "mainwindow/Window_Main.h"
+#include "widgets/PagePanel.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+const int kRunLimitMs = 120000;
+
+using programrun::Outcome;
+using programrun::readFile;
+
+QStringList record(int n)
+{
+    QStringList f;
+    for (int i = 0; i < core::kResultsLogFieldCount; ++i)
+        f << QStringLiteral("f%1").arg(i);
+    f[1] = QStringLiteral("r%1").arg(n);
+    f[11] = QStringLiteral("0.00123");
+    return f;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A log of the writer's header and `rows` records r0, r1, …
+QByteArray logOf(int rows)
+{
+    QByteArray bytes = core::quotedFieldLine(core::resultsLogHeader()).toUtf8() + '\n';
+    bytes.reserve(qsizetype(rows) * 120);
+    for (int i = 0; i < rows; ++i)
+        bytes += core::quotedFieldLine(record(i)).toUtf8() + '\n';
+    return bytes;
+}
+
+// The lines of the log after its header, none empty.
+// How many of the lines contain the text.
+qsizetype countContaining(const QList<QByteArray>& lines, const QByteArray& text)
+{
+    return std::count_if(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.contains(text); });
+}
+
+QList<QByteArray> rowsOf(const QString& path)
+{
+    QList<QByteArray> lines = readFile(path).split('\n');
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    lines.removeAll(QByteArray());
+    return lines;
+}
+
+} // namespace
+
+class TstUnattendedLog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root { QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+            ? QStringLiteral("/dev/shm/pelvane-log-XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/pelvane-log-XXXXXX") };
+    int m_homes = 0;
+    QString m_home; // the home of the runs of the current case
+    QStringList m_messages;
+    std::vector<std::unique_ptr<Window_Main>> m_windows;
+
+    // A fresh home whose settings log every result into logs.
+    QProcessEnvironment freshHome(const QString& base, const QString& logs)
+    {
+        m_home = base + QStringLiteral("/home%1").arg(++m_homes);
+        const QProcessEnvironment env = programrun::freshHome(m_home);
+        writeFile(settingsFile(),
+            "[General Settings]\nLog=True\nLogFolder=" + logs.toUtf8() + "\nCheckForUpdate=False\n");
+        return env;
+    }
+    QString settingsFile() const { return m_home + "/data/Brenmoor/Pelvane/Kavox_Settings.ini"; }
+    QString debugFile() const { return m_home + "/data/Brenmoor/Pelvane/Kavox_Debug.txt"; }
+
+    // Starts a silent folder test of three packets whose row carries the note.
+    std::unique_ptr<QProcess> startRun(const QProcessEnvironment& env, const QString& note)
+    {
+        const QString target = m_home + "/target-" + QString(note).replace(' ', '-');
+        QDir().mkpath(target);
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(PELVANE_BINARY),
+            { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-3", "/NOTE-" + note });
+        return p;
+    }
+
+    Window_Main& openWindow()
+    {
+        m_windows.push_back(std::make_unique<Window_Main>());
+        Window_Main& w = *m_windows.back();
+        w.logView().Listbox_Log_Open();
+        w.show();
+        return w;
+    }
+
+    // Selects one row of the window's log list and deletes it with the Delete key.
+    static void deleteRow(Window_Main& w, int row)
+    {
+        QTreeView* list = w.Listbox_Log;
+        // Keys reach the list's handler while it has the focus, on the shown log page.
+        w.activateWindow();
+        w.PagePanel_Main->setValue(3);
+        list->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        list->clearSelection();
+        list->selectionModel()->select(
+            w.logView().rows().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(list, Qt::Key_Delete);
+    }
+
+    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // A silent run (its home under base) that cannot write its row: exit 1, the reason on standard
+    // error and in the debug log.
+    void expectRowNotWritten(const QString& base, const QString& logs, const QString& reason)
+    {
+        const QProcessEnvironment env = freshHome(base, logs);
+        const QString target = m_home + "/target";
+        QDir().mkpath(target);
+        const Outcome o = programrun::run(QStringLiteral(PELVANE_BINARY),
+            { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2", "/NOTE-lost" }, env, kRunLimitMs);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QCOMPARE(o.status, QProcess::NormalExit);
+        QVERIFY2(o.code == 1, o.errors.constData());
+        const QByteArray said = "Pelvane ends with exit code 1: The results could not be added to the log: ";
+        QVERIFY2(o.errors.contains(said) && o.errors.contains(reason.toUtf8()), o.errors.constData());
+        const QByteArray debug = readFile(debugFile());
+        QVERIFY2(debug.contains(said) && debug.contains(reason.toUtf8()), debug.constData());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        Globals::setMsgBoxSeam([this](const QString& m, const QString& t) { m_messages << t + u'|' + m; });
+        Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
+    }
+    void init()
+    {
+        m_messages.clear();
+        m_home.clear();
+    }
+    void cleanup() { m_windows.clear(); }
+
+    // The window saves a large log again and again while 30 silent runs append to it: every run's
+    // row ends in the log once, every row the window deleted stays deleted, no other row is lost.
+    void windowSavesWhileSilentRunsAppend()
+    {
+        const QString logs = m_root.filePath(QStringLiteral("busy/logs"));
+        const QString log = logs + "/Kavox_Log.csv";
+        const int kRows = 500000;
+        const int kRuns = 30;
+        writeFile(log, logOf(kRows));
+        Globals::LogFolder = logs;
+        Globals::LogFile = log;
+        Window_Main& w = openWindow();
+        click(w.PushButton_LoadLog);
+        QCOMPARE(w.logView().rows().count(), kRows);
+
+        const QProcessEnvironment env = freshHome(m_root.filePath(QStringLiteral("busy")), logs);
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < kRuns; ++i)
+            runs.push_back(startRun(env, QStringLiteral("run %1").arg(i)));
+        auto running = [&] {
+            for (auto& p : runs)
+                if (p->state() != QProcess::NotRunning && !p->waitForFinished(0))
+                    return true;
+            return false;
+        };
+        // Each save deletes the first row shown; the runs append meanwhile.
+        std::set<QString> deleted;
+        int saves = 0, savesWhileRunning = 0;
+        do {
+            const bool busy = running();
+            deleted.insert(w.logView().rows().text(0, 1));
+            deleteRow(w, 0);
+            QVERIFY(w.PushButton_SaveLog->isEnabled());
+            click(w.PushButton_SaveLog);
+            QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+            QVERIFY(!w.logView().SaveLog);
+            ++saves;
+            savesWhileRunning += busy;
+        } while (running());
+        qInfo("%d saves, %d of them while runs were appending", saves, savesWhileRunning);
+        for (int i = 0; i < kRuns; ++i) {
+            QProcess& p = *runs[size_t(i)];
+            QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(kRunLimitMs));
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        }
+        // One more save after the last run: what it appended goes through a save too.
+        deleted.insert(w.logView().rows().text(0, 1));
+        deleteRow(w, 0);
+        click(w.PushButton_SaveLog);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+
+        const QList<QByteArray> rows = rowsOf(log);
+        QCOMPARE(rows.size(), qsizetype(kRows - deleted.size() + kRuns));
+        std::set<QByteArray> computers;
+        for (int i = 0; i < kRuns; ++i) {
+            const QByteArray end = "\"Finished...\",\"run " + QByteArray::number(i) + "\"";
+            qsizetype found = 0;
+            for (qsizetype r = kRows - qsizetype(deleted.size()); r < rows.size(); ++r)
+                found += rows[r].endsWith(end);
+            QVERIFY2(found == 1, end.constData());
+        }
+        for (qsizetype r = 0; r < kRows - qsizetype(deleted.size()); ++r) {
+            const QByteArray computer = rows[r].split(',').value(1);
+            QVERIFY(computers.insert(computer).second); // no row twice
+            QVERIFY(!deleted.count(QString::fromUtf8(computer).remove('"')));
+        }
+    }
+
+    // Two windows on one log: B deletes row 1, A deletes row 2 and saves, B saves. B's save would
+    // bring row 2 back and lose A's work, so it is refused with the reason; nothing is lost or doubled.
+    void twoWindowsOnOneLog()
+    {
+        const QString log = m_root.filePath(QStringLiteral("two/Kavox_Log.csv"));
+        writeFile(log, logOf(20));
+        Globals::LogFolder = QFileInfo(log).path();
+        Globals::LogFile = log;
+        Window_Main& a = openWindow();
+        Window_Main& b = openWindow();
+        click(a.PushButton_LoadLog);
+        click(b.PushButton_LoadLog);
+        deleteRow(b, 0);
+        deleteRow(a, 1);
+        click(a.PushButton_SaveLog);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        const QByteArray afterA = readFile(log);
+        click(b.PushButton_SaveLog);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].startsWith(QStringLiteral("Save Changes|"))
+                && m_messages[0].contains(
+                    QStringLiteral("was changed by another window or program since it was "
+                                   "loaded, so the changes were not saved")),
+            qPrintable(m_messages[0]));
+        QVERIFY(b.logView().SaveLog); // B keeps its edits on screen
+        QCOMPARE(readFile(log), afterA);
+        const QList<QByteArray> rows = rowsOf(log);
+        QCOMPARE(rows.size(), 19);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(countContaining(rows, "\"r" + QByteArray::number(i) + "\""), qsizetype(i == 1 ? 0 : 1));
+
+        // Loaded again, B's next save is taken.
+        m_messages.clear();
+        click(b.PushButton_LoadLog); // the question to save first is answered No
+        deleteRow(b, 0);
+        click(b.PushButton_SaveLog);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QCOMPARE(rowsOf(log).size(), 18);
+        QCOMPARE(countContaining(rowsOf(log), "\"r0\""), qsizetype(0));
+    }
+
+    // Six runs start a new log at once: one header line, six rows.
+    void sixRunsOnANewLog()
+    {
+        const QString logs = m_root.filePath(QStringLiteral("six/logs"));
+        QDir().mkpath(logs);
+        const QProcessEnvironment env = freshHome(m_root.filePath(QStringLiteral("six")), logs);
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < 6; ++i)
+            runs.push_back(startRun(env, QStringLiteral("six %1").arg(i)));
+        for (auto& p : runs) {
+            QVERIFY(p->waitForFinished(kRunLimitMs));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+        const QList<QByteArray> lines = readFile(logs + "/Kavox_Log.csv").split('\n');
+        const QByteArray header = core::quotedFieldLine(core::resultsLogHeader()).toUtf8();
+        QCOMPARE(lines.count(header), 1);
+        QCOMPARE(lines.first(), header);
+        QCOMPARE(countContaining(lines, "\"Finished...\",\"six "), qsizetype(6));
+    }
+
+    // The log is a FIFO or a link to a device: refused at once, never waited on or read for ever.
+    void silentRunWithALogThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+    }
+    void silentRunWithALogThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        const QString logs = m_root.filePath(QStringLiteral("special-") + kind);
+        QDir().mkpath(logs);
+        const QString log = logs + "/Kavox_Log.csv";
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), log));
+        expectRowNotWritten(logs, logs, QStringLiteral("It is not a regular file."));
+        QVERIFY(!QFileInfo(log).isFile());
+    }
+
+    // The log lies on a read-only mount: the run says so and ends with 1.
+    void silentRunWithTheLogOnAReadOnlyMount()
+    {
+        const mountns::ChildRun child
+            = mountns::runChild(QStringLiteral("silentRunWithTheLogOnAReadOnlyMountChild"),
+                m_root.filePath(QStringLiteral("ro")));
+        if (!child.cannotRun.isEmpty())
+            QSKIP(qPrintable(child.cannotRun));
+        QVERIFY2(child.passed && !child.skipped, child.output.constData());
+    }
+    void silentRunWithTheLogOnAReadOnlyMountChild()
+    {
+        const QString folder = mountns::childFolder();
+        if (folder.isEmpty())
+            QSKIP("runs in the mount namespace of silentRunWithTheLogOnAReadOnlyMount");
+        const QString logs = folder + "/logs";
+        const QByteArray before = logOf(3);
+        writeFile(logs + "/Kavox_Log.csv", before);
+        QVERIFY(mountns::makeReadOnly(logs));
+        expectRowNotWritten(folder, logs, QStringLiteral("Read-only file system"));
+        QCOMPARE(readFile(logs + "/Kavox_Log.csv"), before);
+    }
+};
+
+QTEST_MAIN(TstUnattendedLog)
+#include "tst_unattended_log.moc"
