@@ -58,14 +58,6 @@ void syncFolder(const QByteArray& folder)
     ::close(fd);
 }
 
-// Why a file of this kind is not read or written: a folder has the system's own text.
-QString notRegularText(mode_t kind)
-{
-    if (S_ISDIR(kind))
-        return systemErrorText(EISDIR);
-    return QStringLiteral("The file is not a regular file but a pipe, a device or a socket.");
-}
-
 // The longest chain of links followed, as the system itself allows.
 constexpr int kMostLinks = 40;
 
@@ -127,6 +119,13 @@ bool readOnlyFile(const QByteArray& name, const struct stat& st, int* why)
 QString systemErrorText(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+QString notRegularText(unsigned kind)
+{
+    if (S_ISDIR(kind))
+        return systemErrorText(EISDIR);
+    return QStringLiteral("The file is not a regular file but a pipe, a device or a socket.");
 }
 
 QString tooLargeText(qint64 maxBytes)

@@ -24,6 +24,9 @@ bool finalTarget(const QString& path, QString* target, QString* error);
 // usual. -1 with `error` on failure.
 int openRegularFile(const QString& path, int flags, int mode, QString* error);
 
+// Why a file of this kind (st_mode) is not read or written: a folder has the system's own text.
+QString notRegularText(unsigned kind);
+
 // The largest file of trusted certificate authorities read.
 inline constexpr qint64 kCaFileMaxBytes = qint64(4) << 20;
 

@@ -63,9 +63,7 @@ bool ResultsLogLock::acquire(const QString& path, bool create, int mode, QString
         }
         if (!S_ISREG(held.st_mode)) {
             ::close(fd);
-            return fail(error,
-                S_ISDIR(held.st_mode) ? systemErrorText(EISDIR)
-                                      : QStringLiteral("It is not a regular file."));
+            return fail(error, notRegularText(held.st_mode));
         }
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR) {

@@ -1,25 +1,17 @@
 #include "core/SettingsValueEdit.h"
 
 #include "core/CheckedFile.h"
+#include "core/SettingsFile.h"
 
 #include <QFile>
 #include <QList>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace core {
 
 namespace {
-
-bool fail(QString* error, const QString& why)
-{
-    if (error)
-        *error = why;
-    return false;
-}
 
 // A line's key as the reader compares it: the text before the first "=", ASCII upper-cased.
 QByteArray lineKey(QByteArray line)
@@ -37,38 +29,10 @@ QByteArray lineKey(QByteArray line)
 bool readSettingsBytes(const QString& path, QByteArray* bytes, QString* error)
 {
     bytes->clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT ? true : fail(error, systemErrorText(errno));
     struct stat st { };
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok)
-        fail(error, systemErrorText(errno));
-    else if (!S_ISREG(st.st_mode))
-        ok = fail(error, QStringLiteral("it is not a regular file"));
-    else if (st.st_size > kSettingsFileEditMaxBytes)
-        ok = fail(
-            error, QStringLiteral("it is larger than %1 MB").arg(kSettingsFileEditMaxBytes / (1024 * 1024)));
-    char buffer[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ok = fail(error, systemErrorText(errno));
-        } else if (n == 0) {
-            break;
-        } else if (bytes->size() + n > kSettingsFileEditMaxBytes) {
-            ok = fail(error,
-                QStringLiteral("it is larger than %1 MB").arg(kSettingsFileEditMaxBytes / (1024 * 1024)));
-        } else {
-            bytes->append(buffer, n);
-        }
-    }
-    ::close(fd);
-    if (!ok)
-        bytes->clear();
-    return ok;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
+        return true;
+    return readRegularFile(path, kSettingsFileMaxBytes, bytes, error);
 }
 
 QByteArray withSettingsValue(

@@ -6,11 +6,8 @@
 
 namespace core {
 
-// The settings file is small; a larger "settings file" is no settings file.
-inline constexpr qint64 kSettingsFileEditMaxBytes = 16 * 1024 * 1024;
-
 // The whole file at path as it is: a missing file reads as empty; anything but a regular file,
-// or a file larger than kSettingsFileEditMaxBytes, is refused with the reason (it is opened
+// or a file larger than kSettingsFileMaxBytes, is refused with the reason (it is opened
 // without blocking, so a FIFO in its place cannot hold the program).
 bool readSettingsBytes(const QString& path, QByteArray* bytes, QString* error);
 

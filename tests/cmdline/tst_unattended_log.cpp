@@ -318,7 +318,8 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
         else
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), log));
-        expectRowNotWritten(logs, logs, QStringLiteral("It is not a regular file."));
+        expectRowNotWritten(
+            logs, logs, QStringLiteral("The file is not a regular file but a pipe, a device or a socket."));
         QVERIFY(!QFileInfo(log).isFile());
     }
 

@@ -332,10 +332,10 @@ private slots:
         const QString fifo = dir.filePath("fifo.ini");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         QVERIFY(!core::readSettingsBytes(fifo, &bytes, &error));
-        QCOMPARE(error, QStringLiteral("it is not a regular file"));
+        QVERIFY(error.contains("not a regular file"));
         QVERIFY(!core::readSettingsBytes(dir.path(), &bytes, &error));
         QFile big(dir.filePath("big.ini"));
-        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(core::kSettingsFileEditMaxBytes + 1));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(core::kSettingsFileMaxBytes + 1));
         big.close();
         QVERIFY(!core::readSettingsBytes(big.fileName(), &bytes, &error));
         QVERIFY(error.contains("larger"));
