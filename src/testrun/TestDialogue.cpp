@@ -447,6 +447,7 @@ void Controller::completeTest()
                 .arg(s.gStatus));
     else if (!finished)
         noteOutcome(1, QStringLiteral("The test of \"%1\" did not finish: %2").arg(where, s.gStatus));
+    makeResults();
     addReportRows();
     if (finished || s.gError > 0 || s.gCancel)
         followUpResults();

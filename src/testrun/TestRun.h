@@ -2,6 +2,7 @@
 // Pelvane's side of one test: the settings of the test run, the outcome of a silent run, and the
 // state of the current test between channel events. The test run itself (Start, the helper and
 // its channels, the end of a test) is TestRun::Controller (TestRunController.h).
+#include "core/TestResults.h"
 #include "protocol/MessageFramer.h"
 
 #include <QByteArray>
@@ -132,6 +133,8 @@ public:
     bool deleteFile = false;
     bool quitAfterTest = false; // stopped by a signal: the program ends with this test
     QString cancelStatus; // shown instead of "Cancelled..." when the helper had to be stopped
+    // The results of the latest test, made once at its end; its users read them from here.
+    core::TestResults results;
 
     // A test is running and not being cancelled: Start cancels it.
     bool cancellable() const { return running && !completed && !gCancel; }

@@ -49,6 +49,8 @@ public:
 
     // The state of the current test.
     Session& session() { return session_; }
+    // The results of the latest test that ended.
+    const core::TestResults& testResults() const { return session_.results; }
     // How many tests this window has started (a Start that was refused starts none).
     quint64 startedTests() const { return session_.id; }
     // True while the latest test, or its helper's closing, is still under way.
@@ -76,6 +78,8 @@ public:
     // Keeps the status text of the test and shows it on the status line.
     void DisplayStatus(const QString& text);
 
+    // The results value of the test that is ending, from what the test has measured.
+    void makeResults();
     // The test's block of rows in the info window.
     void addReportRows();
     // Which automatic e-mail the finished test asks for under the e-mail settings.

@@ -1,0 +1,34 @@
+#pragma once
+// The results of one test as one value: made by the test run at the end of a test and handed to
+// those who show, log, mail, save or print them.
+//
+// The per-packet arrays hold packet n at index n; index 0 holds no packet. The statistics are kept
+// as the texts the results view shows, so that every output writes the same bytes.
+#include <QList>
+#include <QString>
+
+namespace core {
+
+struct TestResults {
+    QList<quint64> wPS; // bytes written per packet, from index 1
+    QList<double> wTPP; // seconds per written packet, from index 1
+    QList<quint64> rPS; // bytes read per packet, from index 1
+    QList<double> rTPP; // seconds per read packet, from index 1
+
+    QString SpeedWrite_Min, SpeedWrite_Avg, SpeedWrite_Max;
+    QString SpeedRead_Min, SpeedRead_Avg, SpeedRead_Max;
+    QString TimeWrite_Min, TimeWrite_Avg, TimeWrite_Max;
+    QString TimeRead_Min, TimeRead_Avg, TimeRead_Max;
+    QString PacketSizeW_Min, PacketSizeW_Avg, PacketSizeW_Max;
+    QString PacketSizeR_Min, PacketSizeR_Avg, PacketSizeR_Max;
+    QString TimeToComplete_Write, TimeToComplete_Read;
+
+    QString gStatus; // the test's last status text
+    qint64 gError = 0; // the helper's error code; 0 = none (a cancelled test has none)
+    double gPing = 0.0; // round-trip time of a server test, seconds; 0 = not measured
+    QString gRemoteIP; // the address the server reported for us; empty for a folder test
+    QString location; // the test folder or the server, as chosen
+    QString date; // the test's date and time, as shown
+};
+
+} // namespace core
