@@ -57,16 +57,18 @@ void Controller::makeResults()
 
 void Controller::addReportRows()
 {
-    // The end of the test has already fixed gPacketSizeL, gPacketSizeH and gTimer (now seconds).
+    // The end of the test has already fixed gPacketSizeL, gPacketSizeH and gTimer (now seconds) and
+    // made the test's results value.
     const auto row = [](const QString& text) { AddDetails(text, -1); };
 
-    row(QStringLiteral("<B>Date: </B> ") + w.Label_Date->text());
-    row(QStringLiteral("<B>Folder or Server IP: </B>") + w.ComboBox_FolderKavoServer->currentText());
-    if (!gRemoteIP.isEmpty())
-        row(QStringLiteral("<B>Reported IP Address: </B>") + gRemoteIP);
-    if (gPing != 0)
+    const core::TestResults& r = session_.results;
+    row(QStringLiteral("<B>Date: </B> ") + r.date);
+    row(QStringLiteral("<B>Folder or Server IP: </B>") + r.location);
+    if (!r.gRemoteIP.isEmpty())
+        row(QStringLiteral("<B>Reported IP Address: </B>") + r.gRemoteIP);
+    if (r.gPing != 0)
         row(QStringLiteral("<B>RTT to Kavo Server: </B>")
-            + QString::fromStdString(core::formatPicture(gPing, "#####0.0####")) + QStringLiteral(" sec"));
+            + QString::fromStdString(core::formatPicture(r.gPing, "#####0.0####")) + QStringLiteral(" sec"));
     row(QStringLiteral("<B>Packet Size: </B> ") + w.Label_PacketSizeMin->text() + QStringLiteral(" to ")
         + w.Label_PacketSizeMax->text());
     row(QStringLiteral("<B>Packet Size Avg: </B> ") + w.Label_Write1->text() + QStringLiteral(" Bytes"));
@@ -93,7 +95,7 @@ void Controller::addReportRows()
                     : QStringLiteral("<B>Write Cache: </B> Disabled"));
     row(gCacheRead ? QStringLiteral("<B>Read Cache: </B> Enabled")
                    : QStringLiteral("<B>Read Cache: </B> Disabled"));
-    row(QStringLiteral("<B>Status: </B> ") + session_.gStatus);
+    row(QStringLiteral("<B>Status: </B> ") + r.gStatus);
     row(QString());
 }
 

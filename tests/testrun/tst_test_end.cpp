@@ -101,8 +101,8 @@ private slots:
         QCOMPARE(w->Label_Status->text(), QStringLiteral("Finished..."));
         QCOMPARE(w->Label_WriteSpeed->text(), QStringLiteral("32.00"));
         QCOMPARE(w->Label_ReadSpeed->text(), QStringLiteral("16.00"));
-        QCOMPARE(
-            fixture::readLines(log).filter("results ").value(0), QStringLiteral("results 21032.00 Mbps|16.00 Mbps"));
+        QCOMPARE(fixture::readLines(log).filter("results ").value(0),
+            QStringLiteral("results 21032.00 Mbps|16.00 Mbps"));
         QCOMPARE(w->testRun().session().gCancel, false);
         QCOMPARE(w->testRun().session().gError, 0);
 
@@ -153,7 +153,7 @@ private slots:
         w->TextField_Seconds->setText("7");
         w->TextField_Seconds->show();
         w->RadioButton_Minimum->setChecked(true);
-        w->testRun().session().gStatus = "Line one\nLine two";
+        w->testRun().session().results.gStatus = "Line one\nLine two"; // the rows show the results value
         const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().addReportRows();
         const QStringList rows = infoRows(before);
@@ -179,12 +179,25 @@ private slots:
         const QStringList rows = infoRows(before);
         QCOMPARE(rows.size(), 17);
         QCOMPARE(rows[1], QStringLiteral("<B>Folder or Server IP: </B>127.0.0.1"));
-        QCOMPARE(rows[2], "<B>Reported IP Address: </B>" + gRemoteIP);
-        QVERIFY(gRemoteIP.contains("127.0.0.1"));
-        QVERIFY(gPing > 0);
+        // The rows are those of the test's results value.
+        const core::TestResults& r = w->testRun().testResults();
+        QCOMPARE(r.location, QStringLiteral("127.0.0.1"));
+        QCOMPARE(r.gStatus, QStringLiteral("Finished..."));
+        QCOMPARE(r.gError, 0);
+        QCOMPARE(rows[0], "<B>Date: </B> " + r.date);
+        QVERIFY(!r.date.isEmpty());
+        QCOMPARE(rows[2], "<B>Reported IP Address: </B>" + r.gRemoteIP);
+        QVERIFY(r.gRemoteIP.contains("127.0.0.1"));
+        QCOMPARE(r.gRemoteIP, gRemoteIP);
+        QVERIFY(r.gPing > 0);
+        QCOMPARE(r.gPing, gPing);
         QCOMPARE(rows[3],
-            "<B>RTT to Kavo Server: </B>" + QString::fromStdString(core::formatPicture(gPing, "#####0.0####"))
-                + " sec");
+            "<B>RTT to Kavo Server: </B>"
+                + QString::fromStdString(core::formatPicture(r.gPing, "#####0.0####")) + " sec");
+        QVERIFY(r.wPS.size() == 3 || r.rPS.size() == 3); // two packets, from index 1
+        QCOMPARE(r.wPS, wPS);
+        QCOMPARE(r.rTPP, rTPP);
+        QCOMPARE(r.SpeedWrite_Avg, SpeedWrite_Avg);
         QVERIFY(rows[3].contains(QRegularExpression(R"(Server: </B>\d+\.\d{1,5} sec$)")));
     }
 
@@ -233,6 +246,13 @@ private slots:
         QVERIFY(rows.contains("<B>Write Speed: </B>  Mbps"));
         QVERIFY(rows.contains("<B>Read Speed: </B>  Mbps"));
         QCOMPARE(rows.value(rows.size() - 2), "<B>Status: </B> " + status);
+        // The results value of a test that left no figures: its status and date, no packets, and
+        // the error code only for a failure.
+        const core::TestResults& r = w->testRun().testResults();
+        QCOMPARE(r.gStatus, status);
+        QCOMPARE(r.date, date);
+        QVERIFY(r.wPS.isEmpty() && r.wTPP.isEmpty() && r.rPS.isEmpty() && r.SpeedWrite_Avg.isEmpty());
+        QCOMPARE(r.gError > 0, mode == "fail");
     }
 
     // Default view after the test, and whether the follow-up runs at all.
