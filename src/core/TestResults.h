@@ -4,6 +4,8 @@
 //
 // The per-packet arrays hold packet n at index n; index 0 holds no packet. The statistics are kept
 // as the texts the results view shows, so that every output writes the same bytes.
+#include "core/ResultStatistics.h"
+
 #include <QList>
 #include <QString>
 
@@ -29,6 +31,20 @@ struct TestResults {
     QString gRemoteIP; // the address the server reported for us; empty for a folder test
     QString location; // the test folder or the server, as chosen
     QString date; // the test's date and time, as shown
+
+    // The write or read speed text of the statistic the results view shows.
+    const QString& writeSpeed(Statistic shown) const
+    {
+        return shown == Statistic::Maximum ? SpeedWrite_Max
+            : shown == Statistic::Minimum  ? SpeedWrite_Min
+                                           : SpeedWrite_Avg;
+    }
+    const QString& readSpeed(Statistic shown) const
+    {
+        return shown == Statistic::Maximum ? SpeedRead_Max
+            : shown == Statistic::Minimum  ? SpeedRead_Min
+                                           : SpeedRead_Avg;
+    }
 };
 
 } // namespace core

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace Globals;
 using protocol::Channel;
@@ -457,7 +458,12 @@ void Controller::completeTest()
     s.ending = false;
 
     const QString unit = w.Vq_Dropdown_CalculateAs->Caption().left(5).trimmed();
-    const QString texts = w.Label_WriteSpeed->text() + ' ' + unit + '|' + w.Label_ReadSpeed->text() + ' ' + unit;
+    // The speeds of the statistic on view, from the test's results value.
+    const core::Statistic shown = w.RadioButton_Maximum->isChecked() ? core::Statistic::Maximum
+        : w.RadioButton_Minimum->isChecked()                        ? core::Statistic::Minimum
+                                                                    : core::Statistic::Average;
+    const QString texts
+        = s.results.writeSpeed(shown) + ' ' + unit + '|' + s.results.readSpeed(shown) + ' ' + unit;
     if (HelperChannel* ch = Kavo_Helper_CommandChannel1) {
         ch->write(protocol::message(code::ResultsTexts, texts.toUtf8()));
         ch->flush();
