@@ -2,6 +2,11 @@
 add_library(pelvane_options INTERFACE)
 target_compile_features(pelvane_options INTERFACE cxx_std_20)
 target_compile_options(pelvane_options INTERFACE -Wall -Wextra)
+# CI builds with warnings as errors (scripts/build.sh); a local build only shows them.
+option(PELVANE_WERROR "Treat compiler warnings as errors" OFF)
+if(PELVANE_WERROR)
+  target_compile_options(pelvane_options INTERFACE -Werror)
+endif()
 # A sanitizer report must fail the test that caused it, so nothing recovers from one.
 set(PELVANE_SANITIZE address,undefined)
 if(PELVANE_FUZZ)

@@ -11,6 +11,7 @@ want=(
   iproute2 iputils-ping bind9-host
   fio iperf3 strace nmap arp-scan
   locales desktop-file-utils
+  clang-format
 )
 want+=("$@") # what a caller needs besides (the fuzz build: clang and its fuzzer runtime)
 missing=()

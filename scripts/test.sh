@@ -1,7 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything (warnings as errors) and runs every test: the suite (with the replays of the
+# fuzz inputs and the format check), then the tests of the readers of outside data and of the
+# helpers again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
+stage() { printf '== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
+
+stage "build"
 bash scripts/build.sh
-cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+stage "tests"
+(cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+
+# The whole suite under the sanitizers takes too long for CI on a small machine; these are the
+# parts that read what others send or store (core, protocol, the fuzz replays), the helpers and
+# Kavo_Server.
+asan_tests=(
+  tst_core_text tst_core_results tst_detail_table tst_core_resultslog tst_core_resultslog_file
+  tst_core_resultsfile tst_settings_file tst_checked_file tst_password_scramble tst_command_options
+  tst_command_line_generator tst_email_body tst_help_contents tst_interface_record
+  tst_protocol tst_message_framer
+  tst_helper_folder tst_helper_channels tst_helper_server tst_server_test
+  tst_scan_rules tst_scan_helper tst_kavo_server
+)
+stage "sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_ASAN=ON -DPELVANE_WERROR=ON >/dev/null
+cmake --build build-asan --parallel "$jobs" --target "${asan_tests[@]}" fuzz_replays \
+  Kavo_Helper1 Kavo_Helper2 Kavo_Server kavo_fake_main
+stage "sanitizer tests"
+regex="^($(IFS='|'; echo "${asan_tests[*]}")|replay_.*)\$"
+(cd build-asan && ctest --output-on-failure --parallel "$jobs" --timeout 900 -R "$regex")
+stage "done"

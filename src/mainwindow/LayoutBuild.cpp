@@ -193,6 +193,9 @@ QScrollBar* slider(QScrollBar*& m, const char* name, QWidget* parent, Geo g, int
     m->setTracking(true);
     // Sliders take the keyboard focus unless a page says otherwise (Qt's scroll bars do not).
     m->setFocusPolicy(Qt::StrongFocus);
+    // A setting, not a view being scrolled: the right and up arrows (and the wheel turned up) raise
+    // the value, as on a slider; Qt's scroll bars invert the keys and the wheel.
+    m->setInvertedControls(false);
     place(m, name, parent, g, anchors);
     return m;
 }

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
@@ -38,14 +40,40 @@ template <typename Fn> QString captureStderr(Fn fn)
 
 class TstAppGlobals : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
-    QString logPath() const { return dir.path() + "/Kavox_Debug.txt"; }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString dirPath() const { return m_dir->path(); }
+    QString logPath() const { return dirPath() + "/Kavox_Debug.txt"; }
 
 private slots:
-    // Declared first among the log tests: the first line written in this process starts a new file.
+    // Every case starts from the same state: its own empty settings folder, no seams, not silent.
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        setPrefs(dirPath());
+        Globals::gSilent = false;
+        Globals::setMsgBoxSeam(nullptr);
+        Globals::setYesNoSeam(nullptr);
+    }
+
+    // The first line written in a process starts a new file: checked in a process of its own, so
+    // the cases around it and their order do not matter.
     void debugLogFirstLineTruncates()
     {
-        QVERIFY(dir.isValid());
+        if (!qEnvironmentVariableIsSet("TST_APP_GLOBALS_FRESH")) {
+            QProcess fresh;
+            fresh.setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TST_APP_GLOBALS_FRESH", "1");
+            fresh.setProcessEnvironment(env);
+            fresh.start(QCoreApplication::applicationFilePath(), { "debugLogFirstLineTruncates" });
+            QVERIFY(fresh.waitForFinished(60000));
+            const QByteArray output = fresh.readAll();
+            QVERIFY2(fresh.exitStatus() == QProcess::NormalExit && fresh.exitCode() == 0, output.constData());
+            QVERIFY2(
+                output.contains("PASS   : TstAppGlobals::debugLogFirstLineTruncates()"), output.constData());
+            return;
+        }
         {
             QFile old(logPath());
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -55,7 +83,7 @@ private slots:
         Globals::AddToDebugFile("dropped: no settings file yet");
         QCOMPARE(readAll(logPath()), QString("line of an earlier run\n"));
 
-        setPrefs(dir.path());
+        setPrefs(dirPath());
         Globals::AddToDebugFile("Reading Prefs File");
         Globals::AddToDebugFile("");
         Globals::AddToDebugFile("a\tb");
@@ -82,7 +110,7 @@ private slots:
 
     void debugLogRecreatedAfterDelete()
     {
-        setPrefs(dir.path());
+        setPrefs(dirPath());
         Globals::AddToDebugFile("before");
         QVERIFY(QFile::remove(logPath()));
         Globals::AddToDebugFile("after");
@@ -94,20 +122,20 @@ private slots:
     void debugLogUnwritableFolder()
     {
         // A folder that is really a file: nothing can be created in it, even by root.
-        const QString notAFolder = dir.path() + "/plain-file";
+        const QString notAFolder = dirPath() + "/plain-file";
         QFile f(notAFolder);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         setPrefs(notAFolder);
         Globals::AddToDebugFile("lost quietly");
-        setPrefs(dir.path() + "/missing/folder");
+        setPrefs(dirPath() + "/missing/folder");
         Globals::AddToDebugFile("lost quietly too");
-        QVERIFY(!QFile::exists(dir.path() + "/missing"));
+        QVERIFY(!QFile::exists(dirPath() + "/missing"));
     }
 
     void debugLogMasksPassword()
     {
-        setPrefs(dir.path());
+        setPrefs(dirPath());
         Globals::AddToDebugFile("Command line: /SILENT /SMTP3-hunter2 /EMAIL-a@b");
         const QString text = readAll(logPath());
         QVERIFY(text.contains("/SMTP3-******** /EMAIL-a@b"));
@@ -137,7 +165,7 @@ private slots:
 
     void silentRunShowsNoBox()
     {
-        setPrefs(dir.path());
+        setPrefs(dirPath());
         int seamCalls = 0;
         Globals::setMsgBoxSeam([&](const QString&, const QString&) { ++seamCalls; });
         Globals::setYesNoSeam([&](const QString&, const QString&) { return ++seamCalls, true; });
@@ -172,8 +200,8 @@ private slots:
     {
         QCOMPARE(Globals::GetDriveType("smb://h/s"), 2);
         QCOMPARE(Globals::GetDriveType("cifs:x"), 2);
-        QCOMPARE(Globals::GetDriveType(dir.path()), 1);
-        QCOMPARE(Globals::GetDriveType(dir.path() + "/no/such/folder"), 0);
+        QCOMPARE(Globals::GetDriveType(dirPath()), 1);
+        QCOMPARE(Globals::GetDriveType(dirPath() + "/no/such/folder"), 0);
         QCOMPARE(Globals::GetDriveType(""), 0);
     }
 };

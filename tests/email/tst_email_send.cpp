@@ -10,6 +10,7 @@
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
 #include "testrun/TestRunFixture.h"
+#include "widgets/BevelButton.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
@@ -169,9 +170,10 @@ private slots:
         startServer("plain");
         settings(smtp.port(), 0, "mailer", "unused", "a@x.test, b@x.test");
         w->TextField_EmailSubject->setText("Custom subject plays no part");
-        w->email().PushButton_SendTestEmail_Action();
+        QTest::mouseClick(w->PushButton_SendTestEmail, Qt::LeftButton);
         QCOMPARE(gEmailConnections, 1);
         QVERIFY(Window_PleaseWait::openInstance());
+        QCOMPARE(Window_PleaseWait::openInstance()->windowTitle(), QStringLiteral("Sending Test Email"));
         QVERIFY(outcome());
         QCOMPARE(messages, QStringList { "Email sent successfully to a@x.test, b@x.test" });
         QVERIFY(!Window_PleaseWait::openInstance());
@@ -383,8 +385,9 @@ private slots:
         w->RadioButton_EmailManual->setChecked(true);
         w->CheckBox_PrintDetails->setChecked(false);
         w->CheckBox_PrintChart->setChecked(false);
-        w->email().BevelButton_Email_Action();
+        QTest::mouseClick(w->BevelButton_Email, Qt::LeftButton);
         QVERIFY(Window_PleaseWait::openInstance());
+        QCOMPARE(Window_PleaseWait::openInstance()->windowTitle(), QStringLiteral("Sending Results Email"));
         QVERIFY(outcome());
         QCOMPARE(messages, QStringList { "Email sent successfully to a@x.test" });
         QCOMPARE(smtp.mails().size(), 2);
@@ -392,6 +395,52 @@ private slots:
         QVERIFY(smtp.mails()[1]["attachments"].toArray().isEmpty());
         const QStringList after = infoRows();
         QCOMPARE(after.mid(after.size() - 2), (QStringList { "<B>Email Results: </B>a@x.test", "" }));
+    }
+
+    // "Below" after a real folder test: 1 KB packets written with the data synced to the disk
+    // each time stay far under the highest threshold (1000 Mbps, 8 microseconds a packet) and far
+    // over the lowest (1 Kbps); only the first sends the alert.
+    void belowThresholdAfterRealTest_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("under 1000 Mbps") << 55 << true;
+        QTest::newRow("over 1 Kbps") << 1 << false;
+    }
+    void belowThresholdAfterRealTest()
+    {
+        QFETCH(int, position);
+        QFETCH(bool, alert);
+        startServer("plain");
+        settings(smtp.port(), 0, "", "", "a@x.test");
+        w->RadioButton_EmailBelow->setChecked(true);
+        w->ScrollBar_EmailBelow->setValue(position);
+        QCOMPARE(gEmailBelow, alert ? quint64(1000000000) : quint64(1000));
+        TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
+        const QString folder = work.filePath("below");
+        QDir().mkpath(folder);
+        fixture::setFolderTest(*w, folder, 3);
+        w->ScrollBar_Min->setValue(1); // 1 KB; the maximum follows
+        QCOMPARE(w->Label_PacketSizeMax->text(), QStringLiteral("1 KB"));
+        const int before = w->Listbox_InfoWindow->model()->rowCount();
+        w->testRun().PushButton_Start_Action();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 60000);
+        QCOMPARE(w->Label_Status->text(), QStringLiteral("Finished..."));
+        QVERIFY(outcome());
+        QVERIFY(messages.isEmpty()); // an automatic send is silent
+        const QList<QJsonObject> mails = smtp.mails();
+        const QStringList rows = infoRows().mid(before);
+        if (!alert) {
+            QCOMPARE(mails.size(), 0);
+            QVERIFY(!rows.join('\n').contains("Email"));
+            return;
+        }
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(
+            mails[0]["subject"].toString(), QStringLiteral("Pelvane ALERT!!  Results are below 1000 Mbps"));
+        QVERIFY(mails[0]["html"].toString().contains(expectedTables()));
+        QVERIFY(rows.size() >= 3);
+        QCOMPARE(rows[rows.size() - 3], QStringLiteral("<B>Email Alert: </B>a@x.test"));
     }
 
     // The subject by the call and the custom subject; inserted values escaped; empty recipients

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -285,6 +286,30 @@ private slots:
         QVERIFY(m_w->Label_NetworkScan->text().startsWith("Network Scanning Completed on "));
         QCOMPARE(m_w->Label_NetworkScan->width(), 425);
         QVERIFY(!m_w->Timer_Shell_NetworkScan->isRunning());
+    }
+
+    // Each helper is started with an argument list (never a command line): its network and first
+    // address, two addresses, the empty-name rule off and the initial wait of 1000 ms.
+    void helpersStartWithTheirArguments()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("Kavo_Helper2"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // One write per helper, so lines of helpers running at once do not mix.
+        f.write("#!/bin/sh\nprintf '%s|%s|%s|%s|%s\\n' \"$#\" \"$1\" \"$2\" \"$3\" \"$4\" >>\"$0.args\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        netscan::setHelperFolder(dir.path());
+        Globals::gNetworkID = "192.0.2";
+        QVERIFY(scanAndWait());
+        QFile args(dir.filePath("Kavo_Helper2.args"));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 127);
+        QVERIFY(lines.contains("4|192.0.2.1|2|False|1000"));
+        static const QRegularExpression form("^4\\|192\\.0\\.2\\.\\d+\\|2\\|False\\|1000$");
+        for (const QString& line : lines)
+            QVERIFY2(form.match(line).hasMatch(), qPrintable(line));
     }
 
     void scanListsTestHosts()

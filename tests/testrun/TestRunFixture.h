@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
-#include <QTcpServer>
 #include <QTest>
 #include <QTreeView>
 
@@ -109,24 +109,34 @@ inline QStringList readLines(const QString& path)
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
-// The real Kavo_Server on a free loopback port, for the length of one test function.
+// The real Kavo_Server on a loopback port it chooses itself, for the length of one test function.
+// The build makes every test that uses it depend on it, so a server that does not start is a failure.
 class KavoServer {
 public:
-    bool start()
+    // Starts the server and waits for its listening line, which ends with the port; on failure
+    // returns false with the reason in `error`.
+    bool start(QString* error)
     {
-        const QString program = QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server");
-        if (!QFileInfo::exists(program))
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(
+            QStringLiteral(PELVANE_BUNDLE_DIR "/Kavo_Server"), { "--bind", "127.0.0.1", "--port", "0" });
+        if (!process.waitForStarted()) {
+            *error = QStringLiteral("Kavo_Server did not start: ") + process.errorString();
             return false;
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return false;
-        port = probe.serverPort();
-        probe.close();
-        process.start(program, { "--bind", "127.0.0.1", "--port", QString::number(port) });
-        if (!process.waitForStarted())
-            return false;
-        QTest::qWait(300);
-        return true;
+        }
+        static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+        QByteArray output;
+        while (process.waitForReadyRead(30000)) {
+            output += process.readAllStandardOutput();
+            const QRegularExpressionMatch m = listening.match(QString::fromUtf8(output));
+            if (m.hasMatch()) {
+                port = quint16(m.captured(1).toUInt());
+                return port != 0;
+            }
+        }
+        *error = QStringLiteral("Kavo_Server printed no listening line: ") + QString::fromUtf8(output)
+            + QString::fromUtf8(process.readAllStandardError());
+        return false;
     }
     ~KavoServer()
     {

@@ -167,8 +167,8 @@ private slots:
     void serverTestRows()
     {
         fixture::KavoServer kavo;
-        if (!kavo.start())
-            QSKIP("Kavo_Server is not built");
+        QString why;
+        QVERIFY2(kavo.start(&why), qPrintable(why));
         fixture::setServerTest(*w, kavo.port, 2);
         const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().PushButton_Start_Action();

@@ -136,8 +136,8 @@ private slots:
     void serverTestAgainstKavoServer()
     {
         fixture::KavoServer kavo;
-        if (!kavo.start())
-            QSKIP("Kavo_Server is not built");
+        QString why;
+        QVERIFY2(kavo.start(&why), qPrintable(why));
         fixture::setServerTest(*w, kavo.port, 2);
         gPing = 0;
         w->testRun().PushButton_Start_Action();

@@ -198,9 +198,18 @@ void TestWindowHelp::headerAndSplitterAppearance()
     QCOMPARE(QColor(header.pixel(700, 0)), QColor(0x2B, 0x2C, 0x2E));
     const QColor bottom(header.pixel(700, header.height() - 1));
     QVERIFY(qAbs(bottom.red() - 0x41) <= 1 && qAbs(bottom.blue() - 0x45) <= 1);
-    // The logo is drawn into its canvas.
-    const QImage logo = w->Canvas_Logo->grab().toImage();
-    QVERIFY(QColor(logo.pixel(16, 16)) != QColor(header.pixel(26, 24)) || logo.pixel(16, 16) != 0);
+    // The logo is drawn into its canvas: there, a good part of each row differs from the
+    // gradient, which is the same all along a row.
+    const QRect logoArea = w->Canvas_Logo->geometry().intersected(header.rect());
+    QVERIFY(!logoArea.isEmpty());
+    int differing = 0;
+    for (int y = logoArea.top(); y <= logoArea.bottom(); ++y) {
+        for (int x = logoArea.left(); x <= logoArea.right(); ++x)
+            differing += header.pixel(x, y) != header.pixel(700, y);
+    }
+    QVERIFY2(differing * 10 > logoArea.width() * logoArea.height(),
+        qPrintable(
+            QString::number(differing) + " of " + QString::number(logoArea.width() * logoArea.height())));
 
     // The splitter's style follows the appearance at the window's next paint.
     QCOMPARE(w->GraffitiSplitter1->Style(), 0);
