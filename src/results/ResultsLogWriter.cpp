@@ -28,71 +28,109 @@ QString fieldText(const QLineEdit* field)
     return field ? field->text() : QString();
 }
 
-core::ResultsLogStatistic average()
+core::ResultsLogStatistic average(const core::TestResults& r)
 {
-    return { QStringLiteral("Avg"), PacketSizeW_Avg, PacketSizeR_Avg, SpeedWrite_Avg, SpeedRead_Avg,
-        TimeWrite_Avg, TimeRead_Avg };
+    return { QStringLiteral("Avg"), r.PacketSizeW_Avg, r.PacketSizeR_Avg, r.SpeedWrite_Avg, r.SpeedRead_Avg,
+        r.TimeWrite_Avg, r.TimeRead_Avg };
 }
-core::ResultsLogStatistic fastest()
+core::ResultsLogStatistic fastest(const core::TestResults& r)
 {
-    return { QStringLiteral("Max"), PacketSizeW_Max, PacketSizeR_Max, SpeedWrite_Max, SpeedRead_Max,
-        TimeWrite_Max, TimeRead_Max };
+    return { QStringLiteral("Max"), r.PacketSizeW_Max, r.PacketSizeR_Max, r.SpeedWrite_Max, r.SpeedRead_Max,
+        r.TimeWrite_Max, r.TimeRead_Max };
 }
-core::ResultsLogStatistic slowest()
+core::ResultsLogStatistic slowest(const core::TestResults& r)
 {
-    return { QStringLiteral("Min"), PacketSizeW_Min, PacketSizeR_Min, SpeedWrite_Min, SpeedRead_Min,
-        TimeWrite_Min, TimeRead_Min };
+    return { QStringLiteral("Min"), r.PacketSizeW_Min, r.PacketSizeR_Min, r.SpeedWrite_Min, r.SpeedRead_Min,
+        r.TimeWrite_Min, r.TimeRead_Min };
 }
 
 // The packets that ran, in the direction that ran more of them: the count the statistics
 // were made of, not the text of the packets field ("1e9", "2.7").
-qint64 packetsThatRan()
+qint64 packetsThatRan(const core::TestResults& r)
 {
     auto counted = [](const QList<quint64>& sizes, const QList<double>& times) -> qint64 {
         const auto stats = core::packetStatistics(std::span<const quint64>(sizes.constData(), sizes.size()),
             std::span<const double>(times.constData(), times.size()));
         return stats ? qint64(stats->count) : 0;
     };
-    return std::max(counted(wPS, wTPP), counted(rPS, rTPP));
+    return std::max(counted(r.wPS, r.wTPP), counted(r.rPS, r.rTPP));
 }
 
 } // namespace
 
 bool LogPacketResults(const QString& status, QString* failure)
 {
-    if (status.isEmpty() || LogFile.isEmpty())
+    MainControls* w = MainControls::instance();
+    if (!w)
+        return true;
+    // The results on view, with the given status.
+    core::TestResults r;
+    r.wPS = wPS;
+    r.wTPP = wTPP;
+    r.rPS = rPS;
+    r.rTPP = rTPP;
+    r.SpeedWrite_Min = SpeedWrite_Min;
+    r.SpeedWrite_Avg = SpeedWrite_Avg;
+    r.SpeedWrite_Max = SpeedWrite_Max;
+    r.SpeedRead_Min = SpeedRead_Min;
+    r.SpeedRead_Avg = SpeedRead_Avg;
+    r.SpeedRead_Max = SpeedRead_Max;
+    r.TimeWrite_Min = TimeWrite_Min;
+    r.TimeWrite_Avg = TimeWrite_Avg;
+    r.TimeWrite_Max = TimeWrite_Max;
+    r.TimeRead_Min = TimeRead_Min;
+    r.TimeRead_Avg = TimeRead_Avg;
+    r.TimeRead_Max = TimeRead_Max;
+    r.PacketSizeW_Min = PacketSizeW_Min;
+    r.PacketSizeW_Avg = PacketSizeW_Avg;
+    r.PacketSizeW_Max = PacketSizeW_Max;
+    r.PacketSizeR_Min = PacketSizeR_Min;
+    r.PacketSizeR_Avg = PacketSizeR_Avg;
+    r.PacketSizeR_Max = PacketSizeR_Max;
+    r.TimeToComplete_Write = TimeToComplete_Write;
+    r.TimeToComplete_Read = TimeToComplete_Read;
+    r.gStatus = status;
+    r.gPing = gPing;
+    r.location = w->ComboBox_FolderKavoServer ? w->ComboBox_FolderKavoServer->currentText() : QString();
+    r.date = labelText(w->Label_Date);
+    return LogPacketResults(r, failure);
+}
+
+bool LogPacketResults(const core::TestResults& r, QString* failure)
+{
+    if (r.gStatus.isEmpty() || LogFile.isEmpty())
         return true;
     MainControls* w = MainControls::instance();
     if (!w)
         return true;
 
     core::ResultsLogCommon c;
-    c.dateTime = labelText(w->Label_Date);
+    c.dateTime = r.date;
     c.computer = Vq_ComputerName();
     c.ipv4 = labelText(w->Label_IPv4Address);
     c.mac = w->Vq_Dropdown_MAC ? w->Vq_Dropdown_MAC->Caption() : QString();
-    c.location = w->ComboBox_FolderKavoServer ? w->ComboBox_FolderKavoServer->currentText() : QString();
+    c.location = r.location;
     c.packetSizeMin = labelText(w->Label_PacketSizeMin);
     c.packetSizeMax = labelText(w->Label_PacketSizeMax);
-    c.packets = QString::number(packetsThatRan());
-    c.roundTripSeconds = gPing;
-    c.timeToCompleteWrite = TimeToComplete_Write;
-    c.timeToCompleteRead = TimeToComplete_Read;
+    c.packets = QString::number(packetsThatRan(r));
+    c.roundTripSeconds = r.gPing;
+    c.timeToCompleteWrite = r.TimeToComplete_Write;
+    c.timeToCompleteRead = r.TimeToComplete_Read;
     c.unitLabel = core::speedUnitLabel(
         w->Vq_Dropdown_CalculateAs ? w->Vq_Dropdown_CalculateAs->Caption() : QString());
-    c.status = status;
+    c.status = r.gStatus;
     c.notes = fieldText(w->TextField_LogNotes);
 
     QList<QStringList> rows;
     if (w->CheckBox_LogAllThree && w->CheckBox_LogAllThree->isChecked()) {
-        rows << core::resultsLogFields(c, average()) << core::resultsLogFields(c, fastest())
-             << core::resultsLogFields(c, slowest());
+        rows << core::resultsLogFields(c, average(r)) << core::resultsLogFields(c, fastest(r))
+             << core::resultsLogFields(c, slowest(r));
     } else if (w->RadioButton_Maximum && w->RadioButton_Maximum->isChecked()) {
-        rows << core::resultsLogFields(c, fastest());
+        rows << core::resultsLogFields(c, fastest(r));
     } else if (w->RadioButton_Minimum && w->RadioButton_Minimum->isChecked()) {
-        rows << core::resultsLogFields(c, slowest());
+        rows << core::resultsLogFields(c, slowest(r));
     } else {
-        rows << core::resultsLogFields(c, average());
+        rows << core::resultsLogFields(c, average(r));
     }
 
     QString error;

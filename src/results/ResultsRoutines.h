@@ -1,6 +1,8 @@
 #pragma once
 // The results routines of the shared module: the summary figures, the status line, the
 // information-window rows and the results log.
+#include "core/TestResults.h"
+
 #include <QString>
 
 namespace Globals {
@@ -27,5 +29,7 @@ void AddDetailsHeader();
 // reported (a silent run only traces it) and the caller goes on; the return is false then, with
 // the reason in `error`.
 bool LogPacketResults(const QString& status, QString* error = nullptr);
+// The same for a test's results value: its figures, status, round-trip time, location and date.
+bool LogPacketResults(const core::TestResults& results, QString* error = nullptr);
 
 } // namespace Globals

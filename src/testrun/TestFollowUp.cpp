@@ -67,7 +67,7 @@ void Controller::followUpResults()
 
     // A run whose row did not reach the log did not do what it was started for.
     QString logFailure;
-    if (w.CheckBox_LogResults->isChecked() && !LogPacketResults(session_.gStatus, &logFailure))
+    if (w.CheckBox_LogResults->isChecked() && !LogPacketResults(session_.results, &logFailure))
         noteOutcome(1, QStringLiteral("The results could not be added to the log: ") + logFailure);
 
     switch (resultsEmail()) {
