@@ -154,7 +154,7 @@ private slots:
         });
         QString error;
         QVERIFY2(smtp.start(QStringLiteral("plain"), &error), qPrintable(error));
-        QVERIFY(server.start());
+        QVERIFY2(server.start(&error), qPrintable(error));
 
         w = fixture::openWindow(boxes);
         QTRY_VERIFY(!w->TimerMain->isEnabled());
