@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QList<QByteArray> sent = fuzz::pieces(data, size);
 
     std::int64_t error = 0;
-    Kavo_Helper1_TCPSocket socket(ServerSocketState { [] { return false; }, &error, {} });
+    Kavo_Helper1_TCPSocket socket(ServerSocketState { [] { return false; }, &error, {}, {} });
     socket.SetAddress("127.0.0.1");
     socket.SetPort(port);
     FUZZ_CHECK(socket.Connect() == 0);

@@ -6,10 +6,9 @@
 // and inside every parent up to the window. The cells and column headings of lists, whose widths
 // the layout sets, and the contents of text fields are not captions.
 #include "app/Globals.h"
-#include "app/MainMenuBar.h"
 #include "app/Window_PleaseWait.h"
-#include "core/InterfaceSettingsRecord.h"
 #include "logview/Window_LogNoteEditor.h"
+#include "ProgramWindow.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
 #include "widgets/BevelButton.h"
@@ -305,14 +304,7 @@ private slots:
             return QList<platform::NetworkInterfaceInfo> { { "eth0", "02:00:00:00:00:01", "192.0.2.5" },
                 { "eth1", "02:00:00:00:00:02", "" } };
         });
-        // The start values the program's start-up gives the shared settings before the window exists.
-        Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
-        Globals::gSharedSettings = true;
-        // As the program's start-up builds and shows it.
-        w = new Window_Main;
-        installMainMenuBar(w);
-        w->Open();
-        w->show();
+        w = programwindow::open().release(); // as the program's start-up builds and shows it
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 

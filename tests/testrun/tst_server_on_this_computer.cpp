@@ -4,8 +4,7 @@
 // helper binds its connections to the chosen interface. A connection that fails leaves its reason
 // in the debug log.
 #include "app/Globals.h"
-#include "app/MainMenuBar.h"
-#include "core/InterfaceSettingsRecord.h"
+#include "ProgramWindow.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
@@ -124,13 +123,7 @@ private slots:
         QVERIFY(makeInterfaces());
         Globals::setMsgBoxSeam([this](const QString& m, const QString&) { messages << m; });
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
-        // The start values the program's start-up gives the shared settings before the window exists.
-        Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
-        Globals::gSharedSettings = true;
-        w = new Window_Main;
-        installMainMenuBar(w);
-        w->Open();
-        w->show();
+        w = programwindow::open().release(); // as the program's start-up builds and shows it
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(!Globals::prefsFolder.isEmpty());
     }
