@@ -133,5 +133,8 @@ quint64 GetEmailBelowSize();
 } // namespace Globals
 
 namespace VersionInfo {
-inline QString OSVersion() { return Globals::OSVersion(); }
+inline QString OSVersion()
+{
+    return Globals::OSVersion();
+}
 } // namespace VersionInfo

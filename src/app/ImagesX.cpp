@@ -24,14 +24,19 @@ QPixmap PictureFromString(const QString& base64)
 namespace sbExtendsGraphics {
 
 namespace {
-QColor toQColor(Colour c) { return QColor::fromRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 255 - ((c >> 24) & 0xFF)); }
+QColor toQColor(Colour c)
+{
+    return QColor::fromRgb((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 255 - ((c >> 24) & 0xFF));
+}
 } // namespace
 
 QRgb GradientColour(Colour start, Colour end, int i, int n)
 {
     const double t = n > 0 ? double(i) / double(n) : 0.0;
     const double s = 1.0 - t;
-    auto mix = [&](int shift) { return int(double((start >> shift) & 0xFF) * s + double((end >> shift) & 0xFF) * t); };
+    auto mix = [&](int shift) {
+        return int(double((start >> shift) & 0xFF) * s + double((end >> shift) & 0xFF) * t);
+    };
     return qRgb(mix(16), mix(8), mix(0));
 }
 

@@ -35,15 +35,25 @@ QLineEdit* focusedLineEdit()
 template <typename Edit> void applyToTextEdit(Edit* e, EditOp op)
 {
     switch (op) {
-    case EditOp::Undo: e->undo(); break;
-    case EditOp::Cut: e->cut(); break;
-    case EditOp::Copy: e->copy(); break;
-    case EditOp::Paste: e->paste(); break;
+    case EditOp::Undo:
+        e->undo();
+        break;
+    case EditOp::Cut:
+        e->cut();
+        break;
+    case EditOp::Copy:
+        e->copy();
+        break;
+    case EditOp::Paste:
+        e->paste();
+        break;
     case EditOp::Delete:
         if (!e->isReadOnly())
             e->textCursor().removeSelectedText();
         break;
-    case EditOp::SelectAll: e->selectAll(); break;
+    case EditOp::SelectAll:
+        e->selectAll();
+        break;
     }
 }
 
@@ -58,15 +68,25 @@ void applyEdit(EditOp op)
     if (!le)
         return;
     switch (op) {
-    case EditOp::Undo: le->undo(); break;
-    case EditOp::Cut: le->cut(); break;
-    case EditOp::Copy: le->copy(); break;
-    case EditOp::Paste: le->paste(); break;
+    case EditOp::Undo:
+        le->undo();
+        break;
+    case EditOp::Cut:
+        le->cut();
+        break;
+    case EditOp::Copy:
+        le->copy();
+        break;
+    case EditOp::Paste:
+        le->paste();
+        break;
     case EditOp::Delete:
         if (!le->isReadOnly())
             le->del();
         break;
-    case EditOp::SelectAll: le->selectAll(); break;
+    case EditOp::SelectAll:
+        le->selectAll();
+        break;
     }
 }
 
@@ -78,12 +98,17 @@ bool editAvailable(EditOp op)
     auto forDoc = [&](auto* e) {
         const bool sel = e->textCursor().hasSelection();
         switch (op) {
-        case EditOp::Undo: return !e->isReadOnly() && e->document()->isUndoAvailable();
+        case EditOp::Undo:
+            return !e->isReadOnly() && e->document()->isUndoAvailable();
         case EditOp::Cut:
-        case EditOp::Delete: return !e->isReadOnly() && sel;
-        case EditOp::Copy: return sel;
-        case EditOp::Paste: return !e->isReadOnly() && clipboardText;
-        case EditOp::SelectAll: return true;
+        case EditOp::Delete:
+            return !e->isReadOnly() && sel;
+        case EditOp::Copy:
+            return sel;
+        case EditOp::Paste:
+            return !e->isReadOnly() && clipboardText;
+        case EditOp::SelectAll:
+            return true;
         }
         return false;
     };
@@ -95,12 +120,17 @@ bool editAvailable(EditOp op)
     if (!le)
         return false;
     switch (op) {
-    case EditOp::Undo: return !le->isReadOnly() && le->isUndoAvailable();
+    case EditOp::Undo:
+        return !le->isReadOnly() && le->isUndoAvailable();
     case EditOp::Cut:
-    case EditOp::Delete: return !le->isReadOnly() && le->hasSelectedText();
-    case EditOp::Copy: return le->hasSelectedText() && le->echoMode() == QLineEdit::Normal;
-    case EditOp::Paste: return !le->isReadOnly() && clipboardText;
-    case EditOp::SelectAll: return true;
+    case EditOp::Delete:
+        return !le->isReadOnly() && le->hasSelectedText();
+    case EditOp::Copy:
+        return le->hasSelectedText() && le->echoMode() == QLineEdit::Normal;
+    case EditOp::Paste:
+        return !le->isReadOnly() && clipboardText;
+    case EditOp::SelectAll:
+        return true;
     }
     return false;
 }
@@ -139,7 +169,8 @@ QMenuBar* installMainMenuBar(QMainWindow* window)
     edit->addSeparator()->setObjectName(QStringLiteral("EditSeparator1"));
     addItem(edit, "EditCut", QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")), EditOp::Cut);
     addItem(edit, "EditCopy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")), EditOp::Copy);
-    addItem(edit, "EditPaste", QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")), EditOp::Paste);
+    addItem(
+        edit, "EditPaste", QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")), EditOp::Paste);
     addItem(edit, "EditClear", QStringLiteral("&Delete"), QKeySequence(), EditOp::Delete);
     edit->addSeparator()->setObjectName(QStringLiteral("EditSeparator2"));
     addItem(edit, "EditSelectAll", QStringLiteral("Select &All"), QKeySequence(QStringLiteral("Ctrl+A")),

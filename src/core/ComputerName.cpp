@@ -21,6 +21,9 @@ QString toAsciiName(const QString& name)
     return out;
 }
 
-QString computerName() { return toAsciiName(QSysInfo::machineHostName()); }
+QString computerName()
+{
+    return toAsciiName(QSysInfo::machineHostName());
+}
 
 } // namespace core

@@ -27,8 +27,8 @@ int driveKindForFileSystemType(const QByteArray& type)
             return DriveNetwork;
     // FUSE file systems name their kind after "fuse."; these reach another computer.
     if (t.startsWith("fuse.")) {
-        static constexpr std::array<std::string_view, 10> fuseNetwork = { "sshfs", "rclone", "s3fs", "gcsfuse",
-            "curlftpfs", "davfs", "glusterfs", "cephfs", "afpfs", "smbnetfs" };
+        static constexpr std::array<std::string_view, 10> fuseNetwork = { "sshfs", "rclone", "s3fs",
+            "gcsfuse", "curlftpfs", "davfs", "glusterfs", "cephfs", "afpfs", "smbnetfs" };
         const QByteArray sub = t.mid(5);
         for (std::string_view n : fuseNetwork)
             if (sub == QByteArray(n.data(), qsizetype(n.size())))

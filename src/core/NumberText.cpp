@@ -56,7 +56,7 @@ std::int64_t clampToInt64(double value, std::int64_t lo, std::int64_t hi)
 std::int64_t leadingInteger(std::string_view text)
 {
     return clampToInt64(std::trunc(leadingNumber(text)), std::numeric_limits<std::int64_t>::min(),
-                        std::numeric_limits<std::int64_t>::max());
+        std::numeric_limits<std::int64_t>::max());
 }
 
 namespace {
@@ -103,7 +103,8 @@ std::string formatPicture(double value, std::string_view picture)
         return std::string();
     const auto dot = picture.find('.');
     const std::string_view intPic = picture.substr(0, dot);
-    const std::string_view fracPic = dot == std::string_view::npos ? std::string_view() : picture.substr(dot + 1);
+    const std::string_view fracPic
+        = dot == std::string_view::npos ? std::string_view() : picture.substr(dot + 1);
 
     size_t minInt = 0;
     bool grouping = false;

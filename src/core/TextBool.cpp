@@ -22,6 +22,9 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-bool textBool(std::string_view text) { return upper(text) == "TRUE"; }
+bool textBool(std::string_view text)
+{
+    return upper(text) == "TRUE";
+}
 
 } // namespace core

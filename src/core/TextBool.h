@@ -5,7 +5,10 @@
 
 namespace core {
 
-inline const char* boolText(bool value) { return value ? "True" : "False"; }
+inline const char* boolText(bool value)
+{
+    return value ? "True" : "False";
+}
 
 bool textBool(std::string_view text);
 

@@ -11,18 +11,17 @@
 namespace helper {
 
 namespace {
-    // The fields both parameter messages carry.
-    template <typename Message> void copySizes(const Message& m, TestParameters& p)
-    {
-        p.packetMemorySize = m.packetMemorySize;
-        p.chunkSize = m.chunkSize;
-        p.packetSizeL = m.packetSizeL;
-        p.packetSizeH = m.packetSizeH;
-        p.seconds = m.seconds;
-        p.packets = m.packets;
-    }
+// The fields both parameter messages carry.
+template <typename Message> void copySizes(const Message& m, TestParameters& p)
+{
+    p.packetMemorySize = m.packetMemorySize;
+    p.chunkSize = m.chunkSize;
+    p.packetSizeL = m.packetSizeL;
+    p.packetSizeH = m.packetSizeH;
+    p.seconds = m.seconds;
+    p.packets = m.packets;
 }
-
+}
 
 using protocol::Channel;
 namespace code = protocol::code;

@@ -3,11 +3,11 @@
 namespace helper {
 
 namespace {
-    // Bounds that keep a bad or hostile parameter message from exhausting memory or disk.
-    constexpr std::int64_t kMaxPackets = 1000000;
-    constexpr std::int64_t kMaxBlock = std::int64_t(256) << 20;
-    constexpr std::int64_t kMaxPacketSize = std::int64_t(1) << 40;
-    constexpr std::int64_t kMaxSeconds = 1000000;
+// Bounds that keep a bad or hostile parameter message from exhausting memory or disk.
+constexpr std::int64_t kMaxPackets = 1000000;
+constexpr std::int64_t kMaxBlock = std::int64_t(256) << 20;
+constexpr std::int64_t kMaxPacketSize = std::int64_t(1) << 40;
+constexpr std::int64_t kMaxSeconds = 1000000;
 }
 
 bool parametersValid(const TestParameters& p)

@@ -12,7 +12,7 @@ FileSystemInfo fileSystemOf(const QString& path)
     FileSystemInfo info;
     if (path.isEmpty())
         return info;
-    struct statfs sfs {};
+    struct statfs sfs { };
     const QByteArray native = QFile::encodeName(path);
     if (::statfs(native.constData(), &sfs) != 0)
         return info;

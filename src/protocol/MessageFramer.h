@@ -24,7 +24,10 @@ namespace protocol {
 class MessageFramer {
 public:
     enum class Side { Command, Display };
-    explicit MessageFramer(Side side) : side_(side) { }
+    explicit MessageFramer(Side side)
+        : side_(side)
+    {
+    }
 
     // A message as handed out. A continuation is a list handed out before, now with the rest of
     // its last number (or its missing fields) joined on; it has been acknowledged already.

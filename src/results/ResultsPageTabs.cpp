@@ -71,10 +71,10 @@ void Controller::clearResults(bool keepDate)
     if (!keepDate)
         w.Label_Date->clear();
     w.Label_Status->clear();
-    for (QString* s : { &SpeedRead_Avg, &SpeedRead_Max, &SpeedRead_Min, &TimeRead_Avg, &TimeRead_Max, &TimeRead_Min,
-             &TimeToComplete_Read, &TimeToComplete_Write, &PacketSizeR_Avg, &PacketSizeR_Max, &PacketSizeR_Min,
-             &SpeedWrite_Avg, &SpeedWrite_Max, &SpeedWrite_Min, &TimeWrite_Avg, &TimeWrite_Max, &TimeWrite_Min,
-             &PacketSizeW_Avg, &PacketSizeW_Max, &PacketSizeW_Min })
+    for (QString* s : { &SpeedRead_Avg, &SpeedRead_Max, &SpeedRead_Min, &TimeRead_Avg, &TimeRead_Max,
+             &TimeRead_Min, &TimeToComplete_Read, &TimeToComplete_Write, &PacketSizeR_Avg, &PacketSizeR_Max,
+             &PacketSizeR_Min, &SpeedWrite_Avg, &SpeedWrite_Max, &SpeedWrite_Min, &TimeWrite_Avg,
+             &TimeWrite_Max, &TimeWrite_Min, &PacketSizeW_Avg, &PacketSizeW_Max, &PacketSizeW_Min })
         s->clear();
     testStatus_.clear();
     gRemoteIP.clear();

@@ -28,50 +28,50 @@ namespace TestRun {
 
 namespace {
 
-    // Sets a bar from the last whole value of a progress stream.
-    void progress(protocol::ProgressReader& reader, HelperChannel* ch, QProgressBar* bar)
-    {
-        if (const std::optional<int> value = reader.feed(ch->readAll()))
-            bar->setValue(*value);
-    }
+// Sets a bar from the last whole value of a progress stream.
+void progress(protocol::ProgressReader& reader, HelperChannel* ch, QProgressBar* bar)
+{
+    if (const std::optional<int> value = reader.feed(ch->readAll()))
+        bar->setValue(*value);
+}
 
-    // The arrays were sized at Start; entries beyond them are not stored.
-    template <typename T, typename V> void storeList(QList<T>& array, const std::vector<V>& values)
-    {
-        for (size_t k = 0; k < values.size() && qsizetype(k) < array.size(); ++k)
-            array[qsizetype(k)] = T(values[k]);
-    }
+// The arrays were sized at Start; entries beyond them are not stored.
+template <typename T, typename V> void storeList(QList<T>& array, const std::vector<V>& values)
+{
+    for (size_t k = 0; k < values.size() && qsizetype(k) < array.size(); ++k)
+        array[qsizetype(k)] = T(values[k]);
+}
 
-    // A list message into its array (the arrays were sized at Start).
-    void storeResults(const protocol::Message& m)
-    {
-        if (m.code == code::WriteSizes || m.code == code::ReadSizes) {
-            std::vector<std::uint64_t> sizes;
-            protocol::readSizes(m.payload, &gPing, &sizes);
-            storeList(m.code == code::WriteSizes ? wPS : rPS, sizes);
-        } else if (m.code == code::WriteTimes) {
-            std::vector<double> times;
-            protocol::readTimes(m.payload, &times);
-            storeList(wTPP, times);
-            DisplayWriteResults();
-        } else if (m.code == code::ReadTimes) {
-            std::vector<double> times;
-            protocol::readTimes(m.payload, &times);
-            storeList(rTPP, times);
-            DisplayReadResults();
-        }
+// A list message into its array (the arrays were sized at Start).
+void storeResults(const protocol::Message& m)
+{
+    if (m.code == code::WriteSizes || m.code == code::ReadSizes) {
+        std::vector<std::uint64_t> sizes;
+        protocol::readSizes(m.payload, &gPing, &sizes);
+        storeList(m.code == code::WriteSizes ? wPS : rPS, sizes);
+    } else if (m.code == code::WriteTimes) {
+        std::vector<double> times;
+        protocol::readTimes(m.payload, &times);
+        storeList(wTPP, times);
+        DisplayWriteResults();
+    } else if (m.code == code::ReadTimes) {
+        std::vector<double> times;
+        protocol::readTimes(m.payload, &times);
+        storeList(rTPP, times);
+        DisplayReadResults();
     }
+}
 
-    // A message as the debug log may show it: the start of it, control characters as "?".
-    QString shownMessage(const protocol::Message& m)
-    {
-        QString text = QString::fromUtf8((m.code + m.payload).left(80));
-        for (QChar& c : text) {
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                c = QLatin1Char('?');
-        }
-        return text;
+// A message as the debug log may show it: the start of it, control characters as "?".
+QString shownMessage(const protocol::Message& m)
+{
+    QString text = QString::fromUtf8((m.code + m.payload).left(80));
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('?');
     }
+    return text;
+}
 
 } // namespace
 
@@ -244,7 +244,6 @@ void Controller::dropPrevious()
     session_.releaseChannelFolder();
 }
 
-
 void Controller::beginSession(bool serverTest, const QByteArray& parameters)
 {
     dropPrevious();
@@ -277,7 +276,8 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
         t->stop();
         t->disconnect();
     }
-    app::connectHandler(&s.stopTimer, &QTimer::timeout, this, "helper deadline", [this, id] { onStopTimer(id); });
+    app::connectHandler(
+        &s.stopTimer, &QTimer::timeout, this, "helper deadline", [this, id] { onStopTimer(id); });
     app::connectHandler(&s.quitTimer, &QTimer::timeout, this, "helper quit deadline", [this, id] {
         if (session_.id != id || !shKavo_Helper || shKavo_Helper->state() == QProcess::NotRunning)
             return;
@@ -294,11 +294,14 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     }
     s.channelFolder = folder;
     auto* command = makeChannel<Kavo_Helper_CommandChannel>(folder, Channel::Command, &error);
-    auto* display = command ? makeChannel<Kavo_Helper_DisplayChannel>(folder, Channel::Display, &error) : nullptr;
-    auto* wProgress
-        = display ? makeChannel<Kavo_Helper_wProgressChannel>(folder, Channel::WriteProgress, &error) : nullptr;
-    auto* rProgress
-        = wProgress ? makeChannel<Kavo_Helper_rProgressChannel>(folder, Channel::ReadProgress, &error) : nullptr;
+    auto* display
+        = command ? makeChannel<Kavo_Helper_DisplayChannel>(folder, Channel::Display, &error) : nullptr;
+    auto* wProgress = display
+        ? makeChannel<Kavo_Helper_wProgressChannel>(folder, Channel::WriteProgress, &error)
+        : nullptr;
+    auto* rProgress = wProgress
+        ? makeChannel<Kavo_Helper_rProgressChannel>(folder, Channel::ReadProgress, &error)
+        : nullptr;
     Kavo_Helper_CommandChannel1 = command;
     Kavo_Helper_DisplayChannel1 = display;
     Kavo_Helper_wProgressChannel1 = wProgress;
@@ -460,8 +463,8 @@ void Controller::completeTest()
     const QString unit = w.Vq_Dropdown_CalculateAs->Caption().left(5).trimmed();
     // The speeds of the statistic on view, from the test's results value.
     const core::Statistic shown = w.RadioButton_Maximum->isChecked() ? core::Statistic::Maximum
-        : w.RadioButton_Minimum->isChecked()                        ? core::Statistic::Minimum
-                                                                    : core::Statistic::Average;
+        : w.RadioButton_Minimum->isChecked()                         ? core::Statistic::Minimum
+                                                                     : core::Statistic::Average;
     const QString texts
         = s.results.writeSpeed(shown) + ' ' + unit + '|' + s.results.readSpeed(shown) + ' ' + unit;
     if (HelperChannel* ch = Kavo_Helper_CommandChannel1) {

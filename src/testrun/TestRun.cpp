@@ -146,7 +146,10 @@ void Session::releaseChannelFolder()
     channelFolder.clear();
 }
 
-QDateTime testDate() { return clockSeam ? clockSeam() : QDateTime::currentDateTime(); }
+QDateTime testDate()
+{
+    return clockSeam ? clockSeam() : QDateTime::currentDateTime();
+}
 
 double microseconds()
 {

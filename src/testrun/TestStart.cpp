@@ -208,7 +208,8 @@ void Controller::startTest()
         return;
     const bool server = w.CheckBox_KavoServer->isChecked();
     if (location.contains('|')
-        || (server && (w.TextField_PortTCP->text().contains('|') || w.Vq_Dropdown_MAC->Caption().contains('|')))) {
+        || (server
+            && (w.TextField_PortTCP->text().contains('|') || w.Vq_Dropdown_MAC->Caption().contains('|')))) {
         refuse(QString::fromLatin1(kBarMessage), w.ComboBox_FolderKavoServer);
         return;
     }
@@ -303,7 +304,8 @@ void Controller::showIdleState()
 QString missingHelperMessage(const QString& path)
 {
     return QStringLiteral("Can't find Helper App - ") + shellForm(path) + QStringLiteral(", ")
-        + QDir::toNativeSeparators(path) + QStringLiteral("\n\nPlease send a screen capture of this error to ")
+        + QDir::toNativeSeparators(path)
+        + QStringLiteral("\n\nPlease send a screen capture of this error to ")
         + QString::fromLatin1(kSupportAddress) + QLatin1Char('.');
 }
 

@@ -12,7 +12,10 @@ LinkLabel::UrlOpener& urlOpener()
 }
 } // namespace
 
-void LinkLabel::setUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
+void LinkLabel::setUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
 
 LinkLabel::LinkLabel(QWidget* parent)
     : QLabel(parent)

@@ -16,7 +16,10 @@ Vq_Dropdown::Vq_Dropdown(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-Vq_Dropdown::~Vq_Dropdown() { delete Vq_Menu; }
+Vq_Dropdown::~Vq_Dropdown()
+{
+    delete Vq_Menu;
+}
 
 void Vq_Dropdown::Event_Open()
 {
@@ -70,7 +73,10 @@ void Vq_Dropdown::Clear()
     Vq_MenuResult = nullptr;
 }
 
-int Vq_Dropdown::Count() const { return Vq_Menu ? int(Vq_Menu->actions().size()) : 0; }
+int Vq_Dropdown::Count() const
+{
+    return Vq_Menu ? int(Vq_Menu->actions().size()) : 0;
+}
 
 QString Vq_Dropdown::ItemText(int index) const
 {
@@ -117,7 +123,10 @@ void Vq_Dropdown::mouseReleaseEvent(QMouseEvent* event)
     setSelected(i);
 }
 
-QAction* Vq_Dropdown::execPopup(const QPoint& globalPos) { return Vq_Menu->exec(globalPos); }
+QAction* Vq_Dropdown::execPopup(const QPoint& globalPos)
+{
+    return Vq_Menu->exec(globalPos);
+}
 
 void Vq_Dropdown::enterEvent(QEnterEvent*)
 {
@@ -164,8 +173,8 @@ void Vq_Dropdown::paintEvent(QPaintEvent*)
     // share one baseline.
     QFont plain = font();
     plain.setBold(false);
-    const int h = int(QFontMetricsF(plain).boundingRect(QRectF(0, 0, 1000, 1e6), Qt::TextWordWrap, mCaption)
-                          .height());
+    const int h = int(
+        QFontMetricsF(plain).boundingRect(QRectF(0, 0, 1000, 1e6), Qt::TextWordWrap, mCaption).height());
     QFont f = plain;
     f.setBold(Bold);
     g.setFont(f);

@@ -32,7 +32,10 @@ int checkedCount(const Vq_Dropdown& d)
     return n;
 }
 
-void release(QWidget* w, QPoint p) { QTest::mouseRelease(w, Qt::LeftButton, {}, p); }
+void release(QWidget* w, QPoint p)
+{
+    QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+}
 } // namespace
 
 class TstAppControls : public QObject {
@@ -175,7 +178,11 @@ private slots:
         l->setGeometry(0, 0, 120, 20);
         l->URL = "https://example.invalid/faq";
         l->UnderlineLink = false;
-        l->setFont([] { QFont f; f.setUnderline(true); return f; }());
+        l->setFont([] {
+            QFont f;
+            f.setUnderline(true);
+            return f;
+        }());
         QSignalSpy up(l, &LinkLabel::MouseUp);
         QSignalSpy down(l, &LinkLabel::MouseDown);
         l->Event_Open();
@@ -278,8 +285,8 @@ private slots:
         for (QAction* a : edit->actions())
             texts << (a->isSeparator() ? "-" : a->text() + "=" + a->shortcut().toString());
         QCOMPARE(texts,
-            QStringList({ "&Undo=Ctrl+Z", "-", "Cu&t=Ctrl+X", "&Copy=Ctrl+C", "&Paste=Ctrl+V", "&Delete=",
-                "-", "Select &All=Ctrl+A" }));
+            QStringList({ "&Undo=Ctrl+Z", "-", "Cu&t=Ctrl+X", "&Copy=Ctrl+C", "&Paste=Ctrl+V",
+                "&Delete=", "-", "Select &All=Ctrl+A" }));
         auto action = [&](const char* name) { return bar->findChild<QAction*>(name); };
         QCOMPARE(action("FileQuit")->shortcut(), QKeySequence("Ctrl+Q"));
 

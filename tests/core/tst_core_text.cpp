@@ -38,7 +38,8 @@ private slots:
     {
         QCOMPARE(core::leadingInteger("2.9"), 2);
         QCOMPARE(core::leadingInteger("-2.9"), -2);
-        QCOMPARE(core::leadingInteger("99999999999999999999999999"), std::numeric_limits<std::int64_t>::max());
+        QCOMPARE(
+            core::leadingInteger("99999999999999999999999999"), std::numeric_limits<std::int64_t>::max());
         QCOMPARE(core::clampToInt64(1e300, 0, 1000), 1000);
         QCOMPARE(core::clampToInt64(std::nan(""), 1, 1000), 1);
     }
@@ -48,28 +49,50 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("text");
-        QTest::newRow("speed") << 34.2857 << "###,###,###.00" << "34.29";
-        QTest::newRow("speed grouped") << 1073741824.0 << "###,###,###.00" << "1,073,741,824.00";
-        QTest::newRow("no leading zero") << 0.0343 << "###,###,###.00" << ".03";
-        QTest::newRow("zero speed") << 0.0 << "###,###,###.00" << ".00";
-        QTest::newRow("bytes") << 1000000.0 << "###,###,###,###" << "1,000,000";
-        QTest::newRow("bits rounded") << 34285714.29 << "###,###,###" << "34,285,714";
-        QTest::newRow("integer never cut") << 1e10 << "###,###,###" << "10,000,000,000";
-        QTest::newRow("rounds to nothing") << 0.4 << "###,###,###" << "";
-        QTest::newRow("seconds") << 0.23333 << "0.0000" << "0.2333";
-        QTest::newRow("seconds zero") << 0.0 << "0.0000" << "0.0000";
-        QTest::newRow("half away from zero") << 0.125 << "#.00" << ".13";
-        QTest::newRow("tie in binary") << 2.675 << "#.00" << "2.68";
-        QTest::newRow("carry") << 9.999 << "#.00" << "10.00";
-        QTest::newRow("negative") << -1234.5 << "###,###,###.00" << "-1,234.50";
-        QTest::newRow("negative rounds to zero") << -0.001 << "#.00" << ".00";
-        QTest::newRow("rtt") << 12.5 << "#####0.0####" << "12.5";
-        QTest::newRow("rtt whole") << 3.0 << "#####0.0####" << "3.0";
-        QTest::newRow("rtt small") << 0.000123 << "#####0.0####" << "0.00012";
-        QTest::newRow("rtt long") << 1.234567 << "#####0.0####" << "1.23457";
-        QTest::newRow("ms") << 250.0 << "###.00" << "250.00";
-        QTest::newRow("three digits") << 7.0 << "000" << "007";
-        QTest::newRow("plain count") << 12345.0 << "#####" << "12345";
+        QTest::newRow("speed") << 34.2857 << "###,###,###.00"
+                               << "34.29";
+        QTest::newRow("speed grouped") << 1073741824.0 << "###,###,###.00"
+                                       << "1,073,741,824.00";
+        QTest::newRow("no leading zero") << 0.0343 << "###,###,###.00"
+                                         << ".03";
+        QTest::newRow("zero speed") << 0.0 << "###,###,###.00"
+                                    << ".00";
+        QTest::newRow("bytes") << 1000000.0 << "###,###,###,###"
+                               << "1,000,000";
+        QTest::newRow("bits rounded") << 34285714.29 << "###,###,###"
+                                      << "34,285,714";
+        QTest::newRow("integer never cut") << 1e10 << "###,###,###"
+                                           << "10,000,000,000";
+        QTest::newRow("rounds to nothing") << 0.4 << "###,###,###"
+                                           << "";
+        QTest::newRow("seconds") << 0.23333 << "0.0000"
+                                 << "0.2333";
+        QTest::newRow("seconds zero") << 0.0 << "0.0000"
+                                      << "0.0000";
+        QTest::newRow("half away from zero") << 0.125 << "#.00"
+                                             << ".13";
+        QTest::newRow("tie in binary") << 2.675 << "#.00"
+                                       << "2.68";
+        QTest::newRow("carry") << 9.999 << "#.00"
+                               << "10.00";
+        QTest::newRow("negative") << -1234.5 << "###,###,###.00"
+                                  << "-1,234.50";
+        QTest::newRow("negative rounds to zero") << -0.001 << "#.00"
+                                                 << ".00";
+        QTest::newRow("rtt") << 12.5 << "#####0.0####"
+                             << "12.5";
+        QTest::newRow("rtt whole") << 3.0 << "#####0.0####"
+                                   << "3.0";
+        QTest::newRow("rtt small") << 0.000123 << "#####0.0####"
+                                   << "0.00012";
+        QTest::newRow("rtt long") << 1.234567 << "#####0.0####"
+                                  << "1.23457";
+        QTest::newRow("ms") << 250.0 << "###.00"
+                            << "250.00";
+        QTest::newRow("three digits") << 7.0 << "000"
+                                      << "007";
+        QTest::newRow("plain count") << 12345.0 << "#####"
+                                     << "12345";
     }
     void picture()
     {

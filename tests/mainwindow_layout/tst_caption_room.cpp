@@ -5,10 +5,10 @@
 // inside, a drop-down's caption area before its arrow), and that place must lie inside the control
 // and inside every parent up to the window. The cells and column headings of lists, whose widths
 // the layout sets, and the contents of text fields are not captions.
+#include "ProgramWindow.h"
 #include "app/Globals.h"
 #include "app/Window_PleaseWait.h"
 #include "logview/Window_LogNoteEditor.h"
-#include "ProgramWindow.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
 #include "widgets/BevelButton.h"

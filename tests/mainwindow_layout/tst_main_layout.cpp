@@ -581,9 +581,8 @@ private slots:
     {
         Window_Main& w = *m_window;
         // Start with no location asks for a folder: answer "cancelled" so no test begins.
-        settings::setFolderDialogSeam([](const QString&, const QString&, const QString&, const QString&) {
-            return QString();
-        });
+        settings::setFolderDialogSeam(
+            [](const QString&, const QString&, const QString&, const QString&) { return QString(); });
         w.ComboBox_FolderKavoServer->setEditText(QString());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -85,7 +85,10 @@ inline QList<QStringList> rowsOf(QTreeView* list)
     return out;
 }
 
-inline bool idle(const Window_Main& w) { return w.PushButton_Start->text() == QLatin1String("Start Test"); }
+inline bool idle(const Window_Main& w)
+{
+    return w.PushButton_Start->text() == QLatin1String("Start Test");
+}
 
 // Kavo_Helper1 replaced by the scripted helper in `mode`; returns the folder to point Start at.
 inline QString installFakeHelper(const QString& workDir, const QString& mode, const QString& logFile)

@@ -2,8 +2,8 @@
 #include "protocol/SocketFolder.h"
 #include "testrun/HelperChannel.h"
 
-#include <QProcess>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -15,20 +15,19 @@ class TstHelperChannel : public QObject {
     // A real child process that connects, sends a text, reads a reply and exits.
     static QString clientScript()
     {
-        return QStringLiteral(
-            "import socket,sys\n"
-            "s=socket.socket(socket.AF_UNIX,socket.SOCK_STREAM)\n"
-            "s.connect(sys.argv[1])\n"
-            "s.sendall(b'100')\n"
-            "print(s.recv(10).decode(),flush=True)\n"
-            "s.close()\n");
+        return QStringLiteral("import socket,sys\n"
+                              "s=socket.socket(socket.AF_UNIX,socket.SOCK_STREAM)\n"
+                              "s.connect(sys.argv[1])\n"
+                              "s.sendall(b'100')\n"
+                              "print(s.recv(10).decode(),flush=True)\n"
+                              "s.close()\n");
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(protocol::socketFolder(&folder));
-        struct stat st {};
+        struct stat st { };
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
     }

@@ -3,8 +3,8 @@
 // chooses the interface that is up and has one, and the test over loopback finishes although the
 // helper binds its connections to the chosen interface. A connection that fails leaves its reason
 // in the debug log.
-#include "app/Globals.h"
 #include "ProgramWindow.h"
+#include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"

@@ -161,8 +161,9 @@ private slots:
         QTest::newRow("cifs") << "CIFS:z" << 3 << mount;
         QTest::newRow("0 packets") << "/tmp" << 0 << "Number of packets must be between 1 and 1000";
         QTest::newRow("1001 packets") << "/tmp" << 1001 << "Number of packets must be between 1 and 1000";
-        QTest::newRow("bar") << "/tmp/a|b" << 3 << "The test location, server address, TCP port and network "
-                                                  "interface may not contain \"|\".";
+        QTest::newRow("bar") << "/tmp/a|b" << 3
+                             << "The test location, server address, TCP port and network "
+                                "interface may not contain \"|\".";
     }
     void checksBeforeStart()
     {
