@@ -58,12 +58,8 @@ qint64 packetsThatRan(const core::TestResults& r)
 
 } // namespace
 
-bool LogPacketResults(const QString& status, QString* failure)
+core::TestResults resultsOnView()
 {
-    MainControls* w = MainControls::instance();
-    if (!w)
-        return true;
-    // The results on view, with the given status.
     core::TestResults r;
     r.wPS = wPS;
     r.wTPP = wTPP;
@@ -89,10 +85,20 @@ bool LogPacketResults(const QString& status, QString* failure)
     r.PacketSizeR_Max = PacketSizeR_Max;
     r.TimeToComplete_Write = TimeToComplete_Write;
     r.TimeToComplete_Read = TimeToComplete_Read;
-    r.gStatus = status;
     r.gPing = gPing;
-    r.location = w->ComboBox_FolderKavoServer ? w->ComboBox_FolderKavoServer->currentText() : QString();
-    r.date = labelText(w->Label_Date);
+    if (MainControls* w = MainControls::instance()) {
+        r.location = w->ComboBox_FolderKavoServer ? w->ComboBox_FolderKavoServer->currentText() : QString();
+        r.date = labelText(w->Label_Date);
+    }
+    return r;
+}
+
+bool LogPacketResults(const QString& status, QString* failure)
+{
+    if (!MainControls::instance())
+        return true;
+    core::TestResults r = resultsOnView();
+    r.gStatus = status;
     return LogPacketResults(r, failure);
 }
 

@@ -29,6 +29,8 @@ void AddDetailsHeader();
 // reported (a silent run only traces it) and the caller goes on; the return is false then, with
 // the reason in `error`.
 bool LogPacketResults(const QString& status, QString* error = nullptr);
+// The results on view (arrays, result strings, round-trip time, location and date), no status.
+core::TestResults resultsOnView();
 // The same for a test's results value: its figures, status, round-trip time, location and date.
 bool LogPacketResults(const core::TestResults& results, QString* error = nullptr);
 
