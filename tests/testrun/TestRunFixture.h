@@ -90,6 +90,23 @@ inline bool idle(const Window_Main& w)
     return w.PushButton_Start->text() == QLatin1String("Start Test");
 }
 
+// Kavo_Helper1 replaced by tests/fixtures/scripted_helper.py, which sends fixed results and
+// writes what it received to the returned log file; Start uses it from now on.
+inline QString useScriptedHelper(const QString& workDir)
+{
+    const QString bundle = workDir + QStringLiteral("/bundle");
+    QDir().mkpath(bundle);
+    const QString target = bundle + QStringLiteral("/Kavo_Helper1");
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/scripted_helper.py"), target))
+        return {};
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestRun::setHelperFolder(bundle);
+    const QString log = workDir + QStringLiteral("/helper.log");
+    qputenv("SCRIPT_LOG", log.toUtf8());
+    return log;
+}
+
 // Kavo_Helper1 replaced by the scripted helper in `mode`; returns the folder to point Start at.
 inline QString installFakeHelper(const QString& workDir, const QString& mode, const QString& logFile)
 {

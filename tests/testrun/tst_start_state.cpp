@@ -26,15 +26,8 @@ private slots:
         QVERIFY(work.isValid());
         w = fixture::openWindow(boxes);
         QTRY_VERIFY(!w->TimerMain->isEnabled());
-        const QString bundle = work.filePath(QStringLiteral("bundle"));
-        QDir().mkpath(bundle);
-        QVERIFY(QFile::copy(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/scripted_helper.py"),
-            bundle + QStringLiteral("/Kavo_Helper1")));
-        QFile(bundle + QStringLiteral("/Kavo_Helper1"))
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        TestRun::setHelperFolder(bundle);
-        helperLog = work.filePath(QStringLiteral("helper.log"));
-        qputenv("SCRIPT_LOG", helperLog.toUtf8());
+        helperLog = fixture::useScriptedHelper(work.path());
+        QVERIFY(!helperLog.isEmpty());
         const QString folder = work.filePath(QStringLiteral("target"));
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 3);

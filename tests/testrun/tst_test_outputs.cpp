@@ -160,15 +160,8 @@ private slots:
         QTRY_VERIFY(!w->TimerMain->isEnabled());
 
         // The scripted helper in Kavo_Helper1's place.
-        const QString bundle = work.filePath(QStringLiteral("bundle"));
-        QDir().mkpath(bundle);
-        QVERIFY(QFile::copy(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/scripted_helper.py"),
-            bundle + QStringLiteral("/Kavo_Helper1")));
-        QFile(bundle + QStringLiteral("/Kavo_Helper1"))
-            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        TestRun::setHelperFolder(bundle);
-        helperLog = work.filePath(QStringLiteral("helper.log"));
-        qputenv("SCRIPT_LOG", helperLog.toUtf8());
+        helperLog = fixture::useScriptedHelper(work.path());
+        QVERIFY(!helperLog.isEmpty());
 
         LogFile = work.filePath(QStringLiteral("Kavox_Log.csv"));
         w->CheckBox_LogResults->setChecked(true);
