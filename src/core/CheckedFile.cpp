@@ -114,6 +114,43 @@ bool readOnlyFile(const QByteArray& name, const struct stat& st, int* why)
     return true;
 }
 
+// Where a replacement of path goes: the final target of its chain of links, the folder that holds
+// it and the permission bits the new file gets (the old file's unless forceMode); a temporary file
+// beside it is created and opened. Refused for anything but a regular file, and for a file the user
+// made read-only. -1 with `error` on failure.
+struct Replacement {
+    QByteArray target;
+    QByteArray folder;
+    QByteArray temporary;
+    mode_t bits = 0600;
+};
+int beginReplacement(const QString& path, int mode, bool forceMode, Replacement* r, QString* error)
+{
+    int why = 0;
+    if (!finalTargetBytes(QFile::encodeName(path), &r->target, &why)) {
+        fail(error, systemErrorText(why));
+        return -1;
+    }
+    const qsizetype slash = r->target.lastIndexOf('/');
+    r->folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : r->target.left(slash);
+    struct stat old { };
+    const bool exists = ::stat(r->target.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        fail(error, notRegularText(old.st_mode));
+        return -1;
+    }
+    // A file the user made read-only stays as it is.
+    if (exists && readOnlyFile(r->target, old, &why)) {
+        fail(error, why == EACCES ? QStringLiteral("The file is read-only.") : systemErrorText(why));
+        return -1;
+    }
+    r->bits = (exists && !forceMode) ? (old.st_mode & 07777) : mode_t(mode);
+    const int fd = makeTemporaryFile(r->folder, &r->temporary);
+    if (fd < 0)
+        fail(error, systemErrorText(errno));
+    return fd;
+}
+
 } // namespace
 
 QString systemErrorText(int errorNumber)
@@ -247,28 +284,12 @@ bool saveWholeFile(
     const QString& path, const ContentPieces& nextPiece, int mode, bool forceMode, QString* error)
 {
     // The final target of a chain of links is replaced, not a link of it.
-    QByteArray finalName;
-    int why = 0;
-    if (!finalTargetBytes(QFile::encodeName(path), &finalName, &why))
-        return fail(error, systemErrorText(why));
-    const qsizetype slash = finalName.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".")
-        : slash == 0                    ? QByteArray("/")
-                                        : finalName.left(slash);
-
-    struct stat old { };
-    const bool exists = ::stat(finalName.constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return fail(error, notRegularText(old.st_mode));
-    // A file the user made read-only stays as it is.
-    if (exists && readOnlyFile(finalName, old, &why))
-        return fail(error, why == EACCES ? QStringLiteral("The file is read-only.") : systemErrorText(why));
-    const mode_t bits = (exists && !forceMode) ? (old.st_mode & 07777) : mode_t(mode);
-
-    QByteArray temporary;
-    const int fd = makeTemporaryFile(folder, &temporary);
+    Replacement r;
+    const int fd = beginReplacement(path, mode, forceMode, &r, error);
     if (fd < 0)
-        return fail(error, systemErrorText(errno));
+        return false;
+    const QByteArray& temporary = r.temporary;
+    const mode_t bits = r.bits;
     auto abandon = [&](int why) {
         ::close(fd);
         ::unlink(temporary.constData());
@@ -286,36 +307,27 @@ bool saveWholeFile(
         ::unlink(temporary.constData());
         return fail(error, systemErrorText(why));
     }
-    if (::rename(temporary.constData(), finalName.constData()) != 0) {
+    if (::rename(temporary.constData(), r.target.constData()) != 0) {
         const int why = errno;
         ::unlink(temporary.constData());
         return fail(error, systemErrorText(why));
     }
-    syncFolder(folder);
+    syncFolder(r.folder);
     return true;
 }
 
 bool FileReplacement::begin(const QString& path, int mode, QString* error)
 {
     abandon();
-    int why = 0;
-    if (!finalTargetBytes(QFile::encodeName(path), &m_target, &why))
-        return fail(error, systemErrorText(why));
-    const qsizetype slash = m_target.lastIndexOf('/');
-    m_folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
-    struct stat old { };
-    const bool exists = ::stat(m_target.constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return fail(error, notRegularText(old.st_mode));
-    if (exists && readOnlyFile(m_target, old, &why))
-        return fail(error, why == EACCES ? QStringLiteral("The file is read-only.") : systemErrorText(why));
-    m_mode = exists ? int(old.st_mode & 07777) : mode;
-    QByteArray temporary;
-    const int fd = makeTemporaryFile(m_folder, &temporary);
+    Replacement r;
+    const int fd = beginReplacement(path, mode, false, &r, error);
     if (fd < 0)
-        return fail(error, systemErrorText(errno));
+        return false;
     ::close(fd);
-    m_temporary = temporary;
+    m_target = r.target;
+    m_folder = r.folder;
+    m_temporary = r.temporary;
+    m_mode = int(r.bits);
     return true;
 }
 
