@@ -94,8 +94,9 @@ int main(int argc, char** argv)
             poll->stop();
             std::printf("status %s\n", qPrintable(w->testRun().session().gStatus));
             std::printf("wall_seconds %.3f\n", wall.elapsed() / 1000.0);
-            report("write", wPS, wTPP);
-            report("read", rPS, rTPP);
+            const core::TestResults& results = w->testRun().testResults();
+            report("write", results.wPS, results.wTPP);
+            report("read", results.rPS, results.rTPP);
             if (w->testRun().session().gStatus != QLatin1String("Finished..."))
                 rc = 1;
             // Let the helper get its "999" and go before the window closes.

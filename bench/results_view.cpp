@@ -56,25 +56,25 @@ int main(int argc, char** argv)
 
     using namespace Globals;
     constexpr int packets = 1000;
-    wPS = QList<quint64>(packets + 1, 1000000);
-    rPS = QList<quint64>(packets + 1, 1000000);
-    wTPP = QList<double>(packets + 1, 0.0);
-    rTPP = QList<double>(packets + 1, 0.0);
+    core::TestResults measured;
+    measured.wPS = QList<quint64>(packets + 1, 1000000);
+    measured.rPS = QList<quint64>(packets + 1, 1000000);
+    measured.wTPP = QList<double>(packets + 1, 0.0);
+    measured.rTPP = QList<double>(packets + 1, 0.0);
     for (int k = 1; k <= packets; ++k) {
-        wTPP[k] = 0.01 + 0.002 * (k % 17);
-        rTPP[k] = 0.008 + 0.001 * (k % 23);
+        measured.wTPP[k] = 0.01 + 0.002 * (k % 17);
+        measured.rTPP[k] = 0.008 + 0.001 * (k % 23);
     }
     gTestWrite = gTestRead = true;
     results::Controller& r = w.results();
+    r.show(measured);
 
     w.PagePanel_Main->setValue(1);
     w.PagePanel2->setValue(2);
     report("1000 packets: details table (shown)", timed(15, [&] { r.PopulateDetailListbox(); }));
     w.PagePanel2->setValue(1);
-    report("1000 packets: screen chart (shown, with table)", timed(15, [&] {
-        gChartViewAnimate = false;
-        r.UpdateChart();
-    }));
+    r.UpdateChart(); // the first chart after a test is animated: the timed ones are not
+    report("1000 packets: screen chart (shown, with table)", timed(15, [&] { r.UpdateChart(); }));
     report("1000 packets: printer chart (with table)", timed(15, [&] { r.UpdateChart_Printer(); }));
     report("1000 packets: table and both charts", timed(15, [&] {
         r.UpdateChart_Printer();

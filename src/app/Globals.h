@@ -4,8 +4,6 @@
 //
 // Conventions:
 // - A file-system item (prefsFile, LogFolder, ...) is an absolute native path; the empty text means none.
-// - The per-packet arrays wPS, wTPP, rPS, rTPP hold packet n at index n; index 0 holds no packet.
-//   A test of n packets sizes an array to n + 1 entries (all zero); "empty" means no entry at all.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,7 +19,6 @@ inline bool gSilent = false; // unattended run: window hidden, nothing saved at 
 inline bool gAllOpen = false; // the main window has finished its open sequence
 inline bool gCritical = false; // a settings record is being loaded into the controls
 inline qint64 gEmailConnections = 0; // e-mail sends in progress
-inline bool gChartViewAnimate = true; // animate the on-screen chart at its next update
 
 // ---- Settings mirrors and test parameters ----------------------------------------------------------------
 inline bool gSharedSettings = true;
@@ -57,22 +54,6 @@ inline QString ListboxLogColWidthsUser = kListboxLogColWidthsUserDefault;
 // One row per noted host: [0] MAC address, [1] name, [2] note. Rows are only appended.
 using ScanNoteRow = std::array<QString, 3>;
 inline QList<ScanNoteRow> ScanNotes;
-
-// ---- Results of the current test -------------------------------------------------------------------------
-inline double gPing = 0.0; // round-trip time of the server test, seconds
-inline QString gRemoteIP;
-inline QList<quint64> wPS; // bytes written per packet, from index 1
-inline QList<double> wTPP; // seconds per written packet, from index 1
-inline QList<quint64> rPS; // bytes read per packet, from index 1
-inline QList<double> rTPP; // seconds per read packet, from index 1
-
-inline QString SpeedWrite_Min, SpeedWrite_Avg, SpeedWrite_Max;
-inline QString SpeedRead_Min, SpeedRead_Avg, SpeedRead_Max;
-inline QString TimeWrite_Min, TimeWrite_Avg, TimeWrite_Max;
-inline QString TimeRead_Min, TimeRead_Avg, TimeRead_Max;
-inline QString PacketSizeW_Min, PacketSizeW_Avg, PacketSizeW_Max;
-inline QString PacketSizeR_Min, PacketSizeR_Avg, PacketSizeR_Max;
-inline QString TimeToComplete_Write, TimeToComplete_Read;
 
 // ---- Files and folders (empty path = none) --------------------------------------------------------------
 inline QString prefsFile; // Kavox_Settings.ini; none: settings are not saved, no debug log

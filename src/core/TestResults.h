@@ -1,9 +1,11 @@
 #pragma once
-// The results of one test as one value: made by the test run at the end of a test and handed to
-// those who show, log, mail, save or print them.
+// The results of one test as one value: made by the test run as the helper reports and handed to
+// those who show, log, mail, save or print them; an opened results file makes one too.
 //
-// The per-packet arrays hold packet n at index n; index 0 holds no packet. The statistics are kept
-// as the texts the results view shows, so that every output writes the same bytes.
+// The per-packet arrays hold packet n at index n; index 0 holds no packet. A test of n packets sizes
+// a direction it tests to n + 1 entries (all zero); a direction not tested has no entry at all. The
+// statistics are kept as the texts the results view shows, so that every output writes the same
+// bytes.
 #include "core/ResultStatistics.h"
 
 #include <QList>
@@ -25,12 +27,49 @@ struct TestResults {
     QString PacketSizeR_Min, PacketSizeR_Avg, PacketSizeR_Max;
     QString TimeToComplete_Write, TimeToComplete_Read;
 
+    // One direction's summary for the statistic, unit and display mode chosen on the results view.
+    struct Summary {
+        QString size; // "Packet Size (Bytes):"
+        QString timePerPacket; // "Time / Packet:"
+        QString timeToComplete; // "Time to complete:" (an opened file's own text until recomputed)
+        QString bytesPerSecond, bitsPerSecond;
+        QString speed; // the throughput in the chosen unit
+    };
+    Summary writeSummary, readSummary;
+
     QString gStatus; // the test's last status text
     qint64 gError = 0; // the helper's error code; 0 = none (a cancelled test has none)
     double gPing = 0.0; // round-trip time of a server test, seconds; 0 = not measured
     QString gRemoteIP; // the address the server reported for us; empty for a folder test
     QString location; // the test folder or the server, as chosen
     QString date; // the test's date and time, as shown
+
+    // Empties the figures (arrays, result strings, summaries) and the remote address; the status,
+    // error, round-trip time, location and date stay.
+    void clearFigures()
+    {
+        wPS.clear();
+        wTPP.clear();
+        rPS.clear();
+        rTPP.clear();
+        for (QString* s : { &SpeedWrite_Min, &SpeedWrite_Avg, &SpeedWrite_Max, &SpeedRead_Min, &SpeedRead_Avg,
+                 &SpeedRead_Max, &TimeWrite_Min, &TimeWrite_Avg, &TimeWrite_Max, &TimeRead_Min, &TimeRead_Avg,
+                 &TimeRead_Max, &PacketSizeW_Min, &PacketSizeW_Avg, &PacketSizeW_Max, &PacketSizeR_Min,
+                 &PacketSizeR_Avg, &PacketSizeR_Max, &TimeToComplete_Write, &TimeToComplete_Read })
+            s->clear();
+        writeSummary = {};
+        readSummary = {};
+        gRemoteIP.clear();
+    }
+    // Sizes the arrays for a test of `packets` packets in the directions it tests.
+    void sizeArrays(qint64 packets, bool write, bool read)
+    {
+        const qsizetype entries = write || read ? qsizetype(packets) + 1 : 0;
+        wPS = write ? QList<quint64>(entries, 0) : QList<quint64>();
+        wTPP = write ? QList<double>(entries, 0.0) : QList<double>();
+        rPS = read ? QList<quint64>(entries, 0) : QList<quint64>();
+        rTPP = read ? QList<double>(entries, 0.0) : QList<double>();
+    }
 
     // The write or read speed text of the statistic the results view shows.
     const QString& writeSpeed(Statistic shown) const

@@ -1,8 +1,12 @@
 #pragma once
 // E-mail reports: the e-mail settings sub-page, the test e-mail, the summary's e-mail button and
 // the results e-mail.
+#include "core/TestResults.h"
+
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 struct MainControls;
 
@@ -30,9 +34,12 @@ public:
     void BevelButton_Email_Open();
     void BevelButton_Email_Action();
 
-    // Sends the results of the last test: after a test (automatic), as an alert when a speed is below
-    // the threshold, or when asked for.
-    void EmailPacketResults(bool automatic, bool belowAlert, bool onDemand);
+    // Sends a test's results: after a test (automatic), as an alert when a speed is below the
+    // threshold, or when asked for.
+    void EmailPacketResults(const core::TestResults& results, bool automatic, bool belowAlert, bool onDemand);
+    // Where the e-mail button finds the results on view.
+    using ResultsSource = std::function<const core::TestResults&()>;
+    void setResultsOnView(ResultsSource source) { resultsOnView_ = std::move(source); }
 
 signals:
     // The help window is to show a topic: these folders expanded in turn, that row selected, the
@@ -49,6 +56,7 @@ private:
     void setUpSender(Kavo_SMTP& sender, EmailMessage& message) const;
 
     MainControls& w;
+    ResultsSource resultsOnView_;
 };
 
 } // namespace email

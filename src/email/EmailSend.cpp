@@ -120,7 +120,8 @@ void Controller::PushButton_SendTestEmail_Action()
     sender.release()->SendMail();
 }
 
-void Controller::EmailPacketResults(bool automatic, bool belowAlert, bool onDemand)
+void Controller::EmailPacketResults(
+    const core::TestResults& results, bool automatic, bool belowAlert, bool onDemand)
 {
     if (!w.CheckBox_EmailEnable->isChecked())
         return;
@@ -130,7 +131,7 @@ void Controller::EmailPacketResults(bool automatic, bool belowAlert, bool onDema
 
     core::ResultsEmailFields f;
     f.computerName = Globals::Vq_ComputerName();
-    f.date = text(w.Label_Date);
+    f.date = results.date;
     f.ipAddress = text(w.Label_IPv4Address);
     f.macAddress = w.Vq_Dropdown_MAC ? w.Vq_Dropdown_MAC->Caption() : QString();
     f.sizedTest = Globals::gPacketSizeL > 0;
@@ -141,17 +142,16 @@ void Controller::EmailPacketResults(bool automatic, bool belowAlert, bool onDema
     f.serverTest = w.CheckBox_KavoServer->isChecked();
     f.location = w.ComboBox_FolderKavoServer->currentText();
     f.tcpPort = text(w.TextField_PortTCP);
-    f.status = text(w.Label_Status);
+    f.status = results.gStatus;
     f.logNotes = text(w.TextField_LogNotes);
-    const QLabel* writes[5]
-        = { w.Label_Write1, w.Label_Write2, w.Label_Write3, w.Label_Write4, w.Label_Write5 };
-    const QLabel* reads[5] = { w.Label_Read1, w.Label_Read2, w.Label_Read3, w.Label_Read4, w.Label_Read5 };
-    for (size_t i = 0; i < 5; ++i) {
-        f.write[i] = text(writes[i]);
-        f.read[i] = text(reads[i]);
-    }
-    f.writeSpeed = text(w.Label_WriteSpeed);
-    f.readSpeed = text(w.Label_ReadSpeed);
+    const auto rows = [](const core::TestResults::Summary& s) {
+        return std::array<QString, 5> { s.size, s.timePerPacket, s.timeToComplete, s.bytesPerSecond,
+            s.bitsPerSecond };
+    };
+    f.write = rows(results.writeSummary);
+    f.read = rows(results.readSummary);
+    f.writeSpeed = results.writeSummary.speed;
+    f.readSpeed = results.readSummary.speed;
     f.statistic = w.RadioButton_Average->isChecked() ? QStringLiteral("Average")
         : w.RadioButton_Maximum->isChecked()         ? QStringLiteral("Maximum")
                                                      : QStringLiteral("Minimum");

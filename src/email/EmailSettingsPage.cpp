@@ -29,7 +29,8 @@ void Controller::BevelButton_Email_Open()
 
 void Controller::BevelButton_Email_Action()
 {
-    EmailPacketResults(false, false, true);
+    if (resultsOnView_)
+        EmailPacketResults(resultsOnView_(), false, false, true);
 }
 
 void Controller::CheckBox_EmailEnable_Action()

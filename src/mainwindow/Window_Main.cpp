@@ -99,6 +99,11 @@ void Window_Main::createAreas()
     email_ = std::make_unique<email::Controller>(*this);
     logView_ = std::make_unique<logview::Controller>(*this);
     resultsFiles_ = std::make_unique<resultsfiles::Controller>(*this);
+    // Saving, printing and the e-mail button take the results on view from the results area.
+    const auto resultsOnView
+        = [results = results_.get()]() -> const core::TestResults& { return results->shown(); };
+    resultsFiles_->setResultsOnView(resultsOnView);
+    email_->setResultsOnView(resultsOnView);
     settingsPages_ = std::make_unique<settingspages::Controller>(*this);
     update_ = std::make_unique<update::Controller>(*this);
     netScan_ = std::make_unique<netscan::Controller>(*this);

@@ -214,11 +214,8 @@ void Window_Main::connectHandlers()
         "PushButton_Clear_Action", &results::Controller::PushButton_Clear_Action);
     app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::detailsWanted, results_.get(),
         "PopulateDetailListbox", &results::Controller::PopulateDetailListbox);
-    app::connectHandler(
-        resultsFiles_.get(), &resultsfiles::Controller::summaryWanted, results_.get(), "DisplayResults", [] {
-            Globals::DisplayWriteResults();
-            Globals::DisplayReadResults();
-        });
+    app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::opened, results_.get(), "show",
+        &results::Controller::show);
     app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::printerChartWanted, results_.get(),
         "UpdateChart_Printer", &results::Controller::UpdateChart_Printer);
     app::connectHandler(resultsFiles_.get(), &resultsfiles::Controller::locationLeft, settings_.get(),

@@ -36,8 +36,9 @@ void Controller::Listbox_Details_Open()
 void Controller::PopulateDetailListbox()
 {
     using namespace Globals;
-    const core::DetailRows rows = core::detailRows({ wPS, wTPP, rPS, rTPP, gTestWrite, gTestRead,
-        w.Vq_Dropdown_CalculateAs->Selected(), unitLabel(), w.CheckBox_BinaryMode->isChecked() });
+    const core::DetailRows rows
+        = core::detailRows({ shown_.wPS, shown_.wTPP, shown_.rPS, shown_.rTPP, gTestWrite, gTestRead,
+            w.Vq_Dropdown_CalculateAs->Selected(), unitLabel(), w.CheckBox_BinaryMode->isChecked() });
     // A rebuild drops any sort: row r holds packet r + 1 again.
     w.Listbox_Details->header()->setSortIndicatorShown(false);
     if (widgets::TextRows* table = rowsOf(w.Listbox_Details))

@@ -1,7 +1,6 @@
 // The on-screen chart and the printer chart of the per-packet speeds.
 #include "results/ResultsController.h"
 
-#include "app/Globals.h"
 #include "app/MainControls.h"
 #include "widgets/ChartView.h"
 
@@ -71,8 +70,8 @@ void Controller::UpdateChart()
     // Unfreezing and the animation draw once, not twice.
     c->setAnimate(true);
     c->setAnimationTime(200);
-    c->startAnimation(Globals::gChartViewAnimate, -1);
-    Globals::gChartViewAnimate = false;
+    c->startAnimation(animateChart_, -1);
+    animateChart_ = false;
 }
 
 void Controller::UpdateChart_Printer()

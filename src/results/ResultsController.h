@@ -1,8 +1,11 @@
 #pragma once
 // The results area: the summary sub-page's unit and statistic choices, the results page's tabs,
 // "Clr Results" and the log button, and the results view (per-packet table, info window, charts).
-// The shared results routines (Globals::DisplayWriteResults, AddDetails, LogPacketResults …) are
+// It owns the results on view; the shared results routines (AddDetails, LogPacketResults …) are
 // in ResultsRoutines.h.
+#include "core/ResultStatistics.h"
+#include "core/TestResults.h"
+
 #include <QObject>
 
 struct MainControls;
@@ -36,6 +39,22 @@ public:
     void PushButton_ShowPrinterChart_Action();
     void PushButton_Clear_Action();
 
+    // The results on view: the latest test's (while it runs and after it ended) or an opened
+    // file's. Only show(), showStatus() and clearResults() change them.
+    const core::TestResults& shown() const { return shown_; }
+    // Puts a test's or a file's results on view: their texts are made again for the unit,
+    // statistic and display mode chosen (a direction without a measured packet keeps r's texts);
+    // the summary, date and status line then show them.
+    void show(const core::TestResults& r);
+    // The status line, kept with the results on view.
+    void showStatus(const QString& text);
+    // Makes r's result strings and summaries for the unit, statistic and display mode chosen, as
+    // show() does; false when neither direction has a measured packet (the texts are left as they
+    // are).
+    bool fillTexts(core::TestResults& r) const;
+    // The statistic chosen on the summary.
+    core::Statistic shownStatistic() const;
+
     // Clears the results on view, not the state of a test; keepDate leaves the date of a
     // cancelled or failed test on view.
     void clearResults(bool keepDate);
@@ -43,9 +62,11 @@ public:
     // test, emptied with the results.
     void setTestStatus(const QString& status) { testStatus_ = status; }
     const QString& testStatus() const { return testStatus_; }
-    // The bits per second of the statistic chosen on the summary, rounded to whole bits as the
+    // The bits per second of r's statistic chosen on the summary, rounded to whole bits as the
     // summary shows them; 0 while no packet of that direction has been measured.
-    double bitsPerSecond(bool write) const;
+    double bitsPerSecond(const core::TestResults& r, bool write) const;
+    // The next on-screen chart is drawn with its animation (the first after a test started).
+    void animateNextChart() { animateChart_ = true; }
 
     // Per-packet table, charts and info window.
     void Listbox_Details_Open();
@@ -69,9 +90,13 @@ private:
     // The label of the chosen speed unit ("Mbps", "KiBps" …).
     QString unitLabel() const;
     bool loadChart(widgets::ChartView* chart);
+    // Makes the texts of the results on view again and shows them.
+    void refresh();
 
     MainControls& w;
+    core::TestResults shown_;
     QString testStatus_;
+    bool animateChart_ = true;
 };
 
 } // namespace results

@@ -1,6 +1,7 @@
-#include "results/ResultsRoutines.h"
+// The results on view: their texts for the chosen unit, statistic and display mode, the summary
+// labels, the date and the status line.
+#include "results/ResultsController.h"
 
-#include "app/Globals.h"
 #include "app/MainControls.h"
 #include "core/ResultStatistics.h"
 #include "widgets/Rectangle.h"
@@ -11,11 +12,11 @@
 #include <QRadioButton>
 #include <span>
 
-namespace Globals {
+namespace results {
 
 namespace {
 
-// The members of one direction: its arrays, its result strings and its labels.
+// The members of one direction of a results value.
 struct Direction {
     const QList<quint64>& sizes;
     const QList<double>& times;
@@ -29,13 +30,77 @@ struct Direction {
     QString& speedAvg;
     QString& speedMax;
     QString& speedMin;
-    QLabel* label[5];
-    QLabel* speedLabel;
-    QWidget* frame;
-    QWidget* speedFrame;
+    core::TestResults::Summary& summary;
 };
 
-core::Statistic shownStatistic(const MainControls& w)
+Direction writing(core::TestResults& r)
+{
+    return { r.wPS, r.wTPP, r.TimeToComplete_Write, r.PacketSizeW_Avg, r.PacketSizeW_Max, r.PacketSizeW_Min,
+        r.TimeWrite_Avg, r.TimeWrite_Max, r.TimeWrite_Min, r.SpeedWrite_Avg, r.SpeedWrite_Max,
+        r.SpeedWrite_Min, r.writeSummary };
+}
+
+Direction reading(core::TestResults& r)
+{
+    return { r.rPS, r.rTPP, r.TimeToComplete_Read, r.PacketSizeR_Avg, r.PacketSizeR_Max, r.PacketSizeR_Min,
+        r.TimeRead_Avg, r.TimeRead_Max, r.TimeRead_Min, r.SpeedRead_Avg, r.SpeedRead_Max, r.SpeedRead_Min,
+        r.readSummary };
+}
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// False, with every text left as it is, while no packet of the direction has been measured.
+bool fill(Direction d, core::Statistic shown, int unit, bool binary)
+{
+    const auto st = core::packetStatistics(std::span<const quint64>(d.sizes.constData(), d.sizes.size()),
+        std::span<const double>(d.times.constData(), d.times.size()));
+    if (!st)
+        return false;
+    const core::DirectionTexts t = core::directionTexts(*st, shown, unit, binary);
+    d.timeToComplete = text(t.timeToComplete);
+    d.sizeAvg = text(t.sizeAvg);
+    d.sizeMax = text(t.sizeMax);
+    d.sizeMin = text(t.sizeMin);
+    d.timeAvg = text(t.timeAvg);
+    d.timeMax = text(t.timeMax);
+    d.timeMin = text(t.timeMin);
+    d.summary.size = text(t.size);
+    d.summary.timePerPacket = text(t.timePerPacket);
+    d.summary.timeToComplete = text(t.timeToComplete);
+    d.summary.bytesPerSecond = text(t.bytesPerSecond);
+    d.summary.bitsPerSecond = text(t.bitsPerSecond);
+    // Without a chosen unit the speeds keep their old texts.
+    if (t.hasSpeeds) {
+        d.speedAvg = text(t.speedAvg);
+        d.speedMax = text(t.speedMax);
+        d.speedMin = text(t.speedMin);
+        d.summary.speed = text(t.speed);
+    }
+    return true;
+}
+
+void showSummary(const core::TestResults::Summary& s, QLabel* const (&labels)[6], QWidget* frame,
+    QWidget* speedFrame, bool repaint)
+{
+    const QString* texts[6]
+        = { &s.size, &s.timePerPacket, &s.timeToComplete, &s.bytesPerSecond, &s.bitsPerSecond, &s.speed };
+    for (int i = 0; i < 6; ++i) {
+        if (labels[i])
+            labels[i]->setText(*texts[i]);
+    }
+    // Repainted at once so that figures arriving during a test show without waiting for the loop.
+    if (repaint && frame)
+        frame->repaint();
+    if (repaint && speedFrame)
+        speedFrame->repaint();
+}
+
+} // namespace
+
+core::Statistic Controller::shownStatistic() const
 {
     if (w.RadioButton_Maximum && w.RadioButton_Maximum->isChecked())
         return core::Statistic::Maximum;
@@ -44,85 +109,45 @@ core::Statistic shownStatistic(const MainControls& w)
     return core::Statistic::Average;
 }
 
-void setText(QLabel* label, const std::string& text)
-{
-    if (label)
-        label->setText(QString::fromStdString(text));
-}
-
-void display(const MainControls& w, Direction d)
+bool Controller::fillTexts(core::TestResults& r) const
 {
     const bool binary = w.CheckBox_BinaryMode && w.CheckBox_BinaryMode->isChecked();
-    // No measured packet (empty arrays, or entry 1 not measured): leave every text as it is.
-    const auto st = core::packetStatistics(std::span<const quint64>(d.sizes.constData(), d.sizes.size()),
-        std::span<const double>(d.times.constData(), d.times.size()));
-    if (!st)
-        return;
     const int unit = w.Vq_Dropdown_CalculateAs ? w.Vq_Dropdown_CalculateAs->Selected() : -1;
-    const core::DirectionTexts t = core::directionTexts(*st, shownStatistic(w), unit, binary);
-
-    d.timeToComplete = QString::fromStdString(t.timeToComplete);
-    d.sizeAvg = QString::fromStdString(t.sizeAvg);
-    d.sizeMax = QString::fromStdString(t.sizeMax);
-    d.sizeMin = QString::fromStdString(t.sizeMin);
-    d.timeAvg = QString::fromStdString(t.timeAvg);
-    d.timeMax = QString::fromStdString(t.timeMax);
-    d.timeMin = QString::fromStdString(t.timeMin);
-
-    setText(d.label[2], t.timeToComplete);
-    setText(d.label[0], t.size);
-    setText(d.label[1], t.timePerPacket);
-    setText(d.label[3], t.bytesPerSecond);
-    setText(d.label[4], t.bitsPerSecond);
-    if (d.frame)
-        d.frame->repaint();
-
-    // Without a chosen unit the speeds keep their old texts.
-    if (t.hasSpeeds) {
-        d.speedAvg = QString::fromStdString(t.speedAvg);
-        d.speedMax = QString::fromStdString(t.speedMax);
-        d.speedMin = QString::fromStdString(t.speedMin);
-        setText(d.speedLabel, t.speed);
-    }
-    if (d.speedFrame)
-        d.speedFrame->repaint();
+    const bool wrote = fill(writing(r), shownStatistic(), unit, binary);
+    const bool read = fill(reading(r), shownStatistic(), unit, binary);
+    return wrote || read;
 }
 
-} // namespace
-
-void DisplayWriteResults()
+void Controller::show(const core::TestResults& r)
 {
-    MainControls* w = MainControls::instance();
-    if (!w)
-        return;
-    display(*w,
-        { wPS, wTPP, TimeToComplete_Write, PacketSizeW_Avg, PacketSizeW_Max, PacketSizeW_Min, TimeWrite_Avg,
-            TimeWrite_Max, TimeWrite_Min, SpeedWrite_Avg, SpeedWrite_Max, SpeedWrite_Min,
-            { w->Label_Write1, w->Label_Write2, w->Label_Write3, w->Label_Write4, w->Label_Write5 },
-            w->Label_WriteSpeed, w->Rectangle_Writing, w->Rectangle_WriteSpeed });
+    shown_ = r;
+    refresh();
 }
 
-void DisplayReadResults()
+void Controller::refresh()
 {
-    MainControls* w = MainControls::instance();
-    if (!w)
-        return;
-    display(*w,
-        { rPS, rTPP, TimeToComplete_Read, PacketSizeR_Avg, PacketSizeR_Max, PacketSizeR_Min, TimeRead_Avg,
-            TimeRead_Max, TimeRead_Min, SpeedRead_Avg, SpeedRead_Max, SpeedRead_Min,
-            { w->Label_Read1, w->Label_Read2, w->Label_Read3, w->Label_Read4, w->Label_Read5 },
-            w->Label_ReadSpeed, w->Rectangle_Reading, w->Rectangle_ReadSpeed });
+    const bool measured = fillTexts(shown_);
+    showSummary(shown_.writeSummary,
+        { w.Label_Write1, w.Label_Write2, w.Label_Write3, w.Label_Write4, w.Label_Write5,
+            w.Label_WriteSpeed },
+        w.Rectangle_Writing, w.Rectangle_WriteSpeed, measured);
+    showSummary(shown_.readSummary,
+        { w.Label_Read1, w.Label_Read2, w.Label_Read3, w.Label_Read4, w.Label_Read5, w.Label_ReadSpeed },
+        w.Rectangle_Reading, w.Rectangle_ReadSpeed, measured);
+    if (w.Label_Date)
+        w.Label_Date->setText(shown_.date);
+    showStatus(shown_.gStatus);
 }
 
-void DisplayStatus(const QString& text)
+void Controller::showStatus(const QString& text)
 {
-    MainControls* w = MainControls::instance();
-    if (!w || !w->Label_Status)
+    shown_.gStatus = text;
+    if (!w.Label_Status)
         return;
     // Status texts come from the helper and the system: never read them as markup.
-    w->Label_Status->setTextFormat(Qt::PlainText);
-    w->Label_Status->setText(text);
-    w->Label_Status->update();
+    w.Label_Status->setTextFormat(Qt::PlainText);
+    w.Label_Status->setText(text);
+    w.Label_Status->update();
 }
 
-} // namespace Globals
+} // namespace results

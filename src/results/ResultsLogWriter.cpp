@@ -58,50 +58,6 @@ qint64 packetsThatRan(const core::TestResults& r)
 
 } // namespace
 
-core::TestResults resultsOnView()
-{
-    core::TestResults r;
-    r.wPS = wPS;
-    r.wTPP = wTPP;
-    r.rPS = rPS;
-    r.rTPP = rTPP;
-    r.SpeedWrite_Min = SpeedWrite_Min;
-    r.SpeedWrite_Avg = SpeedWrite_Avg;
-    r.SpeedWrite_Max = SpeedWrite_Max;
-    r.SpeedRead_Min = SpeedRead_Min;
-    r.SpeedRead_Avg = SpeedRead_Avg;
-    r.SpeedRead_Max = SpeedRead_Max;
-    r.TimeWrite_Min = TimeWrite_Min;
-    r.TimeWrite_Avg = TimeWrite_Avg;
-    r.TimeWrite_Max = TimeWrite_Max;
-    r.TimeRead_Min = TimeRead_Min;
-    r.TimeRead_Avg = TimeRead_Avg;
-    r.TimeRead_Max = TimeRead_Max;
-    r.PacketSizeW_Min = PacketSizeW_Min;
-    r.PacketSizeW_Avg = PacketSizeW_Avg;
-    r.PacketSizeW_Max = PacketSizeW_Max;
-    r.PacketSizeR_Min = PacketSizeR_Min;
-    r.PacketSizeR_Avg = PacketSizeR_Avg;
-    r.PacketSizeR_Max = PacketSizeR_Max;
-    r.TimeToComplete_Write = TimeToComplete_Write;
-    r.TimeToComplete_Read = TimeToComplete_Read;
-    r.gPing = gPing;
-    if (MainControls* w = MainControls::instance()) {
-        r.location = w->ComboBox_FolderKavoServer ? w->ComboBox_FolderKavoServer->currentText() : QString();
-        r.date = labelText(w->Label_Date);
-    }
-    return r;
-}
-
-bool LogPacketResults(const QString& status, QString* failure)
-{
-    if (!MainControls::instance())
-        return true;
-    core::TestResults r = resultsOnView();
-    r.gStatus = status;
-    return LogPacketResults(r, failure);
-}
-
 bool LogPacketResults(const core::TestResults& r, QString* failure)
 {
     if (r.gStatus.isEmpty() || LogFile.isEmpty())

@@ -19,8 +19,6 @@
 #include <cmath>
 #include <span>
 
-using namespace Globals;
-
 namespace results {
 
 Controller::Controller(MainControls& controls)
@@ -64,24 +62,14 @@ void Controller::PushButton_Clear_Action()
 
 void Controller::clearResults(bool keepDate)
 {
-    for (QLabel* l : { w.Label_Read1, w.Label_Read2, w.Label_Read3, w.Label_Read4, w.Label_Read5,
-             w.Label_ReadSpeed, w.Label_Write1, w.Label_Write2, w.Label_Write3, w.Label_Write4,
-             w.Label_Write5, w.Label_WriteSpeed })
-        l->clear();
+    // The round-trip time and the location stay: they describe the test, not its figures.
+    shown_.clearFigures();
+    shown_.gStatus.clear();
+    shown_.gError = 0;
     if (!keepDate)
-        w.Label_Date->clear();
-    w.Label_Status->clear();
-    for (QString* s : { &SpeedRead_Avg, &SpeedRead_Max, &SpeedRead_Min, &TimeRead_Avg, &TimeRead_Max,
-             &TimeRead_Min, &TimeToComplete_Read, &TimeToComplete_Write, &PacketSizeR_Avg, &PacketSizeR_Max,
-             &PacketSizeR_Min, &SpeedWrite_Avg, &SpeedWrite_Max, &SpeedWrite_Min, &TimeWrite_Avg,
-             &TimeWrite_Max, &TimeWrite_Min, &PacketSizeW_Avg, &PacketSizeW_Max, &PacketSizeW_Min })
-        s->clear();
+        shown_.date.clear();
     testStatus_.clear();
-    gRemoteIP.clear();
-    rTPP.clear();
-    wTPP.clear();
-    rPS.clear();
-    wPS.clear();
+    refresh();
     PopulateDetailListbox();
     w.ChartView1->hide();
     w.ProgressBar_Read->setValue(0);
@@ -97,20 +85,21 @@ void Controller::BevelButton_Log_Open()
 
 void Controller::BevelButton_Log_Action()
 {
-    Globals::LogPacketResults(testStatus_);
+    // Logged as the test ended: its status and the figures on view in the unit chosen now.
+    core::TestResults r = shown_;
+    r.gStatus = testStatus_;
+    Globals::LogPacketResults(r);
 }
 
-double Controller::bitsPerSecond(bool write) const
+double Controller::bitsPerSecond(const core::TestResults& r, bool write) const
 {
-    const QList<quint64>& sizes = write ? wPS : rPS;
-    const QList<double>& times = write ? wTPP : rTPP;
+    const QList<quint64>& sizes = write ? r.wPS : r.rPS;
+    const QList<double>& times = write ? r.wTPP : r.rTPP;
     const auto st = core::packetStatistics(std::span<const quint64>(sizes.constData(), size_t(sizes.size())),
         std::span<const double>(times.constData(), size_t(times.size())));
     if (!st)
         return 0;
-    const core::Statistic shown = w.RadioButton_Maximum->isChecked() ? core::Statistic::Maximum
-        : w.RadioButton_Minimum->isChecked()                         ? core::Statistic::Minimum
-                                                                     : core::Statistic::Average;
+    const core::Statistic shown = shownStatistic();
     const double value = double(st->bytes(shown)) / (st->seconds(shown) / 8);
     // Rounded half away from zero, as the summary's picture rounds; what the summary cannot show is 0.
     return std::isfinite(value) ? std::round(value) : 0;

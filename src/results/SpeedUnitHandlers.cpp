@@ -3,7 +3,6 @@
 
 #include "app/MainControls.h"
 #include "core/SpeedUnit.h"
-#include "results/ResultsRoutines.h"
 #include "widgets/Vq_Dropdown.h"
 
 namespace results {
@@ -19,14 +18,12 @@ void Controller::Vq_Dropdown_CalculateAs_Change()
 {
     // The unit is kept in the current interface record (not while a record is being loaded).
     emit unitChosen(w.Vq_Dropdown_CalculateAs->Selected());
-    Globals::DisplayWriteResults();
-    Globals::DisplayReadResults();
+    refresh();
 }
 
 void Controller::RadioButton_Average_Action()
 {
-    Globals::DisplayWriteResults();
-    Globals::DisplayReadResults();
+    refresh();
 }
 
 void Controller::RadioButton_Maximum_Action()

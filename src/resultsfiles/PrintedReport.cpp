@@ -189,7 +189,7 @@ void Controller::PushButton_Print_Action()
         Vq_MsgBox(failed + QStringLiteral("The report was not printed."));
         return;
     }
-    const bool complete = printReport(g, printer);
+    const bool complete = printReport(g, printer, resultsOnView());
     const bool ended = g.end();
     if (!complete || !ended) {
         Vq_MsgBox(failed + QStringLiteral("The report was not printed completely."));
@@ -200,10 +200,10 @@ void Controller::PushButton_Print_Action()
         Vq_MsgBox(failed + reason + because + QStringLiteral("The report was not printed."));
 }
 
-bool Controller::printReport(QPainter& g, QPrinter& printer)
+bool Controller::printReport(QPainter& g, QPrinter& printer, const core::TestResults& results)
 {
     Report r(g, printer);
-    const QString date = w.Label_Date->text();
+    const QString date = results.date;
 
     // Page 1: title and settings.
     r.title(date);
@@ -231,7 +231,7 @@ bool Controller::printReport(QPainter& g, QPrinter& printer)
     } else {
         setting("Folder:  ", w.ComboBox_FolderKavoServer->currentText());
     }
-    setting("Status:  ", w.Label_Status->text());
+    setting("Status:  ", results.gStatus);
     setting("Log Notes:  ", w.TextField_LogNotes->text());
     r.line += 1;
 
@@ -243,23 +243,23 @@ bool Controller::printReport(QPainter& g, QPrinter& printer)
     r.text(17, QStringLiteral("Reading (Download)"));
     r.setStyle(false, false);
     r.line += 1.5;
+    using Summary = core::TestResults::Summary;
     const struct {
         const char* label;
-        QLabel* write;
-        QLabel* read;
-    } results[] = {
-        { "Packet Size (Bytes):", w.Label_Write1, w.Label_Read1 },
-        { "Time / Packet:", w.Label_Write2, w.Label_Read2 },
-        { "Time to complete:", w.Label_Write3, w.Label_Read3 },
-        { "Bytes per second:", w.Label_Write4, w.Label_Read4 },
-        { "Bits per second:", w.Label_Write5, w.Label_Read5 },
+        QString Summary::*text;
+    } rows[] = {
+        { "Packet Size (Bytes):", &Summary::size },
+        { "Time / Packet:", &Summary::timePerPacket },
+        { "Time to complete:", &Summary::timeToComplete },
+        { "Bytes per second:", &Summary::bytesPerSecond },
+        { "Bits per second:", &Summary::bitsPerSecond },
     };
-    for (const auto& row : results) {
+    for (const auto& row : rows) {
         r.setStyle(true, false);
         r.text(1, QString::fromLatin1(row.label));
         r.setStyle(false, false);
-        r.text(10, row.write->text());
-        r.text(17, row.read->text());
+        r.text(10, results.writeSummary.*row.text);
+        r.text(17, results.readSummary.*row.text);
         r.line += 1;
     }
     r.setStyle(true, false);
@@ -278,8 +278,8 @@ bool Controller::printReport(QPainter& g, QPrinter& printer)
         statistic = QStringLiteral(" (Minimum)");
     r.setStyle(true, false);
     r.text(1, core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()) + statistic);
-    r.text(10, w.Label_WriteSpeed->text());
-    r.text(17, w.Label_ReadSpeed->text());
+    r.text(10, results.writeSummary.speed);
+    r.text(17, results.readSummary.speed);
     r.setStyle(false, false);
     r.line += 2;
 

@@ -113,6 +113,12 @@ Controller::Controller(MainControls& controls)
     setObjectName(QStringLiteral("resultsfiles"));
 }
 
+const core::TestResults& Controller::resultsOnView() const
+{
+    static const core::TestResults none;
+    return resultsOnView_ ? resultsOnView_() : none;
+}
+
 void Controller::PushButton_Save_Action()
 {
     useDocumentsFolderIfUnset();
@@ -124,8 +130,9 @@ void Controller::PushButton_Save_Action()
     const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
     gFolder = QDir::toNativeSeparators(info.absolutePath());
 
+    const core::TestResults& results = resultsOnView();
     core::ResultsFileData d;
-    d.dateTime = w.Label_Date->text();
+    d.dateTime = results.date;
     d.computerName = Vq_ComputerName();
     d.ipv4 = w.RadioButton_IPv4->isChecked();
     d.ipv4Address = w.Label_IPv4Address->text();
@@ -150,7 +157,7 @@ void Controller::PushButton_Save_Action()
     d.logNotes = w.TextField_LogNotes->text();
     d.cacheOverride = w.Vq_Dropdown_Cache->Caption();
     d.chunkSizeKB = gChunkSize / 1024;
-    d.status = w.Label_Status->text();
+    d.status = results.gStatus;
 
     // The packet lines are the details table rebuilt now, in packet order.
     emit detailsWanted();
@@ -165,11 +172,12 @@ void Controller::PushButton_Save_Action()
     };
     if (const auto* rows = dynamic_cast<const widgets::TextRows*>(w.Listbox_Details->model())) {
         for (int r = 0; r < rows->count(); ++r)
-            d.packetRows.append({ rows->text(r, lengthColumn), time(rows->text(r, writeColumn), wTPP, r + 1),
-                time(rows->text(r, readColumn), rTPP, r + 1) });
+            d.packetRows.append(
+                { rows->text(r, lengthColumn), time(rows->text(r, writeColumn), results.wTPP, r + 1),
+                    time(rows->text(r, readColumn), results.rTPP, r + 1) });
     }
-    d.writeTimeToComplete = w.Label_Write3->text();
-    d.readTimeToComplete = w.Label_Read3->text();
+    d.writeTimeToComplete = results.writeSummary.timeToComplete;
+    d.readTimeToComplete = results.readSummary.timeToComplete;
 
     // Written whole beside the target and then put in its place: success is told only for a
     // complete file, and a failure leaves an existing file as it was.
@@ -212,15 +220,14 @@ void Controller::PushButton_Open_Action()
     }
 
     emit clearWanted();
-    QString date;
+    // The file's results are made of its lines alone.
+    core::TestResults results;
     // A line given many times is applied once: each application runs the controls' handlers.
     for (const core::ResultsFileLine& line : core::withoutRepeatedLines(lines)) {
         w.TBCanvas1->push(1, false);
-        apply(line, &date);
+        apply(line, results);
     }
-    if (!date.isEmpty())
-        w.Label_Date->setText(date);
-    emit summaryWanted();
+    emit opened(results);
     emit printerChartWanted();
     w.BevelButton_Results->setValue(true);
     w.BevelButton_Chart->setValue(false);
@@ -230,12 +237,12 @@ void Controller::PushButton_Open_Action()
 
 // One line of an opened file: the controls are set as a user would set them, so their own change
 // handling runs (and keeps gPackets, gTestWrite and gTestRead) before the next line.
-void Controller::apply(const core::ResultsFileLine& line, QString* date)
+void Controller::apply(const core::ResultsFileLine& line, core::TestResults& results)
 {
     using K = core::ResultsLineKind;
     switch (line.kind) {
     case K::Date:
-        *date = line.text;
+        results.date = line.text;
         break;
     case K::Mac:
         // Every matching item is chosen in turn: the last one wins.
@@ -276,6 +283,7 @@ void Controller::apply(const core::ResultsFileLine& line, QString* date)
     case K::Location:
         // Filed in the recent list as when the user leaves the field.
         w.ComboBox_FolderKavoServer->setEditText(line.text);
+        results.location = line.text;
         emit locationLeft();
         w.PushButton_Open->setFocus();
         break;
@@ -290,21 +298,7 @@ void Controller::apply(const core::ResultsFileLine& line, QString* date)
         // A count outside what a test can have sizes nothing, so no packet line is taken.
         const bool fits
             = gPackets >= core::kResultsFileMinPackets && gPackets <= core::kResultsFileMaxPackets;
-        const qsizetype size = fits ? qsizetype(gPackets) + 1 : 0;
-        if (gTestWrite && fits) {
-            wTPP = QList<double>(size, 0.0);
-            wPS = QList<quint64>(size, 0);
-        } else {
-            wTPP.clear();
-            wPS.clear();
-        }
-        if (gTestRead && fits) {
-            rTPP = QList<double>(size, 0.0);
-            rPS = QList<quint64>(size, 0);
-        } else {
-            rTPP.clear();
-            rPS.clear();
-        }
+        results.sizeArrays(gPackets, gTestWrite && fits, gTestRead && fits);
         break;
     }
     case K::Seconds:
@@ -314,21 +308,21 @@ void Controller::apply(const core::ResultsFileLine& line, QString* date)
         w.TextField_LogNotes->setText(line.text);
         break;
     case K::Status:
-        w.Label_Status->setText(line.text);
+        results.gStatus = line.text;
         break;
     case K::TimeToComplete:
-        w.Label_Write3->setText(line.text);
-        w.Label_Read3->setText(line.text2);
+        results.writeSummary.timeToComplete = line.text;
+        results.readSummary.timeToComplete = line.text2;
         break;
     case K::Packet: {
         const qsizetype n = qsizetype(line.number);
-        if (gTestWrite && n < wPS.size() && n < wTPP.size()) {
-            wPS[n] = line.length;
-            wTPP[n] = line.writeTime;
+        if (gTestWrite && n < results.wPS.size() && n < results.wTPP.size()) {
+            results.wPS[n] = line.length;
+            results.wTPP[n] = line.writeTime;
         }
-        if (gTestRead && n < rPS.size() && n < rTPP.size()) {
-            rPS[n] = line.length;
-            rTPP[n] = line.readTime;
+        if (gTestRead && n < results.rPS.size() && n < results.rTPP.size()) {
+            results.rPS[n] = line.length;
+            results.rTPP[n] = line.readTime;
         }
         break;
     }

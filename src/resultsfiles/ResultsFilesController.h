@@ -1,5 +1,7 @@
 #pragma once
 // Results files and printing: saving and opening a results file, and the printed report.
+#include "core/TestResults.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,23 +25,29 @@ public:
     void PushButton_Save_Action();
     void PushButton_Print_Action();
 
+    // Where Save and Print find the results on view.
+    using ResultsSource = std::function<const core::TestResults&()>;
+    void setResultsOnView(ResultsSource source) { resultsOnView_ = std::move(source); }
+
 signals:
     // Asked of the results view, each done before the emit returns: clear the results; rebuild the
-    // details table and the chart data from the per-packet arrays; recompute the summary of both
-    // directions; reload the printer chart (which also rebuilds the details table).
+    // details table and the chart data from the per-packet arrays; put an opened file's results on
+    // view; reload the printer chart (which also rebuilds the details table).
     void clearWanted();
     void detailsWanted();
-    void summaryWanted();
+    void opened(const core::TestResults& results);
     void printerChartWanted();
     // The test location was set from a file: file it in the recent list as leaving the field does.
     void locationLeft();
 
 private:
-    void apply(const core::ResultsFileLine& line, QString* date);
+    void apply(const core::ResultsFileLine& line, core::TestResults& results);
     // Draws the report on a printer that is open for painting; false when a page cannot start.
-    bool printReport(QPainter& g, QPrinter& printer);
+    bool printReport(QPainter& g, QPrinter& printer, const core::TestResults& results);
+    const core::TestResults& resultsOnView() const;
 
     MainControls& w;
+    ResultsSource resultsOnView_;
 };
 
 // Seams for tests. The file dialog gets its kind, title, prompt, starting folder and file type and

@@ -42,24 +42,21 @@ template <typename T, typename V> void storeList(QList<T>& array, const std::vec
         array[qsizetype(k)] = T(values[k]);
 }
 
-// A list message into its array (the arrays were sized at Start).
-void storeResults(const protocol::Message& m)
+// A list message into its array of the test's results (the arrays were sized at Start); true when
+// it brought times, which complete what can be shown.
+bool storeResults(const protocol::Message& m, core::TestResults& r)
 {
     if (m.code == code::WriteSizes || m.code == code::ReadSizes) {
         std::vector<std::uint64_t> sizes;
-        protocol::readSizes(m.payload, &gPing, &sizes);
-        storeList(m.code == code::WriteSizes ? wPS : rPS, sizes);
-    } else if (m.code == code::WriteTimes) {
+        protocol::readSizes(m.payload, &r.gPing, &sizes);
+        storeList(m.code == code::WriteSizes ? r.wPS : r.rPS, sizes);
+    } else if (m.code == code::WriteTimes || m.code == code::ReadTimes) {
         std::vector<double> times;
         protocol::readTimes(m.payload, &times);
-        storeList(wTPP, times);
-        DisplayWriteResults();
-    } else if (m.code == code::ReadTimes) {
-        std::vector<double> times;
-        protocol::readTimes(m.payload, &times);
-        storeList(rTPP, times);
-        DisplayReadResults();
+        storeList(m.code == code::WriteTimes ? r.wTPP : r.rTPP, times);
+        return true;
     }
+    return false;
 }
 
 // A message as the debug log may show it: the start of it, control characters as "?".
@@ -80,7 +77,8 @@ void Controller::handleDisplay(HelperChannel* ch, const protocol::MessageFramer:
     Session& s = session_;
     if (m.continuation) {
         // The rest of a list that a read had cut: acknowledged already, only its values change.
-        storeResults(m);
+        if (storeResults(m, s.results))
+            results_.show(s.results);
         return;
     }
     if (m.code == code::Hello) {
@@ -104,7 +102,7 @@ void Controller::handleDisplay(HelperChannel* ch, const protocol::MessageFramer:
     const QString text = QString::fromUtf8(m.payload);
     if (m.code == code::Status) {
         if (text.left(11).compare(QLatin1String(protocol::kAddressStatusPrefix), Qt::CaseInsensitive) == 0)
-            gRemoteIP = text.mid(11);
+            s.results.gRemoteIP = text.mid(11);
         else
             DisplayStatus(text);
     } else if (m.code == code::Debug) {
@@ -118,8 +116,8 @@ void Controller::handleDisplay(HelperChannel* ch, const protocol::MessageFramer:
         AddToDebugFile(QStringLiteral("Test helper - ") + line);
     } else if (m.code == code::Error) {
         s.gError = protocol::readInteger(m.payload);
-    } else {
-        storeResults(m);
+    } else if (storeResults(m, s.results)) {
+        results_.show(s.results);
     }
     // After its last status the helper's next word is "200"; after its error code it may first
     // remove its test file.
@@ -381,7 +379,8 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
 void Controller::DisplayStatus(const QString& text)
 {
     session_.gStatus = text;
-    Globals::DisplayStatus(text);
+    session_.results.gStatus = text;
+    results_.showStatus(text);
 }
 
 void Controller::failTest(const QString& status, const QString& cancelStatus)
@@ -425,14 +424,16 @@ void Controller::completeTest()
     showIdleState();
     // A cancelled or failed test leaves no figures; its date stays on view.
     if (s.gCancel) {
+        s.results.clearFigures();
         results_.clearResults(true);
         s.gError = 0; // a cancelled test reports no error code
         DisplayStatus(s.cancelStatus.isEmpty() ? QStringLiteral("Cancelled...") : s.cancelStatus);
         s.cancelStatus.clear();
     }
     if (s.gError > 0) {
+        s.results.clearFigures();
         results_.clearResults(true);
-        w.Label_Status->setText(s.gStatus);
+        results_.showStatus(s.gStatus);
     }
     gPacketSizeL = GetLowPacketSize();
     gPacketSizeH = GetHighPacketSize();
@@ -462,9 +463,7 @@ void Controller::completeTest()
 
     const QString unit = w.Vq_Dropdown_CalculateAs->Caption().left(5).trimmed();
     // The speeds of the statistic on view, from the test's results value.
-    const core::Statistic shown = w.RadioButton_Maximum->isChecked() ? core::Statistic::Maximum
-        : w.RadioButton_Minimum->isChecked()                         ? core::Statistic::Minimum
-                                                                     : core::Statistic::Average;
+    const core::Statistic shown = results_.shownStatistic();
     const QString texts
         = s.results.writeSpeed(shown) + ' ' + unit + '|' + s.results.readSpeed(shown) + ' ' + unit;
     if (HelperChannel* ch = Kavo_Helper_CommandChannel1) {

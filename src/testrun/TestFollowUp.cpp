@@ -44,9 +44,9 @@ ResultsEmail Controller::resultsEmail()
         return ResultsEmail::None;
     // The bits per second of the shown statistic, as the summary rounds them; none measured is 0.
     const double threshold = double(gEmailBelow);
-    if (s.writeTested && results_.bitsPerSecond(true) < threshold)
+    if (s.writeTested && results_.bitsPerSecond(s.results, true) < threshold)
         return ResultsEmail::Alert;
-    if (s.readTested && results_.bitsPerSecond(false) < threshold)
+    if (s.readTested && results_.bitsPerSecond(s.results, false) < threshold)
         return ResultsEmail::Alert;
     return ResultsEmail::None;
 }
@@ -72,10 +72,10 @@ void Controller::followUpResults()
 
     switch (resultsEmail()) {
     case ResultsEmail::Results:
-        email_.EmailPacketResults(true, false, false);
+        email_.EmailPacketResults(session_.results, true, false, false);
         break;
     case ResultsEmail::Alert:
-        email_.EmailPacketResults(true, true, false);
+        email_.EmailPacketResults(session_.results, true, true, false);
         break;
     case ResultsEmail::None:
         break;

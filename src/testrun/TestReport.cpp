@@ -5,6 +5,7 @@
 #include "app/MainControls.h"
 #include "core/NumberText.h"
 #include "core/SpeedUnit.h"
+#include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -13,19 +14,18 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <utility>
-
 using namespace Globals;
 
 namespace TestRun {
 
 void Controller::makeResults()
 {
-    core::TestResults r = resultsOnView();
+    core::TestResults& r = session_.results;
     r.gStatus = session_.gStatus;
     r.gError = session_.gError;
-    r.gRemoteIP = gRemoteIP;
-    session_.results = std::move(r);
+    r.location = w.ComboBox_FolderKavoServer->currentText();
+    results_.fillTexts(r);
+    results_.show(r);
 }
 
 void Controller::addReportRows()
@@ -44,7 +44,7 @@ void Controller::addReportRows()
             + QString::fromStdString(core::formatPicture(r.gPing, "#####0.0####")) + QStringLiteral(" sec"));
     row(QStringLiteral("<B>Packet Size: </B> ") + w.Label_PacketSizeMin->text() + QStringLiteral(" to ")
         + w.Label_PacketSizeMax->text());
-    row(QStringLiteral("<B>Packet Size Avg: </B> ") + w.Label_Write1->text() + QStringLiteral(" Bytes"));
+    row(QStringLiteral("<B>Packet Size Avg: </B> ") + r.writeSummary.size + QStringLiteral(" Bytes"));
     if (!w.TextField_Seconds->isHidden())
         row(QStringLiteral("<B>Seconds: </B> ") + w.TextField_Seconds->text());
     row(QStringLiteral("<B>Packets: </B> ") + w.TextField_Packets->text());
@@ -56,13 +56,13 @@ void Controller::addReportRows()
         row(QStringLiteral("<B>Throughput: </B> Maximum"));
     else
         row(QStringLiteral("<B>Throughput: </B> Minimum"));
-    row(QStringLiteral("<B>Write: </B> ") + w.Label_Write3->text() + QStringLiteral(" (")
-        + w.Label_Write5->text() + QLatin1Char(')'));
-    row(QStringLiteral("<B>Read: </B> ") + w.Label_Read3->text() + QStringLiteral(" (")
-        + w.Label_Read5->text() + QLatin1Char(')'));
-    row(QStringLiteral("<B>Write Speed: </B> ") + w.Label_WriteSpeed->text() + QLatin1Char(' ')
+    row(QStringLiteral("<B>Write: </B> ") + r.writeSummary.timeToComplete + QStringLiteral(" (")
+        + r.writeSummary.bitsPerSecond + QLatin1Char(')'));
+    row(QStringLiteral("<B>Read: </B> ") + r.readSummary.timeToComplete + QStringLiteral(" (")
+        + r.readSummary.bitsPerSecond + QLatin1Char(')'));
+    row(QStringLiteral("<B>Write Speed: </B> ") + r.writeSummary.speed + QLatin1Char(' ')
         + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
-    row(QStringLiteral("<B>Read Speed: </B> ") + w.Label_ReadSpeed->text() + QLatin1Char(' ')
+    row(QStringLiteral("<B>Read Speed: </B> ") + r.readSummary.speed + QLatin1Char(' ')
         + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
     row(gCacheWrite ? QStringLiteral("<B>Write Cache: </B> Enabled")
                     : QStringLiteral("<B>Write Cache: </B> Disabled"));

@@ -232,21 +232,11 @@ void Controller::startTest()
     showTestingState();
     results_.PushButton_Clear_Action();
 
-    const qsizetype entries = gPackets + 1;
-    if (gTestWrite) {
-        wTPP = QList<double>(entries, 0.0);
-        wPS = QList<quint64>(entries, 0);
-    } else {
-        wTPP.clear();
-        wPS.clear();
-    }
-    if (gTestRead) {
-        rTPP = QList<double>(entries, 0.0);
-        rPS = QList<quint64>(entries, 0);
-    } else {
-        rTPP.clear();
-        rPS.clear();
-    }
+    // The test's results start here: arrays sized for the directions it tests, all zero.
+    core::TestResults& results = session_.results;
+    results = core::TestResults();
+    results.sizeArrays(gPackets, gTestWrite, gTestRead);
+    results.location = w.ComboBox_FolderKavoServer->currentText();
 
     gTestLocation = server ? location : testFilePath(location);
 
@@ -256,10 +246,10 @@ void Controller::startTest()
     w.BevelButton_Chart->setEnabled(false);
     w.BevelButton_Details->setValue(false);
     w.BevelButton_Details->setEnabled(false);
-    gChartViewAnimate = true;
-    gPing = 0; // a folder test after a server test shows no stale round-trip time
+    results_.animateNextChart();
     w.mainWindow().update();
-    w.Label_Date->setText(TestRun::testDate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    results.date = TestRun::testDate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    results_.show(results);
     beginSession(server, parametersSnapshot(w, server));
 }
 

@@ -13,6 +13,7 @@
 #include "settingspages/SettingsPagesController.h"
 #include "settingsstore/Prefs.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -472,8 +473,9 @@ private slots:
         QVERIFY(w->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(w->PushButton_Start->text(), QString("Start Test"), 30000);
         QCOMPARE(w->Label_Status->text(), QString("Finished..."));
-        QCOMPARE(Globals::wPS.size(), 3);
-        QCOMPARE(Globals::wPS[1], quint64(200000)); // MIN-20: 200 KB
+        const core::TestResults& results = w->testRun().testResults();
+        QCOMPARE(results.wPS.size(), 3);
+        QCOMPARE(results.wPS[1], quint64(200000)); // MIN-20: 200 KB
         QCOMPARE(TestRun::exitCode(), 0);
     }
 

@@ -7,6 +7,7 @@
 #include "email/EmailController.h"
 #include "email/Kavo_SMTP.h"
 #include "mainwindow/Window_Main.h"
+#include "results/ResultsController.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
 #include "testrun/TestRunFixture.h"
@@ -469,7 +470,7 @@ private slots:
         w->TextField_LogNotes->setText(QStringLiteral("A&B <x> \u00e9"));
         w->ScrollBar_EmailBelow->setValue(11);
         w->email().ScrollBar_EmailBelow_ValueChanged();
-        w->email().EmailPacketResults(true, alert, false);
+        w->email().EmailPacketResults(w->results().shown(), true, alert, false);
         QVERIFY(outcome());
         QVERIFY(messages.isEmpty());
         const QList<QJsonObject> mails = smtp.mails();
@@ -503,7 +504,7 @@ private slots:
     {
         w->CheckBox_EmailEnable->setChecked(false);
         const int rows = w->Listbox_InfoWindow->model()->rowCount();
-        w->email().EmailPacketResults(true, false, false);
+        w->email().EmailPacketResults(w->results().shown(), true, false, false);
         w->email().BevelButton_Email_Action();
         QCOMPARE(gEmailConnections, 0);
         QCOMPARE(w->Listbox_InfoWindow->model()->rowCount(), rows);

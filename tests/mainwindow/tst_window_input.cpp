@@ -7,6 +7,7 @@
 #include "core/SpeedUnit.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
+#include "results/ResultsController.h"
 #include "settings/PrefsTestSupport.h"
 #include "widgets/BevelButton.h"
 #include "widgets/TBCanvas.h"
@@ -277,10 +278,10 @@ private slots:
         w.Vq_Dropdown_CalculateAs->setSelected(core::UnitMbps);
         // Three packets of 1,000,000 bytes written in 0.1, 0.2 and 0.4 s: 80, 40 and 20 Mbps,
         // 34.29 Mbps over the whole.
-        Globals::wPS = { 0, 1000000, 1000000, 1000000 };
-        Globals::wTPP = { 0, 0.1, 0.2, 0.4 };
-        Globals::rPS.clear();
-        Globals::rTPP.clear();
+        core::TestResults measured;
+        measured.wPS = { 0, 1000000, 1000000, 1000000 };
+        measured.wTPP = { 0, 0.1, 0.2, 0.4 };
+        w.results().show(measured);
         QVERIFY(w.RadioButton_Average->isChecked());
         const struct {
             QRadioButton* button;

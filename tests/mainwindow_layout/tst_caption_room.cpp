@@ -11,6 +11,7 @@
 #include "logview/Window_LogNoteEditor.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
+#include "results/ResultsController.h"
 #include "widgets/BevelButton.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PagePanel.h"
@@ -379,9 +380,11 @@ private slots:
         for (bool binary : { false, true }) {
             // The display mode's switch clears the results: they come after it.
             w->CheckBox_BinaryMode->setChecked(binary);
-            Globals::wPS = Globals::rPS = sizes;
-            Globals::wTPP = Globals::rTPP = times;
+            core::TestResults measured;
+            measured.wPS = measured.rPS = sizes;
+            measured.wTPP = measured.rTPP = times;
             Globals::gTestWrite = Globals::gTestRead = true;
+            w->results().show(measured);
             for (int unit = 0; unit < w->Vq_Dropdown_CalculateAs->Count(); ++unit) {
                 w->Vq_Dropdown_CalculateAs->setSelected(unit);
                 for (QRadioButton* statistic :

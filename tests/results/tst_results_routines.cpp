@@ -6,6 +6,7 @@
 #include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"
 #include "mainwindow/Window_Main.h"
+#include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
 #include "widgets/TextRows.h"
 #include "widgets/Vq_Dropdown.h"
@@ -55,18 +56,33 @@ class TstResultsRoutines : public QObject {
             w->Label_Write4->text(), w->Label_Write5->text(), w->Label_WriteSpeed->text() };
     }
 
+    results::Controller& view() const { return w->results(); }
+    const core::TestResults& shown() const { return w->results().shown(); }
+    // The results on view shown again: their texts made anew for the current choices.
+    void display() { view().show(core::TestResults(shown())); }
+    // The results on view with other arrays, shown.
+    void measured(QList<quint64> wPS, QList<double> wTPP, QList<quint64> rPS, QList<double> rTPP)
+    {
+        core::TestResults r = shown();
+        r.wPS = wPS;
+        r.wTPP = wTPP;
+        r.rPS = rPS;
+        r.rTPP = rTPP;
+        view().show(r);
+    }
+    bool logWith(const QString& status)
+    {
+        core::TestResults r = shown();
+        r.gStatus = status;
+        return Globals::LogPacketResults(r);
+    }
+
     void setUnit(int index, bool binary)
     {
         // Switching binary mode moves the packet-size sliders, which clears the results: keep them.
-        const auto wPS = Globals::wPS;
-        const auto wTPP = Globals::wTPP;
-        const auto rPS = Globals::rPS;
-        const auto rTPP = Globals::rTPP;
+        const core::TestResults kept = shown();
         w->CheckBox_BinaryMode->setChecked(binary);
-        Globals::wPS = wPS;
-        Globals::wTPP = wTPP;
-        Globals::rPS = rPS;
-        Globals::rTPP = rTPP;
+        view().show(kept);
         Vq_Dropdown* units = w->Vq_Dropdown_CalculateAs;
         const QStringList captions = core::speedUnitCaptions(binary);
         if (units->Count() != captions.size() || units->ItemText(0) != captions[0]) {
@@ -77,30 +93,11 @@ class TstResultsRoutines : public QObject {
         units->setSelected(index);
     }
 
-    void workedExample()
-    {
-        Globals::wPS = { 0, 1000000, 1000000, 1000000 };
-        Globals::wTPP = { 0, 0.1, 0.2, 0.4 };
-    }
+    void workedExample() { measured({ 0, 1000000, 1000000, 1000000 }, { 0, 0.1, 0.2, 0.4 }, {}, {}); }
 
     void resetResults()
     {
-        Globals::wPS.clear();
-        Globals::wTPP.clear();
-        Globals::rPS.clear();
-        Globals::rTPP.clear();
-        for (QString* s : { &Globals::SpeedWrite_Min, &Globals::SpeedWrite_Avg, &Globals::SpeedWrite_Max,
-                 &Globals::SpeedRead_Min, &Globals::SpeedRead_Avg, &Globals::SpeedRead_Max,
-                 &Globals::TimeWrite_Min, &Globals::TimeWrite_Avg, &Globals::TimeWrite_Max,
-                 &Globals::TimeRead_Min, &Globals::TimeRead_Avg, &Globals::TimeRead_Max,
-                 &Globals::PacketSizeW_Min, &Globals::PacketSizeW_Avg, &Globals::PacketSizeW_Max,
-                 &Globals::PacketSizeR_Min, &Globals::PacketSizeR_Avg, &Globals::PacketSizeR_Max,
-                 &Globals::TimeToComplete_Write, &Globals::TimeToComplete_Read })
-            s->clear();
-        for (QLabel* l : { w->Label_Write1, w->Label_Write2, w->Label_Write3, w->Label_Write4,
-                 w->Label_Write5, w->Label_WriteSpeed, w->Label_Read1, w->Label_Read2, w->Label_Read3,
-                 w->Label_Read4, w->Label_Read5, w->Label_ReadSpeed })
-            l->setText(QString());
+        view().show(core::TestResults());
         w->RadioButton_Average->setChecked(true);
         w->CheckBox_LogAllThree->setChecked(false);
         setUnit(core::UnitMbps, false);
@@ -133,54 +130,52 @@ private slots:
     void summaryOfTheWorkedExample()
     {
         workedExample();
-        Globals::DisplayWriteResults();
+        display();
         QCOMPARE(writeTexts(),
             (QStringList { "1,000,000", "0.2333", "0.7000", "4,285,714", "34,285,714", "34.29" }));
-        QCOMPARE(Globals::TimeToComplete_Write, "0.7000");
-        QCOMPARE(Globals::PacketSizeW_Avg, "1,000,000");
-        QCOMPARE(Globals::PacketSizeW_Max, "1,000,000");
-        QCOMPARE(Globals::PacketSizeW_Min, "1,000,000");
-        QCOMPARE(Globals::TimeWrite_Avg, "0.2333");
-        QCOMPARE(Globals::TimeWrite_Max, "0.1000");
-        QCOMPARE(Globals::TimeWrite_Min, "0.4000");
-        QCOMPARE((QStringList { Globals::SpeedWrite_Avg, Globals::SpeedWrite_Max, Globals::SpeedWrite_Min }),
+        QCOMPARE(shown().TimeToComplete_Write, "0.7000");
+        QCOMPARE(shown().PacketSizeW_Avg, "1,000,000");
+        QCOMPARE(shown().PacketSizeW_Max, "1,000,000");
+        QCOMPARE(shown().PacketSizeW_Min, "1,000,000");
+        QCOMPARE(shown().TimeWrite_Avg, "0.2333");
+        QCOMPARE(shown().TimeWrite_Max, "0.1000");
+        QCOMPARE(shown().TimeWrite_Min, "0.4000");
+        QCOMPARE((QStringList { shown().SpeedWrite_Avg, shown().SpeedWrite_Max, shown().SpeedWrite_Min }),
             (QStringList { "34.29", "80.00", "20.00" }));
         // The reading side has no packets: it stays empty.
         QCOMPARE(w->Label_Read1->text(), "");
-        QCOMPARE(Globals::TimeToComplete_Read, "");
+        QCOMPARE(shown().TimeToComplete_Read, "");
 
         w->RadioButton_Maximum->setChecked(true);
-        Globals::DisplayWriteResults();
+        display();
         QCOMPARE(writeTexts(),
             (QStringList { "1,000,000", "0.1000", "0.7000", "10,000,000", "80,000,000", "80.00" }));
-        QCOMPARE(Globals::SpeedWrite_Avg, "34.29");
+        QCOMPARE(shown().SpeedWrite_Avg, "34.29");
 
         w->RadioButton_Minimum->setChecked(true);
-        Globals::DisplayWriteResults();
+        display();
         QCOMPARE(w->Label_WriteSpeed->text(), "20.00");
 
         w->RadioButton_Average->setChecked(true);
         setUnit(core::UnitMbps, true);
-        Globals::DisplayWriteResults();
-        QCOMPARE((QStringList { Globals::SpeedWrite_Avg, Globals::SpeedWrite_Max, Globals::SpeedWrite_Min }),
+        display();
+        QCOMPARE((QStringList { shown().SpeedWrite_Avg, shown().SpeedWrite_Max, shown().SpeedWrite_Min }),
             (QStringList { "32.70", "76.29", "19.07" }));
         QCOMPARE(w->Label_WriteSpeed->text(), "32.70");
         QCOMPARE(w->Label_Write1->text(), "1,000,000");
 
         setUnit(core::UnitGbps, false);
-        Globals::DisplayWriteResults();
-        QCOMPARE((QStringList { Globals::SpeedWrite_Avg, Globals::SpeedWrite_Max, Globals::SpeedWrite_Min }),
+        display();
+        QCOMPARE((QStringList { shown().SpeedWrite_Avg, shown().SpeedWrite_Max, shown().SpeedWrite_Min }),
             (QStringList { ".03", ".08", ".02" }));
     }
 
     void readingSideUsesItsOwnArrays()
     {
-        Globals::rPS = { 0, 2000, 1000 };
-        Globals::rTPP = { 0, 0.2, 0.1, 0 };
-        Globals::DisplayReadResults();
-        QCOMPARE(Globals::PacketSizeR_Max, "2,000"); // equal speeds: the first packet wins
-        QCOMPARE(Globals::PacketSizeR_Min, "2,000");
-        QCOMPARE(Globals::TimeToComplete_Read, "0.3000");
+        measured({}, {}, { 0, 2000, 1000 }, { 0, 0.2, 0.1, 0 });
+        QCOMPARE(shown().PacketSizeR_Max, "2,000"); // equal speeds: the first packet wins
+        QCOMPARE(shown().PacketSizeR_Min, "2,000");
+        QCOMPARE(shown().TimeToComplete_Read, "0.3000");
         QCOMPARE(w->Label_Read3->text(), "0.3000");
         QCOMPARE(w->Label_ReadSpeed->text(), ".08");
         QCOMPARE(w->Label_Write3->text(), "");
@@ -197,34 +192,31 @@ private slots:
     {
         QFETCH(QList<double>, times);
         workedExample();
-        Globals::DisplayWriteResults();
+        display();
         const QStringList before = writeTexts();
-        Globals::wTPP = times;
-        Globals::wPS = QList<quint64>(times.size(), 1000);
-        Globals::DisplayWriteResults();
+        measured(QList<quint64>(times.size(), 1000), times, {}, {});
         QCOMPARE(writeTexts(), before);
-        QCOMPARE(Globals::SpeedWrite_Avg, "34.29");
-        QCOMPARE(Globals::TimeToComplete_Write, "0.7000");
+        QCOMPARE(shown().SpeedWrite_Avg, "34.29");
+        QCOMPARE(shown().TimeToComplete_Write, "0.7000");
     }
 
     void noUnitKeepsTheSpeeds()
     {
         workedExample();
-        Globals::DisplayWriteResults();
+        display();
         w->Vq_Dropdown_CalculateAs->setSelected(-1);
-        Globals::wTPP = { 0, 0.1, 0.1, 0.1 };
-        Globals::DisplayWriteResults();
-        QCOMPARE(Globals::SpeedWrite_Avg, "34.29");
+        measured(shown().wPS, { 0, 0.1, 0.1, 0.1 }, {}, {});
+        QCOMPARE(shown().SpeedWrite_Avg, "34.29");
         QCOMPARE(w->Label_WriteSpeed->text(), "34.29");
-        QCOMPARE(Globals::TimeToComplete_Write, "0.3000");
+        QCOMPARE(shown().TimeToComplete_Write, "0.3000");
     }
 
     void statusLine()
     {
-        Globals::DisplayStatus("Writing <b>packet</b> 3");
+        view().showStatus("Writing <b>packet</b> 3");
         QCOMPARE(w->Label_Status->text(), "Writing <b>packet</b> 3");
         QCOMPARE(w->Label_Status->textFormat(), Qt::PlainText);
-        Globals::DisplayStatus(QString());
+        view().showStatus(QString());
         QCOMPARE(w->Label_Status->text(), "");
     }
 
@@ -316,23 +308,24 @@ private slots:
         // Editing the packet count clears the results, so it comes before them. The log
         // gets the packets that ran (3), not the field's text.
         w->TextField_Packets->setText("1e9");
-        workedExample();
-        Globals::rPS = { 0, 500, 1000 };
-        Globals::rTPP = { 0, 0.1, 0.1 };
-        Globals::DisplayWriteResults();
-        Globals::DisplayReadResults();
-        Globals::gPing = 0;
+        core::TestResults r;
+        r.wPS = { 0, 1000000, 1000000, 1000000 };
+        r.wTPP = { 0, 0.1, 0.2, 0.4 };
+        r.rPS = { 0, 500, 1000 };
+        r.rTPP = { 0, 0.1, 0.1 };
+        view().show(r);
 
         // No status: nothing is created.
-        Globals::LogPacketResults(QString());
+        logWith(QString());
         QVERIFY(!QFile::exists(Globals::LogFile));
 
-        Globals::DisplayStatus("Test Complete");
-        w->Label_Date->setText("2024-03-05 09:05:07");
+        r = shown();
+        r.date = "2024-03-05 09:05:07";
+        view().show(r);
         w->TextField_LogNotes->setText("note \",\" with \"quotes\"\tand\ttabs");
         w->CheckBox_LogAllThree->setChecked(true);
         w->RadioButton_Minimum->setChecked(true);
-        Globals::LogPacketResults("Test Complete");
+        logWith("Test Complete");
         QVERIFY(boxes.isEmpty());
 
         const QStringList lines = fileLines(Globals::LogFile);
@@ -370,14 +363,14 @@ private slots:
 
         // One row for the chosen statistic, appended without a second header.
         w->CheckBox_LogAllThree->setChecked(false);
-        Globals::LogPacketResults("Test Complete");
+        logWith("Test Complete");
         const QStringList more = fileLines(Globals::LogFile);
         QCOMPARE(more.size(), 5);
         QCOMPARE(core::splitQuotedFieldLine(more[4])[20], "Min");
 
         // No log file: nothing happens, nothing is said.
         Globals::LogFile.clear();
-        Globals::LogPacketResults("Test Complete");
+        logWith("Test Complete");
         QVERIFY(boxes.isEmpty());
     }
 
@@ -388,13 +381,13 @@ private slots:
         blocker.close();
         Globals::LogFolder = blocker.fileName();
         Globals::LogFile = blocker.fileName() + "/Kavox_Log.csv";
-        Globals::LogPacketResults("Test Complete");
+        logWith("Test Complete");
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0].contains("Kavox_Log.csv"));
 
         // A silent run shows nothing.
         Globals::gSilent = true;
-        Globals::LogPacketResults("Test Complete");
+        logWith("Test Complete");
         QCOMPARE(boxes.size(), 1);
         Globals::gSilent = false;
     }

@@ -129,14 +129,17 @@ class TstResultsView : public QObject {
     QList<QPair<QString, QString>> boxes; // message, title
 
     results::Controller& results() { return w->results(); }
+    const core::TestResults& shown() { return w->results().shown(); }
 
     void setUnit(int index, bool binary)
     {
         // Switching the mode moves the packet-size sliders, which clears the results: keep them.
-        const auto keep = std::make_tuple(wPS, wTPP, rPS, rTPP, gTestWrite, gTestRead);
+        const core::TestResults kept = shown();
+        const auto directions = std::make_tuple(gTestWrite, gTestRead);
         if (w->CheckBox_BinaryMode->isChecked() != binary)
             w->CheckBox_BinaryMode->click();
-        std::tie(wPS, wTPP, rPS, rTPP, gTestWrite, gTestRead) = keep;
+        std::tie(gTestWrite, gTestRead) = directions;
+        results().show(kept);
         w->Vq_Dropdown_CalculateAs->setSelected(index);
     }
 
@@ -200,10 +203,10 @@ private slots:
             QVERIFY2(time.match(row[4]).hasMatch(), qPrintable(row[4]));
             QVERIFY2(time.match(row[5]).hasMatch(), qPrintable(row[5]));
             // Mbps = bits per second / 1e6; the cells are rounded to their last place.
-            QVERIFY(std::abs(row[4].toDouble() - wTPP[k]) <= 0.00005 + 1e-12);
-            QVERIFY(std::abs(row[5].toDouble() - rTPP[k]) <= 0.00005 + 1e-12);
-            const double mbpsW = 8.0 / wTPP[k];
-            const double mbpsR = 8.0 / rTPP[k];
+            QVERIFY(std::abs(row[4].toDouble() - shown().wTPP[k]) <= 0.00005 + 1e-12);
+            QVERIFY(std::abs(row[5].toDouble() - shown().rTPP[k]) <= 0.00005 + 1e-12);
+            const double mbpsW = 8.0 / shown().wTPP[k];
+            const double mbpsR = 8.0 / shown().rTPP[k];
             QVERIFY(std::abs(QString(row[2]).remove(',').section(' ', 0, 0).toDouble() - mbpsW)
                 <= 0.005 + 1e-9 * mbpsW);
             QVERIFY(std::abs(QString(row[3]).remove(',').section(' ', 0, 0).toDouble() - mbpsR)
@@ -212,8 +215,8 @@ private slots:
         const auto chart = fixture::rowsOf(w->Listbox_Chart);
         QCOMPARE(chart.size(), 3);
         QCOMPARE(chart[1][0], QStringLiteral("02"));
-        QCOMPARE(chart[1][1].toDouble(), 8.0 / wTPP[2]);
-        QCOMPARE(chart[1][2].toDouble(), 8.0 / rTPP[2]);
+        QCOMPARE(chart[1][1].toDouble(), 8.0 / shown().wTPP[2]);
+        QCOMPARE(chart[1][2].toDouble(), 8.0 / shown().rTPP[2]);
     }
 
     void summaryInEveryUnit_data()
@@ -254,8 +257,8 @@ private slots:
         setUnit(unit, binary);
         QCOMPARE(w->Label_WriteSpeed->text(), shown);
         QCOMPARE(w->Label_ReadSpeed->text(), shown);
-        QCOMPARE(SpeedWrite_Avg, shown);
-        QCOMPARE(SpeedRead_Max, shown);
+        QCOMPARE(this->shown().SpeedWrite_Avg, shown);
+        QCOMPARE(this->shown().SpeedRead_Max, shown);
         results().PopulateDetailListbox();
         const auto rows = fixture::rowsOf(w->Listbox_Details);
         QCOMPARE(rows.size(), 2);
@@ -440,10 +443,11 @@ private slots:
             sizes << 1000000;
             times << 0.01 * (1 + k % 4);
         }
-        fixture::setResults(sizes, times, sizes, times);
+        QList<double> readTimes = times;
         for (int i = 1; i <= 12; ++i)
-            rTPP[i] = 0.02 * (1 + i % 3);
-        gChartViewAnimate = true;
+            readTimes[i] = 0.02 * (1 + i % 3);
+        fixture::setResults(sizes, times, sizes, readTimes);
+        results().animateNextChart();
         w->BevelButton_Chart->click();
         QCOMPARE(w->PagePanel2->value(), 1);
         widgets::ChartView* c = w->ChartView1;
@@ -461,7 +465,11 @@ private slots:
         QCOMPARE(c->pointCount(), 12);
         QCOMPARE(c->legendPosition(), 3);
         QCOMPARE(c->animationTime(), 200);
-        QVERIFY(!gChartViewAnimate);
+        // The first chart after a test grows its lines; the next one only redraws them.
+        QChart* drawn = c->findChild<QChartView*>()->chart();
+        QCOMPARE(drawn->animationOptions(), QChart::SeriesAnimations);
+        results().UpdateChart();
+        QCOMPARE(drawn->animationOptions(), QChart::NoAnimation);
 
         // The printer chart: its own title, and a picture of its own size with both lines.
         results().UpdateChart_Printer();
@@ -543,14 +551,18 @@ private slots:
         setUnit(core::UnitMbps, false);
         w->BevelButton_Chart->click();
         QVERIFY(!w->ChartView1->isHidden());
-        w->Label_Date->setText("2026-01-02 03:04:05");
+        core::TestResults dated = shown();
+        dated.date = "2026-01-02 03:04:05";
+        dated.gRemoteIP = "127.0.0.1";
+        dated.gStatus = "Cancelled...";
+        results().show(dated);
+        QCOMPARE(w->Label_Date->text(), dated.date);
         w->PushButton_Save->setEnabled(true);
         w->ProgressBar_Write->setValue(100);
         w->ProgressBar_Read->setValue(50);
         results().UpdateChart_Printer();
         QCOMPARE(w->ChartView_Printer->pointCount(), 2);
         w->results().setTestStatus("Cancelled...");
-        gRemoteIP = "127.0.0.1";
         // The state of a test is not the results': a cancel under way stays one.
         TestRun::Session& s = w->testRun().session();
         s.gCancel = true;
@@ -565,9 +577,11 @@ private slots:
         for (QLabel* l : { w->Label_Write1, w->Label_Write5, w->Label_WriteSpeed, w->Label_Read3,
                  w->Label_ReadSpeed, w->Label_Status })
             QCOMPARE(l->text(), QString());
-        QVERIFY(SpeedWrite_Avg.isEmpty() && TimeToComplete_Read.isEmpty() && PacketSizeW_Min.isEmpty());
-        QVERIFY(w->results().testStatus().isEmpty() && gRemoteIP.isEmpty());
-        QVERIFY(wPS.isEmpty() && wTPP.isEmpty() && rPS.isEmpty() && rTPP.isEmpty());
+        const core::TestResults& r = shown();
+        QVERIFY(r.SpeedWrite_Avg.isEmpty() && r.TimeToComplete_Read.isEmpty() && r.PacketSizeW_Min.isEmpty());
+        QVERIFY(r.writeSummary.speed.isEmpty() && r.readSummary.timeToComplete.isEmpty());
+        QVERIFY(w->results().testStatus().isEmpty() && r.gRemoteIP.isEmpty() && r.gStatus.isEmpty());
+        QVERIFY(r.wPS.isEmpty() && r.wTPP.isEmpty() && r.rPS.isEmpty() && r.rTPP.isEmpty());
         QCOMPARE(w->Listbox_Details->model()->rowCount(), 0);
         QCOMPARE(w->Listbox_Chart->model()->rowCount(), 0);
         QVERIFY(w->ChartView1->isHidden());

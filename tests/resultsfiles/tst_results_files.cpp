@@ -137,12 +137,20 @@ class TstResultsFiles : public QObject {
 
     resultsfiles::Controller& files() { return w->resultsFiles(); }
 
+    const core::TestResults& shown() { return w->results().shown(); }
+
     void setResults(QList<quint64> w_, QList<double> wt, QList<quint64> r_, QList<double> rt)
     {
         fixture::setResults(w_, wt, r_, rt);
-        DisplayWriteResults();
-        DisplayReadResults();
         w->results().UpdateChart_Printer();
+    }
+
+    // The date of the results on view.
+    void setDate(const QString& date)
+    {
+        core::TestResults r = shown();
+        r.date = date;
+        w->results().show(r);
     }
 
     // Packets of 1 MB at 10 ms written and 5 ms read, as if measured.
@@ -398,7 +406,7 @@ private slots:
         QCOMPARE(pdfText(print("after.pdf", true)), reportBefore);
         QCOMPARE(w->TextField_LogNotes->text(), QStringLiteral("first run"));
         QCOMPARE(gPackets, 20);
-        QCOMPARE(wPS.size(), 21);
+        QCOMPARE(shown().wPS.size(), 21);
         QCOMPARE(w->PagePanel_Main->value(), 1);
         QCOMPARE(w->PagePanel2->value(), 0);
         QVERIFY(w->BevelButton_Results->value());
@@ -464,8 +472,8 @@ private slots:
         boxes.clear();
         files().PushButton_Open_Action();
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(wPS.size(), 1001);
-        QCOMPARE(rTPP.size(), 1001);
+        QCOMPARE(shown().wPS.size(), 1001);
+        QCOMPARE(shown().rTPP.size(), 1001);
         QCOMPARE(summary(), before);
     }
 
@@ -481,7 +489,7 @@ private slots:
         QVERIFY(boxes.isEmpty());
         QCOMPARE(gFolder, work.filePath("somewhere"));
         QCOMPARE(summary(), before);
-        QCOMPARE(wPS.size(), 3);
+        QCOMPARE(shown().wPS.size(), 3);
 
         // A chosen file that does not exist is no failure either.
         nextFile = work.filePath("missing.csv");
@@ -652,7 +660,8 @@ private slots:
         files().PushButton_Open_Action();
         QVERIFY(boxes.isEmpty());
         QCOMPARE(gPackets, 99999999999LL);
-        QVERIFY(wPS.isEmpty() && wTPP.isEmpty() && rPS.isEmpty() && rTPP.isEmpty());
+        QVERIFY(shown().wPS.isEmpty() && shown().wTPP.isEmpty() && shown().rPS.isEmpty()
+            && shown().rTPP.isEmpty());
         QCOMPARE(w->Label_Status->text(), QStringLiteral("still read"));
         QVERIFY(fixture::rowsOf(w->Listbox_Details).isEmpty());
 
@@ -667,9 +676,9 @@ private slots:
         const QString recordBefore = SharedSettings;
         files().PushButton_Open_Action();
         QVERIFY(boxes.isEmpty());
-        QCOMPARE(wPS, (QList<quint64> { 0, 0, 2000, 0 }));
-        QCOMPARE(wTPP, (QList<double> { 0, 0, 0.5, 0 }));
-        QVERIFY(rPS.isEmpty());
+        QCOMPARE(shown().wPS, (QList<quint64> { 0, 0, 2000, 0 }));
+        QCOMPARE(shown().wTPP, (QList<double> { 0, 0, 0.5, 0 }));
+        QVERIFY(shown().rPS.isEmpty());
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), QStringLiteral("/tmp/a|b"));
         QCOMPARE(w->TextField_PortTCP->text(), QStringLiteral("12,34"));
         QVERIFY(!SharedSettings.contains(QStringLiteral("a|b")));
@@ -735,7 +744,7 @@ private slots:
     {
         w->CheckBox_PrintDetails->setChecked(true);
         setPackets(3);
-        w->Label_Date->setText(QStringLiteral("2026-12-13 21:00:00"));
+        setDate(QStringLiteral("2026-12-13 21:00:00"));
         const QString pdf = print("folder.pdf");
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
         const QString text = pdfText(pdf);
@@ -787,7 +796,7 @@ private slots:
     {
         w->CheckBox_PrintDetails->setChecked(true);
         setPackets(1000);
-        w->Label_Date->setText(QStringLiteral("2026-12-13 22:00:00"));
+        setDate(QStringLiteral("2026-12-13 22:00:00"));
         const QString pdf = print("long.pdf");
         QVERIFY(boxes.isEmpty());
         const int pages = pdfPages(pdf);
@@ -815,7 +824,7 @@ private slots:
     {
         w->CheckBox_PrintDetails->setChecked(true);
         setPackets(30);
-        w->Label_Date->setText(QStringLiteral("2026-12-13 23:00:00"));
+        setDate(QStringLiteral("2026-12-13 23:00:00"));
         const QString pdf = print("chart-page.pdf");
         QCOMPARE(pdfPages(pdf), 2);
         const QStringList images

@@ -344,7 +344,9 @@ private slots:
         runWindow([&](Window_Main& w) {
             w.CheckBox_LogResults->setChecked(false); // a change the save would store
             Globals::LogFile = settingsFolder() + "/Kavox_Log.csv";
-            Globals::LogPacketResults("Test Complete");
+            core::TestResults r;
+            r.gStatus = "Test Complete";
+            Globals::LogPacketResults(r);
         });
         QCOMPARE(readAll(settingsPath()), before);
         QCOMPARE(m_messages.count(saveMessage()), 1);

@@ -7,6 +7,7 @@
 #include "platform/NetworkInterfaces.h"
 #include "settingspages/SettingsPagesController.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"
 #include "widgets/Vq_Dropdown.h"
@@ -194,9 +195,10 @@ private slots:
         w->PushButton_Start->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->PushButton_Start->text(), QString("Start Test"), 30000);
         QCOMPARE(w->Label_Status->text(), QString("Finished..."));
-        QCOMPARE(Globals::wPS.size(), 3);
-        QCOMPARE(Globals::wPS[1], quint64(1048576));
-        QCOMPARE(Globals::rPS[2], quint64(1048576));
+        const core::TestResults& results = w->testRun().testResults();
+        QCOMPARE(results.wPS.size(), 3);
+        QCOMPARE(results.wPS[1], quint64(1048576));
+        QCOMPARE(results.rPS[2], quint64(1048576));
         QFile log(logs.filePath("Kavox_Log.csv"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QStringList rows = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -4,6 +4,7 @@
 // reading the helper's event log and the window's lists.
 #include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
+#include "results/ResultsController.h"
 #include "testrun/TestRun.h"
 #include "widgets/Vq_Dropdown.h"
 
@@ -60,15 +61,18 @@ inline void setServerTest(Window_Main& w, quint16 port, int packets)
 }
 
 // Packet sizes and times as if measured, one list each way (index 0 unused; an empty list: that
-// direction was not tested).
+// direction was not tested), put on view in the window's results with what they show else.
 inline void setResults(QList<quint64> w, QList<double> wt, QList<quint64> r, QList<double> rt)
 {
-    Globals::wPS = w;
-    Globals::wTPP = wt;
-    Globals::rPS = r;
-    Globals::rTPP = rt;
-    Globals::gTestWrite = !Globals::wPS.isEmpty();
-    Globals::gTestRead = !Globals::rPS.isEmpty();
+    results::Controller& view = Window_Main::instance()->results();
+    core::TestResults shown = view.shown();
+    shown.wPS = w;
+    shown.wTPP = wt;
+    shown.rPS = r;
+    shown.rTPP = rt;
+    Globals::gTestWrite = !w.isEmpty();
+    Globals::gTestRead = !r.isEmpty();
+    view.show(shown);
 }
 
 // The texts of a list's cells, row by row.

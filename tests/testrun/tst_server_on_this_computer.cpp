@@ -152,9 +152,10 @@ private slots:
         QVERIFY(server.start());
         messages.clear();
         QCOMPARE(serverTest(QStringLiteral("127.0.0.1"), server.port), QStringLiteral("Finished..."));
-        QCOMPARE(Globals::wPS.value(2), quint64(1000000));
-        QCOMPARE(Globals::rPS.value(2), quint64(1000000));
-        QCOMPARE(Globals::gRemoteIP.trimmed(), QStringLiteral("127.0.0.1"));
+        const core::TestResults& results = w->testRun().testResults();
+        QCOMPARE(results.wPS.value(2), quint64(1000000));
+        QCOMPARE(results.rPS.value(2), quint64(1000000));
+        QCOMPARE(results.gRemoteIP.trimmed(), QStringLiteral("127.0.0.1"));
         QVERIFY(messages.isEmpty());
     }
 

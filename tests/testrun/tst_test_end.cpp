@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "core/NumberText.h"
 #include "mainwindow/Window_Main.h"
+#include "results/ResultsController.h"
 #include "results/ResultsRoutines.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
@@ -87,7 +88,9 @@ private slots:
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 2);
         w->RadioButton_Average->setChecked(true);
-        gPing = 0.5; // left from an earlier server test; Start clears it
+        core::TestResults earlier = w->results().shown();
+        earlier.gPing = 0.5; // left from an earlier server test; a test starts without it
+        w->results().show(earlier);
         const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 20000);
@@ -129,7 +132,8 @@ private slots:
         QCOMPARE(rows, expected);
         QVERIFY(!w->Label_Date->text().isEmpty());
         QVERIFY(w->testRun().session().gTimer > 0 && w->testRun().session().gTimer < 20);
-        QCOMPARE(gPing, 0.0);
+        QCOMPARE(w->testRun().testResults().gPing, 0.0);
+        QCOMPARE(w->results().shown().gPing, 0.0);
     }
 
     // The test ends once, whatever the helper sends after its first "200".
@@ -188,16 +192,19 @@ private slots:
         QVERIFY(!r.date.isEmpty());
         QCOMPARE(rows[2], "<B>Reported IP Address: </B>" + r.gRemoteIP);
         QVERIFY(r.gRemoteIP.contains("127.0.0.1"));
-        QCOMPARE(r.gRemoteIP, gRemoteIP);
+        // The results on view are the test's.
+        const core::TestResults& shown = w->results().shown();
+        QCOMPARE(r.gRemoteIP, shown.gRemoteIP);
         QVERIFY(r.gPing > 0);
-        QCOMPARE(r.gPing, gPing);
+        QCOMPARE(r.gPing, shown.gPing);
         QCOMPARE(rows[3],
             "<B>RTT to Kavo Server: </B>"
                 + QString::fromStdString(core::formatPicture(r.gPing, "#####0.0####")) + " sec");
         QVERIFY(r.wPS.size() == 3 || r.rPS.size() == 3); // two packets, from index 1
-        QCOMPARE(r.wPS, wPS);
-        QCOMPARE(r.rTPP, rTPP);
-        QCOMPARE(r.SpeedWrite_Avg, SpeedWrite_Avg);
+        QCOMPARE(r.wPS, shown.wPS);
+        QCOMPARE(r.rTPP, shown.rTPP);
+        QCOMPARE(r.SpeedWrite_Avg, shown.SpeedWrite_Avg);
+        QCOMPARE(r.writeSummary.speed, w->Label_WriteSpeed->text());
         QVERIFY(rows[3].contains(QRegularExpression(R"(Server: </B>\d+\.\d{1,5} sec$)")));
     }
 
@@ -222,7 +229,8 @@ private slots:
         w->testRun().PushButton_Start_Action();
         const QString date = w->Label_Date->text();
         if (mode == "cancel") {
-            QTRY_VERIFY_WITH_TIMEOUT(wTPP.value(1) > 0, 10000); // this test's first result is in
+            QTRY_VERIFY_WITH_TIMEOUT(
+                w->results().shown().wTPP.value(1) > 0, 10000); // this test's first result is in
             w->testRun().PushButton_Start_Action();
             QVERIFY(!w->PushButton_Open->isEnabled()); // until the helper has ended the test
         }
@@ -379,8 +387,9 @@ private slots:
             sizes = { 0, figure.section('/', 0, 0).toULongLong() };
             times = { 0, figure.contains('/') ? figure.section('/', 1, 1).toDouble() : 8.0 };
         };
-        measured(write5, Globals::wPS, Globals::wTPP);
-        measured(read5, Globals::rPS, Globals::rTPP);
+        core::TestResults& results = w->testRun().session().results;
+        measured(write5, results.wPS, results.wTPP);
+        measured(read5, results.rPS, results.rTPP);
         w->testRun().session().writeTested = writeTested;
         w->testRun().session().readTested = readTested;
         w->testRun().session().gCancel = cancelled;

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
 #include "protocol/SocketFolder.h"
+#include "results/ResultsController.h"
 #include "testrun/HelperChannel.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
@@ -110,6 +111,9 @@ private slots:
         QCOMPARE(w->testRun().Kavo_Helper_CommandChannel1->path(), channels + "/com.brenmoor.Kavo_Helperc");
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
+        const core::TestResults& results = w->testRun().testResults();
+        const QList<quint64>&wPS = results.wPS, &rPS = results.rPS;
+        const QList<double>&wTPP = results.wTPP, &rTPP = results.rTPP;
         QCOMPARE(wPS.size(), 4);
         QCOMPARE(rPS.size(), 4);
         for (int i = 1; i <= 3; ++i) {
@@ -139,14 +143,14 @@ private slots:
         QString why;
         QVERIFY2(kavo.start(&why), qPrintable(why));
         fixture::setServerTest(*w, kavo.port, 2);
-        gPing = 0;
         w->testRun().PushButton_Start_Action();
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 30000);
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
-        QCOMPARE(wPS.value(2), quint64(1000000));
-        QCOMPARE(rPS.value(2), quint64(1000000));
-        QVERIFY(gPing > 0);
-        QCOMPARE(gRemoteIP.trimmed(), QStringLiteral("127.0.0.1"));
+        const core::TestResults& results = w->testRun().testResults();
+        QCOMPARE(results.wPS.value(2), quint64(1000000));
+        QCOMPARE(results.rPS.value(2), quint64(1000000));
+        QVERIFY(results.gPing > 0);
+        QCOMPARE(results.gRemoteIP.trimmed(), QStringLiteral("127.0.0.1"));
         w->CheckBox_KavoServer->setChecked(false);
     }
 
@@ -189,7 +193,7 @@ private slots:
         QDir().mkpath(folder);
         fixture::setFolderTest(*w, folder, 1000);
         w->testRun().PushButton_Start_Action();
-        QTRY_VERIFY_WITH_TIMEOUT(wTPP.value(2) > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->results().shown().wTPP.value(2) > 0, 20000);
         QPointer<QProcess> helper = w->testRun().shKavo_Helper;
         QVERIFY(helper);
         w->testRun().PushButton_Start_Action();
@@ -226,9 +230,10 @@ private slots:
         QCOMPARE(lines.filter("ack ").size(), 4);
         QVERIFY(lines.filter("ack ").filter(QRegularExpression("^ack 901$")).size() == 4); // one "901" each
         QCOMPARE(lines.filter("quit ").value(0), QStringLiteral("quit 999"));
-        QCOMPARE(wTPP.size(), 1001);
-        QCOMPARE(wTPP[1000], 0.25);
-        QCOMPARE(wPS[1000], quint64(1000000));
+        const core::TestResults& results = w->testRun().testResults();
+        QCOMPARE(results.wTPP.size(), 1001);
+        QCOMPARE(results.wTPP[1000], 0.25);
+        QCOMPARE(results.wPS[1000], quint64(1000000));
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         QVERIFY(lines.filter("results 210").value(0).contains(" Mbps|"));
         QVERIFY(!debugLog().contains("unknown message"));
@@ -318,8 +323,8 @@ private slots:
         w->testRun().PushButton_Start_Action();
         QTRY_COMPARE_WITH_TIMEOUT(exits, QList<int>({ 0 }), 30000);
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
-        QCOMPARE(wTPP.value(10), 0.25);
-        QCOMPARE(wPS.value(10), quint64(1000000));
+        QCOMPARE(w->testRun().testResults().wTPP.value(10), 0.25);
+        QCOMPARE(w->testRun().testResults().wPS.value(10), quint64(1000000));
     }
 
     void helperTakesOnlyAPrivateChannelFolder_data()
