@@ -3,6 +3,7 @@
 //   pelvane_bench_log_page LINES
 #include "app/ControlHooks.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "logview/LogViewController.h"

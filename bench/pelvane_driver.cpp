@@ -3,6 +3,7 @@
 // the two side by side.
 //   pelvane_bench_driver HELPERS_FOLDER TEST_FOLDER PACKETS PACKET_BYTES [BLOCK_BYTES] [CHUNK_BYTES]
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"

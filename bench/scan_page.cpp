@@ -3,6 +3,7 @@
 // it refuses to scan when it sees any interface but the loopback and "scan0".
 //   scan_page HELPERS_FOLDER
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "netscan/NetScanController.h"
 #include "netscan/Shell_IPSearch.h"

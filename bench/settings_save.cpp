@@ -3,6 +3,7 @@
 // through the merge), and the load of the file it wrote.
 //   pelvane_bench_settings_save ENTRIES [ENTRIES ...]
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "mainwindow/Window_Main.h"
 #include "settingsstore/Prefs.h"

@@ -1,6 +1,6 @@
 #include "app/Connect.h"
 
-#include "app/Globals.h"
+#include "app/Services.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "app/Services.h"
 
 #include "app/App.h"
 #include "core/CheckedFile.h"

@@ -1,6 +1,6 @@
 // Packet sizes and the e-mail threshold from the main window's sliders and binary display mode.
-#include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/PacketSizeScale.h"
 
 #include <QCheckBox>

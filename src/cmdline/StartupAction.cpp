@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "cmdline/CommandLineController.h"
 #include "core/Rc4Scramble.h"
 #include "core/SecretMask.h"

@@ -1,6 +1,7 @@
 // The test e-mail and the results e-mail: composing the message and handing it to a new sender.
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "app/Window_PleaseWait.h"
 #include "core/EmailBody.h"
 #include "core/NumberText.h"

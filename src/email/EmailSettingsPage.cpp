@@ -1,6 +1,7 @@
 // The e-mail settings sub-page, and the summary's e-mail button.
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "app/ShellIcons.h"
 #include "email/EmailController.h"
 #include "widgets/BevelButton.h"

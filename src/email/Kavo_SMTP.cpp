@@ -3,6 +3,7 @@
 #include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "app/Window_PleaseWait.h"
 #include "core/CheckedFile.h"
 #include "core/EmailBody.h"

@@ -1,7 +1,6 @@
 #include "mainwindow/Window_Main.h"
 
 #include "app/Connect.h"
-#include "app/Globals.h"
 #include "cmdline/CommandLineController.h"
 #include "email/EmailController.h"
 #include "logview/LogViewController.h"

@@ -1,5 +1,6 @@
 // The main window's open and close sequences.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "email/Kavo_SMTP.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"

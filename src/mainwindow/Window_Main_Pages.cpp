@@ -1,5 +1,5 @@
 // Pages and navigation: entering the results page, the header and version texts.
-#include "app/Globals.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/PagePanel.h"
 

@@ -1,7 +1,7 @@
 // The toolbar: its buttons and Help menu, carrying out a choice, the Help arrow, the window's layout
 // for a new toolbar height and the buttons' help tags.
 #include "app/App.h"
-#include "app/Globals.h"
+#include "app/Services.h"
 #include "app/ShellIcons.h"
 #include "logview/LogViewController.h"
 #include "mainwindow/Window_Main.h"

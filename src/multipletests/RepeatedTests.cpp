@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
 #include "widgets/TBCanvas.h"

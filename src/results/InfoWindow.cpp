@@ -1,8 +1,8 @@
 // The info window: its rows' bold markers drawn, copies to the clipboard, clearing.
 #include "results/ResultsController.h"
 
-#include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/DetailTable.h"
 #include "core/QuotedFieldLine.h"
 #include "results/ResultsRoutines.h"

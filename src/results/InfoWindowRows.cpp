@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/NumberText.h"
 #include "core/QuotedFieldLine.h"
 #include "core/SecretMask.h"

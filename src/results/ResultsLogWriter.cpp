@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/ResultStatistics.h"
 #include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"

@@ -1,7 +1,6 @@
 // The results page's tabs, "Clr Results", and the summary's log button.
 #include "results/ResultsController.h"
 
-#include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/ShellIcons.h"
 #include "results/ResultsRoutines.h"

@@ -3,6 +3,7 @@
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/CheckedFile.h"
 #include "core/DetailTable.h"
 #include "core/QuotedFieldLine.h"

@@ -1,7 +1,7 @@
 // The advanced page's command line: the text that runs the current settings unattended, and the
 // button that copies it.
-#include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/CommandLineGenerator.h"
 #include "settingspages/SettingsPagesController.h"
 #include "widgets/Vq_Dropdown.h"

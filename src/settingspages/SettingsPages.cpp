@@ -2,6 +2,7 @@
 #include "app/FolderDialog.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/SpeedUnit.h"
 #include "settingspages/SettingsPagesController.h"

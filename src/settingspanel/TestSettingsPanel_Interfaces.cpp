@@ -2,6 +2,7 @@
 // settings record as the row's Tag, and the loader that puts a record into the setup page.
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/NumberText.h"
 #include "core/TextBool.h"

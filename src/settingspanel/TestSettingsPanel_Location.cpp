@@ -2,6 +2,7 @@
 // the last two fields of the current settings record.
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/TextBool.h"
 #include "platform/NetworkInterfaces.h"

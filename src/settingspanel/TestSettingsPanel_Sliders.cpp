@@ -2,6 +2,7 @@
 // the coupling through "Vary Packet Sizes", and the time mode at minimum position 0.
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/PacketSizeLabel.h"
 #include "core/TextBool.h"

@@ -3,6 +3,7 @@
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsValueEdit.h"

@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsValues.h"
 #include "settingsstore/Prefs.h"

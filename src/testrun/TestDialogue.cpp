@@ -4,6 +4,7 @@
 #include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "protocol/ChannelMessage.h"
 #include "protocol/SocketFolder.h"
 #include "results/ResultsController.h"

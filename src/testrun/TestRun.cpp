@@ -3,6 +3,7 @@
 #include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/SecretMask.h"
 #include "protocol/SocketFolder.h"
 #include "widgets/Timer.h"

@@ -3,6 +3,7 @@
 #include "testrun/TestRunController.h"
 
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "email/Kavo_SMTP.h"
 
 #include <QCoreApplication>

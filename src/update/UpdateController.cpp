@@ -1,6 +1,7 @@
 #include "update/UpdateController.h"
 
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "update/VersionFetch.h"
 #include "update/VersionReply.h"
 

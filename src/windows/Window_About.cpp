@@ -1,8 +1,8 @@
 #include "windows/Window_About.h"
 
 #include "app/Connect.h"
-#include "app/Globals.h"
 #include "app/ImagesX.h"
+#include "app/Services.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/Rectangle.h"
 #include "windows/HelpPictures.h"

@@ -3,6 +3,7 @@
 #include "app/Connect.h"
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/Services.h"
 #include "core/NumberText.h"
 #include "widgets/BevelButton.h"
 #include "widgets/Timer.h"

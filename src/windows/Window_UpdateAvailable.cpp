@@ -1,7 +1,7 @@
 #include "windows/Window_UpdateAvailable.h"
 
 #include "app/Connect.h"
-#include "app/Globals.h"
+#include "app/Services.h"
 #include "widgets/LinkLabel.h"
 #include "windows/MakerSite.h"
 

@@ -1,6 +1,7 @@
 // Shared state, the debug log, message boxes, version, computer name, drive type, OS description.
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 
 #include <QtTest>
 

@@ -3,6 +3,7 @@
 // line (never an e-mail password), and an automatic start runs a real test with the window shown.
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "cmdline/CommandLineController.h"
 #include "cmdline/StartupAction.h"
 #include "core/InterfaceSettingsRecord.h"

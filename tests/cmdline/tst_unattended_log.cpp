@@ -4,6 +4,7 @@
 #include "../core/MountNamespace.h"
 #include "ProgramRun.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "logview/LogRows.h"

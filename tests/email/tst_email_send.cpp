@@ -3,6 +3,7 @@
 // table, chart picture), the subject rules, and the threshold labels.
 #include "SmtpServer.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "app/Window_PleaseWait.h"
 #include "email/EmailController.h"
 #include "email/Kavo_SMTP.h"

@@ -2,6 +2,7 @@
 // of 3 GB: a pipe or a device (or a link to one) is refused at once, a file of nothing but blank
 // lines says why the list is empty, and the window goes on to load a good log afterwards.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "logview/LogViewController.h"

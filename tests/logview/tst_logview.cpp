@@ -3,6 +3,7 @@
 #include "../core/MountNamespace.h"
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "app/Window_PleaseWait.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"

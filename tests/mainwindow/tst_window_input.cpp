@@ -3,6 +3,7 @@
 // enabled states of each page's controls after each step.
 #include "ProgramWindow.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/SpeedUnit.h"
 #include "mainwindow/Window_Main.h"

@@ -1,5 +1,6 @@
 // The main window shell: construction, frame and anchoring.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/AnchorLayout.h"
 #include "widgets/PagePanel.h"

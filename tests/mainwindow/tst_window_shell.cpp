@@ -1,5 +1,6 @@
 // The main window's open and close sequences, its pages and its toolbar, on the real window.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "logview/LogViewController.h"
 #include "mainwindow/Window_Main.h"

@@ -7,6 +7,7 @@
 // the layout sets, and the contents of text fields are not captions.
 #include "ProgramWindow.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "app/Window_PleaseWait.h"
 #include "logview/Window_LogNoteEditor.h"
 #include "mainwindow/Window_Main.h"

@@ -2,6 +2,7 @@
 // real Kavo_Helper2 inside the test's own network namespaces: the test process re-runs itself
 // under `ip netns exec`, so the only interface it can choose is the namespace's veth.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "netscan/NetScanController.h"
 #include "netscan/Shell_IPSearch.h"

@@ -2,6 +2,7 @@
 // status line, the information-window rows and the results log file.
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"

@@ -2,6 +2,7 @@
 // the two charts, the tabs and "Clr Results", and the info window.
 #include "app/ControlHooks.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/SpeedUnit.h"
 #include "mainwindow/Window_Main.h"
 #include "results/ResultsController.h"

@@ -1,6 +1,7 @@
 // Results files and the printed report on the real window: saving and opening a real test, the
 // dialogs cancelled, failed saves, hostile files, and reports printed to PDF and read back.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/MountNamespace.h"
 #include "core/ResultsFile.h"
 #include "mainwindow/Window_Main.h"

@@ -2,6 +2,7 @@
 // the reading rules, a settings folder that cannot be made, and silent runs.
 #include "PrefsTestSupport.h"
 
+#include "app/Services.h"
 #include "core/MountNamespace.h"
 #include "core/Rc4Scramble.h"
 #include "platform/NetworkInterfaces.h"

@@ -3,6 +3,7 @@
 // absent ones, malformed ones included, are written back verbatim after them.
 #include "PrefsTestSupport.h"
 
+#include "app/Services.h"
 #include "platform/NetworkInterfaces.h"
 #include "widgets/Vq_Dropdown.h"
 

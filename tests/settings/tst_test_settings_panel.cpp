@@ -1,6 +1,7 @@
 // The setup page's test settings on the live main window: interface rows and the loader,
 // option handlers, packet-size sliders, folder or server mode and the recent lists.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "core/PacketSizeLabel.h"
 #include "mainwindow/Window_Main.h"

@@ -2,6 +2,7 @@
 // units everywhere (and in a real folder test), Reset All, the tabs, the log folder, the generated
 // command line and its copy on the clipboard.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"

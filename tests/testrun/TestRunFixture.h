@@ -3,6 +3,7 @@
 // server test on it, results as if measured, the scripted helper, Kavo_Server on loopback, and
 // reading the helper's event log and the window's lists.
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "results/ResultsController.h"
 #include "testrun/TestRun.h"

@@ -5,6 +5,7 @@
 // in the debug log.
 #include "ProgramWindow.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"

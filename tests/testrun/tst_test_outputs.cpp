@@ -9,6 +9,7 @@
 #include "email/SmtpServer.h"
 
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "resultsfiles/ResultsFilesController.h"
 #include "testrun/TestRun.h"
 #include "widgets/Timer.h"

@@ -4,6 +4,7 @@
 #include "update/VersionServer.h"
 
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "update/UpdateController.h"
 #include "widgets/LinkLabel.h"

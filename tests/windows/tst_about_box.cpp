@@ -2,8 +2,8 @@
 // runs (against an HTTPS server on 127.0.0.1), and a fresh box on every opening.
 #include "update/VersionServer.h"
 
-#include "app/Globals.h"
 #include "app/ImagesX.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/LinkLabel.h"
 #include "windows/HelpPictures.h"

@@ -1,7 +1,7 @@
 // The help window: its tree from "toc.inc", the pages of "index.html", the toolbar's and the e-mail
 // page's ways in, and a bundle that lies in a folder whose name needs escaping.
-#include "app/Globals.h"
 #include "app/ImagesX.h"
+#include "app/Services.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/TreeView.h"
 #include "windows/HelpFiles.h"
