@@ -133,7 +133,8 @@ public:
     bool deleteFile = false;
     bool quitAfterTest = false; // stopped by a signal: the program ends with this test
     QString cancelStatus; // shown instead of "Cancelled..." when the helper had to be stopped
-    // The results of the latest test, made once at its end; its users read them from here.
+    // The results of the running or latest test: begun at Start, filled as the helper reports,
+    // completed at the end (status, error, texts). Only the test run writes them.
     core::TestResults results;
 
     // A test is running and not being cancelled: Start cancels it.

@@ -49,7 +49,7 @@ public:
 
     // The state of the current test.
     Session& session() { return session_; }
-    // The results of the latest test that ended.
+    // The results of the running test, or of the latest test once it has ended.
     const core::TestResults& testResults() const { return session_.results; }
     // How many tests this window has started (a Start that was refused starts none).
     quint64 startedTests() const { return session_.id; }
@@ -78,7 +78,8 @@ public:
     // Keeps the status text of the test and shows it on the status line.
     void DisplayStatus(const QString& text);
 
-    // The results value of the test that is ending, from what the test has measured.
+    // Completes the results value of the test that is ending (status, error, location, texts) and
+    // puts it on view.
     void makeResults();
     // The test's block of rows in the info window.
     void addReportRows();

@@ -309,6 +309,7 @@ private slots:
         QTest::mouseClick(w->PushButton_Start, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 60000);
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
+        const core::TestResults tested = w->testRun().testResults();
         const Summary before = summary();
         QCOMPARE(before.rows.size(), 20);
         QVERIFY(!w->Label_WriteSpeed->text().isEmpty() && !w->Label_ReadSpeed->text().isEmpty());
@@ -407,7 +408,19 @@ private slots:
         QCOMPARE(pdfText(print("after.pdf", true)), reportBefore);
         QCOMPARE(w->TextField_LogNotes->text(), QStringLiteral("first run"));
         QCOMPARE(gPackets, 20);
-        QCOMPARE(shown().wPS.size(), 21);
+        // The file made a results value of its own: the test's, as far as the file keeps it.
+        const core::TestResults& opened = shown();
+        QCOMPARE(opened.wPS, tested.wPS);
+        QCOMPARE(opened.rPS, tested.rPS);
+        for (int k = 1; k <= 20; ++k) {
+            QVERIFY(std::abs(opened.wTPP[k] - tested.wTPP[k]) < 1e-9);
+            QVERIFY(std::abs(opened.rTPP[k] - tested.rTPP[k]) < 1e-9);
+        }
+        QCOMPARE(opened.date, tested.date);
+        QCOMPARE(opened.gStatus, tested.gStatus);
+        QCOMPARE(opened.location, folder);
+        QCOMPARE(opened.SpeedWrite_Avg, tested.SpeedWrite_Avg);
+        QCOMPARE(opened.readSummary.speed, tested.readSummary.speed);
         QCOMPARE(w->PagePanel_Main->value(), 1);
         QCOMPARE(w->PagePanel2->value(), 0);
         QVERIFY(w->BevelButton_Results->value());
