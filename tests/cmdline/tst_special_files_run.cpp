@@ -15,6 +15,14 @@ namespace {
 
 const int kRunLimitMs = 10000;
 const rlim_t kAddressSpace = rlim_t(3) << 30;
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer reserves terabytes of address space as it starts: an address-space limit stops it
+// before main(). Its own limits stand in: allocations fail as they would at the limit, and a run whose
+// memory grows past 3 GB is stopped.
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -128,15 +136,25 @@ private slots:
         const char kindBefore = kindAt(path);
 
         QProcess p;
-        p.setProcessEnvironment(env);
-        // The limit is set in the child before it runs the program: an endless read would fail at
-        // 3 GB instead of taking the machine's memory.
-        p.setChildProcessModifier([] {
-            const struct rlimit limit {
-                kAddressSpace, kAddressSpace
-            };
-            ::setrlimit(RLIMIT_AS, &limit);
-        });
+        if (kUnderAddressSanitizer) {
+            QProcessEnvironment limited = env;
+            const QString options = limited.value(QStringLiteral("ASAN_OPTIONS"));
+            limited.insert(QStringLiteral("ASAN_OPTIONS"),
+                options + (options.isEmpty() ? "" : ":")
+                    + QStringLiteral(
+                        "allocator_may_return_null=1:max_allocation_size_mb=3072:hard_rss_limit_mb=3072"));
+            p.setProcessEnvironment(limited);
+        } else {
+            p.setProcessEnvironment(env);
+            // The limit is set in the child before it runs the program: an endless read would fail
+            // at 3 GB instead of taking the machine's memory.
+            p.setChildProcessModifier([] {
+                const struct rlimit limit {
+                    kAddressSpace, kAddressSpace
+                };
+                ::setrlimit(RLIMIT_AS, &limit);
+            });
+        }
         p.start(QStringLiteral(PELVANE_BINARY),
             { "/SILENT", "/FOLDER-" + home + "/target", "/PACKETS-2", "/NOTE-special" });
         QVERIFY(p.waitForStarted(10000));
