@@ -51,7 +51,9 @@ struct Job {
     bool tlsOptions = false;
     std::string host;
     long port = 0;
-    std::string user, password, caFile;
+    std::string user, password;
+    bool ownAuthorities = false; // a CA file is set: only its certificates are trusted
+    std::string authorities; // its bytes, read once before the send
     std::vector<Message> messages;
 };
 struct Outcome {
@@ -121,8 +123,10 @@ Outcome sendOne(const Job& job, const Message& m)
         curl_easy_setopt(c, CURLOPT_USE_SSL, job.useSsl);
     if (job.tlsOptions || job.implicitTls)
         curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    if (!job.caFile.empty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, job.caFile.c_str());
+    if (job.ownAuthorities) {
+        curl_blob blob { const_cast<char*>(job.authorities.data()), job.authorities.size(), CURL_BLOB_COPY };
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+    }
     if (!job.user.empty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, job.user.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, job.password.c_str());
@@ -248,13 +252,18 @@ void Kavo_SMTP::SendMail()
     job.tlsOptions = Secure;
     job.user = utf8(Username);
     job.password = utf8(Password);
-    job.caFile = utf8(emailCaFile());
-    // The transfer reads the CA file by name: a pipe or a device there would hold it for ever.
+    // Read here, as every file is (a pipe or a device in its place is refused, not read for ever),
+    // and handed to the transfer as bytes, so it is read once.
     QString caProblem;
-    if (!job.caFile.empty()) {
+    const QString caFile = emailCaFile();
+    if (!caFile.isEmpty()) {
         QByteArray authorities;
-        if (!core::readRegularFile(emailCaFile(), core::kCaFileMaxBytes, &authorities, &caProblem))
+        if (core::readRegularFile(caFile, core::kCaFileMaxBytes, &authorities, &caProblem)) {
+            job.ownAuthorities = true;
+            job.authorities = authorities.toStdString();
+        } else {
             caProblem = QStringLiteral("the CA file cannot be used: ") + caProblem;
+        }
     }
     const std::string date = QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString();
     for (const EmailMessage& message : std::as_const(Messages)) {
