@@ -58,6 +58,18 @@ void syncFolder(const QByteArray& folder)
     ::close(fd);
 }
 
+// A short name for a temporary file in folder, well within the longest name a folder holds
+// whatever the final name's length. The file is created (owner-only) and opened; -1 on failure.
+int makeTemporaryFile(const QByteArray& folder, QByteArray* name)
+{
+    // 13 bytes whatever the final name: a file name of up to 255 bytes can still be saved.
+    QByteArray pattern = folder + "/.pvXXXXXX.tmp";
+    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd >= 0)
+        *name = pattern;
+    return fd;
+}
+
 // The longest chain of links followed, as the system itself allows.
 constexpr int kMostLinks = 40;
 
@@ -174,16 +186,6 @@ QString tooLargeText(qint64 maxBytes)
     return QStringLiteral("The file is larger than %1 bytes.").arg(maxBytes);
 }
 
-bool finalTarget(const QString& path, QString* target, QString* error)
-{
-    QByteArray bytes;
-    int why = 0;
-    if (!finalTargetBytes(QFile::encodeName(path), &bytes, &why))
-        return fail(error, systemErrorText(why));
-    *target = QFile::decodeName(bytes);
-    return true;
-}
-
 int openRegularFile(const QString& path, int flags, int mode, QString* error)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -256,16 +258,6 @@ bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QS
     read.truncate(qsizetype(done));
     *bytes = std::move(read);
     return true;
-}
-
-int makeTemporaryFile(const QByteArray& folder, QByteArray* name)
-{
-    // 13 bytes whatever the final name: a file name of up to 255 bytes can still be saved.
-    QByteArray pattern = folder + "/.pvXXXXXX.tmp";
-    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
-    if (fd >= 0)
-        *name = pattern;
-    return fd;
 }
 
 bool saveWholeFile(const QString& path, const QByteArray& content, int mode, bool forceMode, QString* error)

@@ -13,11 +13,6 @@ namespace core {
 // The system's text for an error number.
 QString systemErrorText(int errorNumber);
 
-// The file a path finally names: its symbolic links followed one at a time (a relative one from
-// the folder that holds it), at most 40 of them. A last link that names nothing gives the name
-// it holds, so that a save creates that file. False with `error` when the chain cannot be read.
-bool finalTarget(const QString& path, QString* target, QString* error);
-
 // Opens a file that must be a regular file: a pipe, a device or a socket (or a link to one) is
 // refused before it is opened, and checked again on the open file, so that no open or read can
 // block or run on for ever. `flags` are those of open(2); the descriptor returned blocks as
@@ -35,10 +30,6 @@ bool readRegularFile(const QString& path, qint64 maxBytes, QByteArray* bytes, QS
 
 // Why a file of this size cannot be read: it is larger than maxBytes.
 QString tooLargeText(qint64 maxBytes);
-
-// A short name for a temporary file in folder, well within the longest name a folder holds
-// whatever the final name's length. The file is created (owner-only) and opened; -1 on failure.
-int makeTemporaryFile(const QByteArray& folder, QByteArray* name);
 
 // Replaces the file at path with content: a temporary file beside it is written, flushed to
 // the disk and closed, then renamed over the old one, each step checked. A chain of symbolic

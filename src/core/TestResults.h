@@ -64,7 +64,7 @@ struct TestResults {
     // Sizes the arrays for a test of `packets` packets in the directions it tests.
     void sizeArrays(qint64 packets, bool write, bool read)
     {
-        const qsizetype entries = write || read ? qsizetype(packets) + 1 : 0;
+        const qsizetype entries = qsizetype(packets) + 1;
         wPS = write ? QList<quint64>(entries, 0) : QList<quint64>();
         wTPP = write ? QList<double>(entries, 0.0) : QList<double>();
         rPS = read ? QList<quint64>(entries, 0) : QList<quint64>();

@@ -48,10 +48,6 @@ public:
     void show(const core::TestResults& r);
     // The status line, kept with the results on view.
     void showStatus(const QString& text);
-    // Makes r's result strings and summaries for the unit, statistic and display mode chosen, as
-    // show() does; false when neither direction has a measured packet (the texts are left as they
-    // are).
-    bool fillTexts(core::TestResults& r) const;
     // The statistic chosen on the summary.
     core::Statistic shownStatistic() const;
 
@@ -92,6 +88,9 @@ private:
     bool loadChart(widgets::ChartView* chart);
     // Makes the texts of the results on view again and shows them.
     void refresh();
+    // Makes r's result strings and summaries for the unit, statistic and display mode chosen; false
+    // when neither direction has a measured packet (the texts are left as they are).
+    bool fillTexts(core::TestResults& r) const;
 
     MainControls& w;
     core::TestResults shown_;

@@ -24,8 +24,9 @@ void Controller::makeResults()
     r.gStatus = session_.gStatus;
     r.gError = session_.gError;
     r.location = w.ComboBox_FolderKavoServer->currentText();
-    results_.fillTexts(r);
+    // The view makes the texts for the unit and statistic chosen; the test's value takes them back.
     results_.show(r);
+    r = results_.shown();
 }
 
 void Controller::addReportRows()
