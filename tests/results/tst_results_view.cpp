@@ -469,7 +469,7 @@ private slots:
         // The first chart after a test grows its lines; the next one only redraws them.
         QChart* drawn = c->findChild<QChartView*>()->chart();
         QCOMPARE(drawn->animationOptions(), QChart::SeriesAnimations);
-        results().UpdateChart();
+        QTest::mouseClick(w->BevelButton_Chart, Qt::LeftButton);
         QCOMPARE(drawn->animationOptions(), QChart::NoAnimation);
 
         // The printer chart: its own title, and a picture of its own size with both lines.
