@@ -87,7 +87,9 @@ private slots:
         QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
         QVERIFY(t.exited);
         QCOMPARE(t.exitCode, 0);
-        QVERIFY2(t.msFromQuitToExit >= 0 && t.msFromQuitToExit < 100,
+        // At once, not after a wait of its own (a busy machine may take a while to schedule it):
+        // a helper that let "999" pass would still be waiting for "130" when the run gives up.
+        QVERIFY2(t.msFromQuitToExit >= 0 && t.msFromQuitToExit < 2000,
             qPrintable(QString::number(t.msFromQuitToExit)));
         QCOMPARE(t.testEnded, 0);
         QCOMPARE(t.display, QList<QByteArray>({ "100" }));
