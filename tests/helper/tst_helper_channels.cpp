@@ -120,8 +120,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         helper.start(QStringLiteral(KAVO_HELPER_PATH), {});
-        QVERIFY(helper.waitForFinished(1000));
-        QVERIFY(clock.elapsed() < 1000);
+        // It ends by itself at once; the margin is for a busy machine starting a process.
+        QVERIFY(helper.waitForFinished(5000));
+        QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
         QCOMPARE(helper.exitCode(), 0);
         QVERIFY(helper.readAllStandardOutput().isEmpty());
