@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -48,6 +49,15 @@ double plainNumber(const QString& text)
 qint64 plainInteger(const QString& text)
 {
     return leadingInteger(text.toStdString());
+}
+
+// A count of bytes: the plain number, 0 below 1, the largest count above it.
+quint64 byteCount(const QString& text)
+{
+    const double length = plainNumber(text);
+    return length <= 0                     ? 0
+        : length >= 18446744073709551615.0 ? std::numeric_limits<quint64>::max()
+                                           : quint64(length);
 }
 
 } // namespace
@@ -117,10 +127,14 @@ ResultsFileLine readResultsLine(const QString& raw)
         return out;
     };
     // Keys whose line holds its value as text or as a flag in the second field.
-    static constexpr std::pair<const char*, K> textKeys[] = { { "DATE", K::Date }, { "MAC ", K::Mac },
-        { "FOLD", K::Location }, { "SECO", K::Seconds }, { "LOG ", K::LogNotes }, { "STAT", K::Status } };
-    static constexpr std::pair<const char*, K> flagKeys[] = { { "IPV4", K::IPv4 }, { "IPV6", K::IPv6 },
-        { "KAVO", K::KavoServer }, { "VARY", K::VaryPacketSizes } };
+    static constexpr std::pair<const char*, K> textKeys[]
+        = { { "DATE", K::Date }, { "MAC ", K::Mac }, { "FOLD", K::Location }, { "SECO", K::Seconds },
+              { "LOG ", K::LogNotes }, { "ADVA", K::CacheOverride }, { "STAT", K::Status } };
+    static constexpr std::pair<const char*, K> flagKeys[]
+        = { { "KAVO", K::KavoServer }, { "VARY", K::VaryPacketSizes } };
+    // Keys whose line holds a flag in the second field and a text in the third.
+    static constexpr std::pair<const char*, K> flagTextKeys[]
+        = { { "IPV4", K::IPv4 }, { "IPV6", K::IPv6 }, { "TCP:", K::Tcp }, { "UDP:", K::Udp } };
     for (const auto& [name, kind] : textKeys) {
         if (sameText(key, name)) {
             out.text = f2;
@@ -133,10 +147,16 @@ ResultsFileLine readResultsLine(const QString& raw)
             return with(kind);
         }
     }
-    if (sameText(key, "TCP:") || sameText(key, "UDP:")) {
-        out.flag = isTrue(f2);
-        out.text = f3;
-        return with(sameText(key, "TCP:") ? K::Tcp : K::Udp);
+    for (const auto& [name, kind] : flagTextKeys) {
+        if (sameText(key, name)) {
+            out.flag = isTrue(f2);
+            out.text = f3;
+            return with(kind);
+        }
+    }
+    if (sameText(key, "CHUN")) {
+        out.number = std::max<qint64>(0, plainInteger(f2));
+        return with(K::ChunkSize);
     }
     if (sameText(key, "TEST")) {
         out.flag = isTrue(f2);
@@ -153,6 +173,7 @@ ResultsFileLine readResultsLine(const QString& raw)
             if (position < 0 || position >= 64)
                 return with(K::Other);
             out.number = qint64(position);
+            out.length = byteCount(f2);
             return with(sameText(tail, "(MIN):") ? K::SliderMin : K::SliderMax);
         }
         if (sameText(f1, "PACKETS:")) {
@@ -172,10 +193,7 @@ ResultsFileLine readResultsLine(const QString& raw)
         if (n < kResultsFileMinPackets || n > kResultsFileMaxPackets)
             return with(K::Other);
         out.number = n;
-        const double length = plainNumber(QString(f2).remove(QLatin1Char(',')));
-        out.length = length <= 0               ? 0
-            : length >= 18446744073709551615.0 ? std::numeric_limits<quint64>::max()
-                                               : quint64(length);
+        out.length = byteCount(QString(f2).remove(QLatin1Char(',')));
         out.writeTime = plainNumber(f3);
         out.readTime = plainNumber(f4);
         return with(K::Packet);

@@ -75,8 +75,8 @@ enum class ResultsLineKind {
     Other, // a line without a known key, or one whose value cannot be used
     Date, // text: the date and time
     Mac, // text: the interface's MAC address
-    IPv4, // flag: IPv4 chosen
-    IPv6, // flag: IPv6 chosen
+    IPv4, // flag: IPv4 chosen; text: the IPv4 address
+    IPv6, // flag: IPv6 chosen; text: the IPv6 address
     Tcp, // flag: TCP chosen; text: the TCP port
     Udp, // flag: UDP chosen; text: the UDP port
     KavoServer, // flag
@@ -84,11 +84,13 @@ enum class ResultsLineKind {
     TestWrite, // flag
     TestRead, // flag
     Location, // text: folder or server
-    SliderMin, // number: minimum slider position, 0 to 63
-    SliderMax, // number: maximum slider position, 0 to 63
+    SliderMin, // number: minimum slider position, 0 to 63; length: the low packet size in bytes
+    SliderMax, // number: maximum slider position, 0 to 63; length: the high packet size in bytes
     Packets, // text: the packets field
     Seconds, // text: the seconds field
     LogNotes, // text
+    CacheOverride, // text: the cache option's caption
+    ChunkSize, // number: the chunk size in KB (0 when not a positive number)
     Status, // text
     TimeToComplete, // text: write total; text2: read total
     Packet, // number: packet number, 1 to kResultsFileMaxPackets; length, writeTime, readTime

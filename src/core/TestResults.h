@@ -2,6 +2,9 @@
 // The results of one test as one value: made by the test run as the helper reports and handed to
 // those who show, log, mail, save or print them; an opened results file makes one too.
 //
+// A test's value carries the settings it ran with, fixed at Start, so that what the outputs print
+// of the test stays true when the setup page changes afterwards.
+//
 // The per-packet arrays hold packet n at index n; index 0 holds no packet. A test of n packets sizes
 // a direction it tests to n + 1 entries (all zero); a direction not tested has no entry at all. The
 // statistics are kept as the texts the results view shows, so that every output writes the same
@@ -11,7 +14,41 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace core {
+
+// The settings of a test as the outputs print them: the setup page's texts and choices, and the
+// packet sizes, packets and chunk size the helper was given.
+struct TestSettings {
+    bool ipv4 = false;
+    QString ipv4Address; // the interface's IPv4 address as the setup page shows it
+    bool ipv6 = false;
+    QString ipv6Address;
+    bool tcp = false;
+    QString tcpPort; // as typed
+    bool udp = false;
+    QString udpPort;
+    QString macAddress; // the chosen interface
+    bool kavoServer = false; // a server test, else a folder test
+    bool testWrite = false; // the directions chosen on the setup page
+    bool testRead = false;
+    QString location; // the test folder or the server, as chosen
+    bool varyPacketSizes = false;
+    quint64 packetSizeLow = 0; // bytes; 0: a time-based test
+    int sliderMin = 0; // position 0..63
+    QString packetSizeMinLabel; // "1 MB", "Auto" …
+    quint64 packetSizeHigh = 0;
+    int sliderMax = 0;
+    QString packetSizeMaxLabel;
+    QString seconds; // as typed
+    qint64 packets = 0;
+    QString packetsText; // as typed
+    QString cacheOverride; // the cache option's caption
+    quint64 chunkSize = 0; // bytes
+
+    bool sizedTest() const { return packetSizeLow > 0; }
+};
 
 struct TestResults {
     QList<quint64> wPS; // bytes written per packet, from index 1
@@ -41,11 +78,17 @@ struct TestResults {
     qint64 gError = 0; // the helper's error code; 0 = none (a cancelled test has none)
     double gPing = 0.0; // round-trip time of a server test, seconds; 0 = not measured
     QString gRemoteIP; // the address the server reported for us; empty for a folder test
-    QString location; // the test folder or the server, as chosen
     QString date; // the test's date and time, as shown
+    // The settings the test ran with; none for results that are no test's (nothing on view, or
+    // cleared), whose outputs show the setup page as it stands.
+    std::optional<TestSettings> settings;
+
+    // Whether the per-packet arrays hold a direction: a direction that was not tested has none.
+    bool holdsWrite() const { return !wPS.isEmpty(); }
+    bool holdsRead() const { return !rPS.isEmpty(); }
 
     // Empties the figures (arrays, result strings, summaries) and the remote address; the status,
-    // error, round-trip time, location and date stay.
+    // error, round-trip time, date and settings stay.
     void clearFigures()
     {
         wPS.clear();

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Services.h"
+#include "app/SetupPageSettings.h"
 #include "app/Window_PleaseWait.h"
 #include "core/EmailBody.h"
 #include "core/NumberText.h"
@@ -130,19 +131,22 @@ void Controller::EmailPacketResults(
     auto sender = std::make_unique<Kavo_SMTP>();
     EmailMessage message;
 
+    // The test's own settings; the note, the unit and the statistic are the window's, as the user
+    // sees them now.
+    const core::TestSettings s = Globals::SettingsOf(results, w);
     core::ResultsEmailFields f;
     f.computerName = Globals::Vq_ComputerName();
     f.date = results.date;
-    f.ipAddress = text(w.Label_IPv4Address);
-    f.macAddress = w.Vq_Dropdown_MAC ? w.Vq_Dropdown_MAC->Caption() : QString();
-    f.sizedTest = Globals::gPacketSizeL > 0;
-    f.packetSizeMin = text(w.Label_PacketSizeMin);
-    f.packetSizeMax = text(w.Label_PacketSizeMax);
-    f.seconds = text(w.TextField_Seconds);
-    f.packets = text(w.TextField_Packets);
-    f.serverTest = w.CheckBox_KavoServer->isChecked();
-    f.location = w.ComboBox_FolderKavoServer->currentText();
-    f.tcpPort = text(w.TextField_PortTCP);
+    f.ipAddress = s.ipv4Address;
+    f.macAddress = s.macAddress;
+    f.sizedTest = s.sizedTest();
+    f.packetSizeMin = s.packetSizeMinLabel;
+    f.packetSizeMax = s.packetSizeMaxLabel;
+    f.seconds = s.seconds;
+    f.packets = s.packetsText;
+    f.serverTest = s.kavoServer;
+    f.location = s.location;
+    f.tcpPort = s.tcpPort;
     f.status = results.gStatus;
     f.logNotes = text(w.TextField_LogNotes);
     const auto rows = [](const core::TestResults::Summary& s) {

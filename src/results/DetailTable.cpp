@@ -1,7 +1,6 @@
 // The per-packet details table and the hidden chart-data list, rebuilt together.
 #include "results/ResultsController.h"
 
-#include "app/Globals.h"
 #include "app/MainControls.h"
 #include "core/DetailTable.h"
 #include "core/SpeedUnit.h"
@@ -35,9 +34,9 @@ void Controller::Listbox_Details_Open()
 
 void Controller::PopulateDetailListbox()
 {
-    using namespace Globals;
-    const core::DetailRows rows
-        = core::detailRows({ shown_.wPS, shown_.wTPP, shown_.rPS, shown_.rTPP, gTestWrite, gTestRead,
+    // The directions are those the results hold, whatever the setup page chooses now.
+    const core::DetailRows rows = core::detailRows(
+        { shown_.wPS, shown_.wTPP, shown_.rPS, shown_.rTPP, shown_.holdsWrite(), shown_.holdsRead(),
             w.Vq_Dropdown_CalculateAs->Selected(), unitLabel(), w.CheckBox_BinaryMode->isChecked() });
     // A rebuild drops any sort: row r holds packet r + 1 again.
     w.Listbox_Details->header()->setSortIndicatorShown(false);

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Services.h"
+#include "app/SetupPageSettings.h"
 #include "core/ResultStatistics.h"
 #include "core/ResultsLog.h"
 #include "core/SpeedUnit.h"
@@ -20,10 +21,6 @@ namespace Globals {
 
 namespace {
 
-QString labelText(const QLabel* label)
-{
-    return label ? label->text() : QString();
-}
 QString fieldText(const QLineEdit* field)
 {
     return field ? field->text() : QString();
@@ -67,14 +64,16 @@ bool LogPacketResults(const core::TestResults& r, QString* failure)
     if (!w)
         return true;
 
+    // The test's own settings; the unit and the note are the window's, as the user sees them now.
+    const core::TestSettings s = SettingsOf(r, *w);
     core::ResultsLogCommon c;
     c.dateTime = r.date;
     c.computer = Vq_ComputerName();
-    c.ipv4 = labelText(w->Label_IPv4Address);
-    c.mac = w->Vq_Dropdown_MAC ? w->Vq_Dropdown_MAC->Caption() : QString();
-    c.location = r.location;
-    c.packetSizeMin = labelText(w->Label_PacketSizeMin);
-    c.packetSizeMax = labelText(w->Label_PacketSizeMax);
+    c.ipv4 = s.ipv4Address;
+    c.mac = s.macAddress;
+    c.location = s.location;
+    c.packetSizeMin = s.packetSizeMinLabel;
+    c.packetSizeMax = s.packetSizeMaxLabel;
     c.packets = QString::number(packetsThatRan(r));
     c.roundTripSeconds = r.gPing;
     c.timeToCompleteWrite = r.TimeToComplete_Write;

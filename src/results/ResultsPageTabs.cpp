@@ -61,12 +61,15 @@ void Controller::PushButton_Clear_Action()
 
 void Controller::clearResults(bool keepDate)
 {
-    // The round-trip time and the location stay: they describe the test, not its figures.
+    // The round-trip time stays: it describes the test, not its figures. The date and the settings
+    // of a cancelled or failed test stay with it; once they go, the outputs show the setup page.
     shown_.clearFigures();
     shown_.gStatus.clear();
     shown_.gError = 0;
-    if (!keepDate)
+    if (!keepDate) {
         shown_.date.clear();
+        shown_.settings.reset();
+    }
     testStatus_.clear();
     refresh();
     PopulateDetailListbox();

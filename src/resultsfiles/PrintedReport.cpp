@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Services.h"
+#include "app/SetupPageSettings.h"
 #include "core/CheckedFile.h"
 #include "core/DetailTable.h"
 #include "core/QuotedFieldLine.h"
@@ -215,22 +216,25 @@ bool Controller::printReport(QPainter& g, QPrinter& printer, const core::TestRes
         r.text(10, value);
         r.line += 1;
     };
+    // The test's own settings; the note, the unit and the statistic are the window's, as the user
+    // sees them now.
+    const core::TestSettings s = SettingsOf(results, w);
     setting("Computer Name:  ", Vq_ComputerName());
-    setting("IP Address:  ", w.Label_IPv4Address->text());
-    setting("MAC Address:  ", w.Vq_Dropdown_MAC->Caption());
-    if (gPacketSizeL > 0) {
-        setting("Packet Size (Min):  ", w.Label_PacketSizeMin->text());
-        setting("Packet Size (Max):  ", w.Label_PacketSizeMax->text());
+    setting("IP Address:  ", s.ipv4Address);
+    setting("MAC Address:  ", s.macAddress);
+    if (s.sizedTest()) {
+        setting("Packet Size (Min):  ", s.packetSizeMinLabel);
+        setting("Packet Size (Max):  ", s.packetSizeMaxLabel);
     } else {
-        setting("Packet Size:  ", w.Label_PacketSizeMin->text());
-        setting("Seconds (1-3600):  ", w.TextField_Seconds->text());
+        setting("Packet Size:  ", s.packetSizeMinLabel);
+        setting("Seconds (1-3600):  ", s.seconds);
     }
-    setting("Packets (1-1000):  ", w.TextField_Packets->text());
-    if (w.CheckBox_KavoServer->isChecked()) {
-        setting("Kavo Server IP:  ", w.ComboBox_FolderKavoServer->currentText());
-        setting("TCP Port:  ", w.TextField_PortTCP->text());
+    setting("Packets (1-1000):  ", s.packetsText);
+    if (s.kavoServer) {
+        setting("Kavo Server IP:  ", s.location);
+        setting("TCP Port:  ", s.tcpPort);
     } else {
-        setting("Folder:  ", w.ComboBox_FolderKavoServer->currentText());
+        setting("Folder:  ", s.location);
     }
     setting("Status:  ", results.gStatus);
     setting("Log Notes:  ", w.TextField_LogNotes->text());

@@ -4,8 +4,11 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Services.h"
+#include "app/SetupPageSettings.h"
 #include "core/CheckedFile.h"
 #include "core/DetailTable.h"
+#include "core/NumberText.h"
+#include "core/PacketSizeLabel.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsFile.h"
 #include "widgets/BevelButton.h"
@@ -132,32 +135,34 @@ void Controller::PushButton_Save_Action()
     gFolder = QDir::toNativeSeparators(info.absolutePath());
 
     const core::TestResults& results = resultsOnView();
+    // The test's own settings; the note is the window's, as the user sees it now.
+    const core::TestSettings s = SettingsOf(results, w);
     core::ResultsFileData d;
     d.dateTime = results.date;
     d.computerName = Vq_ComputerName();
-    d.ipv4 = w.RadioButton_IPv4->isChecked();
-    d.ipv4Address = w.Label_IPv4Address->text();
-    d.ipv6 = w.RadioButton_IPv6->isChecked();
-    d.ipv6Address = w.Label_IPv6Address->text();
-    d.tcp = w.RadioButton_TCP->isChecked();
-    d.tcpPort = w.TextField_PortTCP->text();
-    d.udp = w.RadioButton_UDP->isChecked();
-    d.udpPort = w.TextField_PortUDP->text();
-    d.macAddress = w.Vq_Dropdown_MAC->Caption();
-    d.kavoServer = w.CheckBox_KavoServer->isChecked();
-    d.testWrite = w.CheckBox_TestWrite->isChecked();
-    d.testRead = w.CheckBox_TestRead->isChecked();
-    d.location = w.ComboBox_FolderKavoServer->currentText();
-    d.varyPacketSizes = w.CheckBox_VaryPacketSize->isChecked();
-    d.packetSizeLow = gPacketSizeL;
-    d.sliderMin = w.ScrollBar_Min->value();
-    d.packetSizeHigh = gPacketSizeH;
-    d.sliderMax = w.ScrollBar_Max->value();
-    d.seconds = w.TextField_Seconds->text();
-    d.packets = gPackets;
+    d.ipv4 = s.ipv4;
+    d.ipv4Address = s.ipv4Address;
+    d.ipv6 = s.ipv6;
+    d.ipv6Address = s.ipv6Address;
+    d.tcp = s.tcp;
+    d.tcpPort = s.tcpPort;
+    d.udp = s.udp;
+    d.udpPort = s.udpPort;
+    d.macAddress = s.macAddress;
+    d.kavoServer = s.kavoServer;
+    d.testWrite = s.testWrite;
+    d.testRead = s.testRead;
+    d.location = s.location;
+    d.varyPacketSizes = s.varyPacketSizes;
+    d.packetSizeLow = s.packetSizeLow;
+    d.sliderMin = s.sliderMin;
+    d.packetSizeHigh = s.packetSizeHigh;
+    d.sliderMax = s.sliderMax;
+    d.seconds = s.seconds;
+    d.packets = s.packets;
     d.logNotes = w.TextField_LogNotes->text();
-    d.cacheOverride = w.Vq_Dropdown_Cache->Caption();
-    d.chunkSizeKB = gChunkSize / 1024;
+    d.cacheOverride = s.cacheOverride;
+    d.chunkSizeKB = s.chunkSize / 1024;
     d.status = results.gStatus;
 
     // The packet lines are the details table rebuilt now, in packet order.
@@ -221,8 +226,9 @@ void Controller::PushButton_Open_Action()
     }
 
     emit clearWanted();
-    // The file's results are made of its lines alone.
+    // The file's results are made of its lines alone, its settings too.
     core::TestResults results;
+    results.settings.emplace();
     // A line given many times is applied once: each application runs the controls' handlers.
     for (const core::ResultsFileLine& line : core::withoutRepeatedLines(lines)) {
         w.TBCanvas1->push(1, false);
@@ -237,64 +243,87 @@ void Controller::PushButton_Open_Action()
 }
 
 // One line of an opened file: the controls are set as a user would set them, so their own change
-// handling runs (and keeps gPackets, gTestWrite and gTestRead) before the next line.
+// handling runs (and keeps gPackets, gTestWrite and gTestRead) before the next line. The results'
+// settings are taken from the line itself.
 void Controller::apply(const core::ResultsFileLine& line, core::TestResults& results)
 {
     using K = core::ResultsLineKind;
+    core::TestSettings& s = *results.settings;
     switch (line.kind) {
     case K::Date:
         results.date = line.text;
         break;
     case K::Mac:
+        s.macAddress = line.text;
         // Every matching item is chosen in turn: the last one wins.
         for (int i = 0; i < w.Vq_Dropdown_MAC->Count(); ++i)
             if (w.Vq_Dropdown_MAC->ItemText(i).compare(line.text, Qt::CaseInsensitive) == 0)
                 w.Vq_Dropdown_MAC->setSelected(i);
         break;
     case K::IPv4:
+        s.ipv4 = line.flag;
+        s.ipv4Address = line.text;
         if (line.flag)
             w.RadioButton_IPv4->setChecked(true);
         break;
     case K::IPv6:
+        s.ipv6 = line.flag;
+        s.ipv6Address = line.text;
         if (line.flag)
             w.RadioButton_IPv6->setChecked(true);
         break;
     case K::Tcp:
+        s.tcp = line.flag;
+        s.tcpPort = line.text;
         if (line.flag)
             w.RadioButton_TCP->setChecked(true);
         w.TextField_PortTCP->setText(line.text);
         break;
     case K::Udp:
+        s.udp = line.flag;
+        s.udpPort = line.text;
         if (line.flag)
             w.RadioButton_UDP->setChecked(true);
         w.TextField_PortUDP->setText(line.text);
         break;
     case K::KavoServer:
+        s.kavoServer = line.flag;
         w.CheckBox_KavoServer->setChecked(line.flag);
         break;
     case K::VaryPacketSizes:
+        s.varyPacketSizes = line.flag;
         w.CheckBox_VaryPacketSize->setChecked(line.flag);
         break;
     case K::TestWrite:
+        s.testWrite = line.flag;
         w.CheckBox_TestWrite->setChecked(line.flag);
         break;
     case K::TestRead:
+        s.testRead = line.flag;
         w.CheckBox_TestRead->setChecked(line.flag);
         break;
     case K::Location:
+        s.location = line.text;
         // Filed in the recent list as when the user leaves the field.
         w.ComboBox_FolderKavoServer->setEditText(line.text);
-        results.location = line.text;
         emit locationLeft();
         w.PushButton_Open->setFocus();
         break;
     case K::SliderMin:
+        s.packetSizeLow = line.length;
+        s.sliderMin = int(line.number);
+        s.packetSizeMinLabel = core::packetSizeLabel(s.sliderMin, w.CheckBox_BinaryMode->isChecked());
         w.ScrollBar_Min->setValue(int(line.number));
         break;
     case K::SliderMax:
+        s.packetSizeHigh = line.length;
+        s.sliderMax = int(line.number);
+        s.packetSizeMaxLabel = core::packetSizeLabel(s.sliderMax, w.CheckBox_BinaryMode->isChecked());
         w.ScrollBar_Max->setValue(int(line.number));
         break;
     case K::Packets: {
+        s.packetsText = line.text;
+        s.packets = core::leadingInteger(line.text.toStdString());
         w.TextField_Packets->setText(line.text);
         // A count outside what a test can have sizes nothing, so no packet line is taken.
         const bool fits
@@ -303,10 +332,18 @@ void Controller::apply(const core::ResultsFileLine& line, core::TestResults& res
         break;
     }
     case K::Seconds:
+        s.seconds = line.text;
         w.TextField_Seconds->setText(line.text);
         break;
     case K::LogNotes:
         w.TextField_LogNotes->setText(line.text);
+        break;
+    case K::CacheOverride:
+        s.cacheOverride = line.text;
+        break;
+    case K::ChunkSize:
+        // Beyond any chunk size the program offers, the size is not kept.
+        s.chunkSize = line.number <= 1024 * 1024 ? quint64(line.number) * 1024 : 0;
         break;
     case K::Status:
         results.gStatus = line.text;

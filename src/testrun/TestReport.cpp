@@ -3,6 +3,7 @@
 
 #include "app/Globals.h"
 #include "app/MainControls.h"
+#include "app/SetupPageSettings.h"
 #include "core/NumberText.h"
 #include "core/SpeedUnit.h"
 #include "results/ResultsController.h"
@@ -23,7 +24,6 @@ void Controller::makeResults()
     core::TestResults& r = session_.results;
     r.gStatus = session_.gStatus;
     r.gError = session_.gError;
-    r.location = w.ComboBox_FolderKavoServer->currentText();
     // The view makes the texts for the unit and statistic chosen; the test's value takes them back.
     results_.show(r);
     r = results_.shown();
@@ -37,7 +37,7 @@ void Controller::addReportRows()
 
     const core::TestResults& r = session_.results;
     row(QStringLiteral("<B>Date: </B> ") + r.date);
-    row(QStringLiteral("<B>Folder or Server IP: </B>") + r.location);
+    row(QStringLiteral("<B>Folder or Server IP: </B>") + SettingsOf(r, w).location);
     if (!r.gRemoteIP.isEmpty())
         row(QStringLiteral("<B>Reported IP Address: </B>") + r.gRemoteIP);
     if (r.gPing != 0)

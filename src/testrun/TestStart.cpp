@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Services.h"
+#include "app/SetupPageSettings.h"
 #include "core/TextBool.h"
 #include "protocol/ChannelMessage.h"
 #include "protocol/SocketFolder.h"
@@ -233,11 +234,12 @@ void Controller::startTest()
     showTestingState();
     results_.PushButton_Clear_Action();
 
-    // The test's results start here: arrays sized for the directions it tests, all zero.
+    // The test's results start here: arrays sized for the directions it tests, all zero, and the
+    // settings it runs with, which its outputs print whatever the setup page shows later.
     core::TestResults& results = session_.results;
     results = core::TestResults();
     results.sizeArrays(gPackets, gTestWrite, gTestRead);
-    results.location = w.ComboBox_FolderKavoServer->currentText();
+    results.settings = SetupPageSettings(w);
 
     gTestLocation = server ? location : testFilePath(location);
 

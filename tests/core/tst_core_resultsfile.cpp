@@ -105,17 +105,22 @@ private slots:
         QCOMPARE(kinds,
             (QList<K> { K::Date, K::Other, K::IPv4, K::IPv6, K::Tcp, K::Udp, K::Mac, K::KavoServer,
                 K::TestWrite, K::TestRead, K::Location, K::VaryPacketSizes, K::SliderMin, K::SliderMax,
-                K::Seconds, K::Packets, K::LogNotes, K::Other, K::Other, K::Status, K::Other, K::Packet,
-                K::Packet, K::TimeToComplete }));
+                K::Seconds, K::Packets, K::LogNotes, K::CacheOverride, K::ChunkSize, K::Status, K::Other,
+                K::Packet, K::Packet, K::TimeToComplete }));
         QCOMPARE(lines[0].text, QStringLiteral("2026-12-13 21:30:05"));
         QVERIFY(lines[2].flag);
+        QCOMPARE(lines[2].text, QStringLiteral("127.0.0.1"));
         QVERIFY(!lines[3].flag);
+        QCOMPARE(lines[3].text, QStringLiteral("::1"));
         QCOMPARE(lines[4].text, QStringLiteral("1212"));
         QCOMPARE(lines[6].text, QStringLiteral("00:11:22:33:44:55"));
         QCOMPARE(lines[10].text, QStringLiteral("/srv/target"));
         QCOMPARE(lines[12].number, 28);
+        QCOMPARE(lines[12].length, quint64(1048576));
         QCOMPARE(lines[15].text, QStringLiteral("2"));
         QCOMPARE(lines[16].text, QStringLiteral("say 'hi' there"));
+        QCOMPARE(lines[17].text, QStringLiteral("Default (Recommended)"));
+        QCOMPARE(lines[18].number, 64);
         QCOMPARE(lines[21].number, 1);
         QCOMPARE(lines[21].length, quint64(1048576));
         QCOMPARE(lines[21].writeTime, 0.01);
@@ -165,6 +170,10 @@ private slots:
                                      << qint64(1000);
         QTest::newRow("no outer quotes") << "XDATE & Time:\",\"v\"" << K::Date << "v" << false << qint64(0);
         QTest::newRow("unknown key") << "\"Computer Name:\",\"c\"" << K::Other << "" << false << qint64(0);
+        QTest::newRow("chunk size in KB")
+            << "\"Chunk Size:\",\"512\"" << K::ChunkSize << "" << false << qint64(512);
+        QTest::newRow("negative chunk size is none")
+            << "\"Chunk Size:\",\"-8\"" << K::ChunkSize << "" << false << qint64(0);
         QTest::newRow("extra fields dropped")
             << "\"Status:\",\"a\",\"b\",\"c\",\"d\"" << K::Status << "a" << false << qint64(0);
     }

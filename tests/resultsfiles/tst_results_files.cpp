@@ -418,7 +418,7 @@ private slots:
         }
         QCOMPARE(opened.date, tested.date);
         QCOMPARE(opened.gStatus, tested.gStatus);
-        QCOMPARE(opened.location, folder);
+        QCOMPARE(opened.settings->location, folder);
         QCOMPARE(opened.SpeedWrite_Avg, tested.SpeedWrite_Avg);
         QCOMPARE(opened.readSummary.speed, tested.readSummary.speed);
         QCOMPARE(w->PagePanel_Main->value(), 1);

@@ -62,11 +62,13 @@ inline void setServerTest(Window_Main& w, quint16 port, int packets)
 }
 
 // Packet sizes and times as if measured, one list each way (index 0 unused; an empty list: that
-// direction was not tested), put on view in the window's results with what they show else.
+// direction was not tested), put on view in the window's results with what they show else. They
+// carry no settings of a test, so the outputs show the setup page as it stands.
 inline void setResults(QList<quint64> w, QList<double> wt, QList<quint64> r, QList<double> rt)
 {
     results::Controller& view = Window_Main::instance()->results();
     core::TestResults shown = view.shown();
+    shown.settings.reset();
     shown.wPS = w;
     shown.wTPP = wt;
     shown.rPS = r;

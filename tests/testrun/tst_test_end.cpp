@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(rows[1], QStringLiteral("<B>Folder or Server IP: </B>127.0.0.1"));
         // The rows are those of the test's results value.
         const core::TestResults& r = w->testRun().testResults();
-        QCOMPARE(r.location, QStringLiteral("127.0.0.1"));
+        QCOMPARE(r.settings->location, QStringLiteral("127.0.0.1"));
         QCOMPARE(r.gStatus, QStringLiteral("Finished..."));
         QCOMPARE(r.gError, 0);
         QCOMPARE(rows[0], "<B>Date: </B> " + r.date);
