@@ -1,0 +1,400 @@
+// A real folder test, then the setup page changed as a user changes it (a direction unticked,
+// another folder typed), a new note typed and another unit chosen: the results file, the printed
+// report, the e-mail of the e-mail button and the log button's row still carry the settings the test
+// ran with and every time it measured, with the note and unit the window shows now. The file, opened
+// again and printed, gives the report made from the test itself. Everything goes through the window
+// as the program opens it, by mouse and keys; the mail goes to an SMTP server on 127.0.0.1.
+#include "ProgramWindow.h"
+#include "email/SmtpServer.h"
+
+#include "app/Globals.h"
+#include "app/Services.h"
+#include "mainwindow/Window_Main.h"
+#include "platform/NetworkInterfaces.h"
+#include "resultsfiles/ResultsFilesController.h"
+#include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
+#include "widgets/BevelButton.h"
+#include "widgets/TBCanvas.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace Globals;
+
+namespace {
+
+const QString kMac = QStringLiteral("02:00:00:00:00:E5");
+const QString kAddress = QStringLiteral("192.0.2.44");
+constexpr int kHomeButton = 0;
+constexpr int kResultsButton = 1;
+constexpr int kPackets = 3;
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The fields of a line of quoted fields.
+QStringList fieldsOf(QString line)
+{
+    line = line.trimmed();
+    return line.mid(1, line.size() - 2).split(QStringLiteral("\",\""));
+}
+
+// The report's lines from the first up to the one that starts with `label`, and that line.
+QStringList linesUpTo(const QString& text, const QString& label)
+{
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        out << line;
+        if (line.startsWith(label))
+            return out;
+    }
+    return {};
+}
+
+// A time as the details table shows it, read back as a number.
+double shownTime(const QString& cell)
+{
+    bool ok = false;
+    const double v = cell.toDouble(&ok);
+    return ok ? v : -1;
+}
+
+} // namespace
+
+class TstTestSettingsKept : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Window_Main> w;
+    QTemporaryDir work;
+    SmtpServer smtp;
+    QStringList boxes;
+    QString nextPdf;
+
+    // A left click in the middle of a button, or on the indicator of a check box.
+    static void click(QAbstractButton* button)
+    {
+        QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->objectName()));
+        const QPoint at
+            = qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
+        QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    }
+
+    void toolbar(int entry)
+    {
+        QTest::mouseClick(w->TBCanvas1, Qt::LeftButton, {}, w->TBCanvas1->entryRect(entry).center());
+        QTRY_COMPARE(w->TBCanvas1->selectedIndex(), entry);
+    }
+
+    // Clicks into a text field, selects what it holds and types `text` over it.
+    static void typeInto(QLineEdit* field, const QString& text)
+    {
+        QVERIFY2(field->isVisible() && field->isEnabled(), qPrintable(field->objectName()));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QCOMPARE(field->text(), text);
+    }
+
+    // Answers the next modal file dialog as a user would: types the name of a file in the working
+    // folder, where the dialog opens, and presses Enter.
+    void answerFileDialog(const QString& name, int tries = 0)
+    {
+        QTimer::singleShot(10, this, [=, this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* edit = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!edit) {
+                if (tries < 3000)
+                    answerFileDialog(name, tries + 1);
+                return;
+            }
+            QTest::keyClicks(edit, name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
+
+    // Chooses the unit from the summary's drop-down with the mouse, as a user does.
+    void chooseUnit(const QString& caption, int tries = 0)
+    {
+        if (tries == 0) {
+            QTimer::singleShot(10, this, [=, this] { chooseUnit(caption, 1); });
+            Vq_Dropdown* d = w->Vq_Dropdown_CalculateAs;
+            QTest::mouseClick(d, Qt::LeftButton, {}, d->rect().center());
+            return;
+        }
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            if (tries < 3000)
+                QTimer::singleShot(10, this, [=, this] { chooseUnit(caption, tries + 1); });
+            return;
+        }
+        for (QAction* a : menu->actions()) {
+            if (a->text() == caption) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                return;
+            }
+        }
+        menu->close();
+    }
+
+    QByteArray save(const QString& name)
+    {
+        const QString path = work.filePath(name);
+        boxes.clear();
+        answerFileDialog(name);
+        click(w->PushButton_Save);
+        if (boxes != QStringList { "File " + path + " saved successfully" })
+            return {};
+        return readFile(path);
+    }
+
+    QString print(const QString& name)
+    {
+        nextPdf = work.filePath(name);
+        click(w->PushButton_Print);
+        return pdfText(nextPdf);
+    }
+
+    QList<QStringList> detailRows()
+    {
+        QList<QStringList> rows;
+        const QAbstractItemModel* m = w->Listbox_Details->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < m->columnCount(); ++c)
+                row << m->index(r, c).data().toString();
+            rows << row;
+        }
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        setMsgBoxSeam([this](const QString& m, const QString&) { boxes << m; });
+        setYesNoSeam([](const QString&, const QString&) { return false; });
+        platform::setNetworkInterfaceProvider([] {
+            return QList<platform::NetworkInterfaceInfo> { { "eth0", kMac, kAddress } };
+        });
+        resultsfiles::setPrintDialogSeam([this](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(nextPdf);
+            return true;
+        });
+        QString error;
+        QVERIFY2(smtp.start(QStringLiteral("plain"), &error), qPrintable(error));
+        TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
+
+        w = programwindow::open();
+        QVERIFY(programwindow::startupDone(*w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        gFolder = work.path();
+        LogFile = work.filePath(QStringLiteral("Kavox_Log.csv"));
+        w->CheckBox_EmailEnable->setChecked(true);
+        w->RadioButton_EmailManual->setChecked(true);
+        w->TextField_EmailSMTPserver->setText(QStringLiteral("127.0.0.1"));
+        w->TextField_EmailPort->setText(QString::number(smtp.port()));
+        w->Vq_Dropdown_EmailConnEncrypt->setSelected(0);
+        w->TextField_EmailFrom->setText(QStringLiteral("pelvane@x.test"));
+        w->TextField_EmailTo->setText(QStringLiteral("a@x.test"));
+        w->CheckBox_PrintDetails->setChecked(true);
+    }
+
+    void cleanupTestCase()
+    {
+        w.reset();
+        platform::setNetworkInterfaceProvider({});
+    }
+
+    void outputsKeepTheTestsSettings()
+    {
+        const QString folder
+            = QStringLiteral("/dev/shm/pelvane-kept-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(folder));
+        const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+
+        // A write-and-read test of three packets of the folder.
+        toolbar(kHomeButton);
+        QVERIFY(w->CheckBox_TestWrite->isChecked());
+        QVERIFY(w->CheckBox_TestRead->isChecked());
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), folder);
+        typeInto(w->TextField_Packets, QString::number(kPackets));
+        typeInto(w->TextField_LogNotes, QStringLiteral("before the change"));
+        click(w->PushButton_Start0);
+        QTRY_VERIFY_WITH_TIMEOUT(w->PushButton_Start->text() == QLatin1String("Start Test"), 60000);
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
+        const core::TestResults tested = w->testRun().testResults();
+        QCOMPARE(tested.wTPP.size(), kPackets + 1);
+        QCOMPARE(tested.rTPP.size(), kPackets + 1);
+        QVERIFY(
+            w->Label_Read3->text() == tested.TimeToComplete_Read && !tested.TimeToComplete_Read.isEmpty());
+
+        // What the outputs make of the test before anything changes.
+        const QString reportBefore = print(QStringLiteral("before.pdf"));
+        const QByteArray fileBefore = save(QStringLiteral("before.csv"));
+        QVERIFY2(!fileBefore.isEmpty(), qPrintable(boxes.join('|')));
+
+        // The user changes the setup page, the note and the unit.
+        toolbar(kHomeButton);
+        click(w->CheckBox_TestRead);
+        QVERIFY(!w->CheckBox_TestRead->isChecked());
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), QStringLiteral("/somewhere/else"));
+        typeInto(w->TextField_LogNotes, QStringLiteral("after the change"));
+        toolbar(kResultsButton);
+        chooseUnit(QStringLiteral("Kbps"));
+        QCOMPARE(w->Vq_Dropdown_CalculateAs->Caption(), QStringLiteral("Kbps"));
+        QVERIFY(w->PushButton_Save->isEnabled());
+
+        // The details table still holds both directions, in the new unit.
+        click(w->BevelButton_Details);
+        const QList<QStringList> rows = detailRows();
+        QCOMPARE(rows.size(), kPackets);
+        for (int k = 1; k <= kPackets; ++k) {
+            const QStringList& row = rows[k - 1];
+            QVERIFY2(row[2].endsWith(" Kbps") && row[3].endsWith(" Kbps"), qPrintable(row.join('|')));
+            QVERIFY(std::abs(shownTime(row[4]) - tested.wTPP[k]) <= 0.00005 + 1e-12);
+            QVERIFY(std::abs(shownTime(row[5]) - tested.rTPP[k]) <= 0.00005 + 1e-12);
+        }
+        click(w->BevelButton_Results);
+
+        // The results file: the test's settings and times; the note is the new one.
+        const QByteArray fileAfter = save(QStringLiteral("after.csv"));
+        QVERIFY2(!fileAfter.isEmpty(), qPrintable(boxes.join('|')));
+        const QStringList before = QString::fromUtf8(fileBefore).split('\n');
+        const QStringList after = QString::fromUtf8(fileAfter).split('\n');
+        QCOMPARE(after.size(), 22 + kPackets + 1);
+        QCOMPARE(fieldsOf(after[16]), (QStringList { "Log Notes:", "after the change" }));
+        QCOMPARE(fieldsOf(before[16]), (QStringList { "Log Notes:", "before the change" }));
+        QCOMPARE(after.mid(0, 16), before.mid(0, 16));
+        QCOMPARE(after.mid(17), before.mid(17));
+        QCOMPARE(fieldsOf(after[0]), (QStringList { "Date & Time:", tested.date }));
+        QCOMPARE(fieldsOf(after[2]), (QStringList { "IPv4:", "True", kAddress }));
+        QCOMPARE(fieldsOf(after[6]), (QStringList { "MAC Address:", kMac }));
+        QCOMPARE(fieldsOf(after[8]), (QStringList { "Test Write:", "True" }));
+        QCOMPARE(fieldsOf(after[9]), (QStringList { "Test Read:", "True" }));
+        QCOMPARE(fieldsOf(after[10]), (QStringList { "Folder or Server IP:", folder }));
+        QCOMPARE(fieldsOf(after[15]), (QStringList { "Packets:", QString::number(kPackets) }));
+        for (int k = 1; k <= kPackets; ++k) {
+            const QStringList f = fieldsOf(after[20 + k]);
+            QCOMPARE(f.size(), 4);
+            QCOMPARE(f[0], "@Packet" + QString::number(k));
+            QVERIFY2(std::abs(f[2].toDouble() - tested.wTPP[k]) < 1e-9, qPrintable(after[20 + k]));
+            QVERIFY2(std::abs(f[3].toDouble() - tested.rTPP[k]) < 1e-9, qPrintable(after[20 + k]));
+        }
+        QCOMPARE(fieldsOf(after[21 + kPackets]),
+            (QStringList {
+                "Time To Complete:", "", tested.TimeToComplete_Write, tested.TimeToComplete_Read }));
+
+        // The printed report: the same settings as before the change, the new note, the new unit
+        // and every packet's times.
+        const QString report = print(QStringLiteral("after.pdf"));
+        const QStringList settingsBefore = linesUpTo(reportBefore, QStringLiteral("Log Notes:"));
+        const QStringList settingsAfter = linesUpTo(report, QStringLiteral("Log Notes:"));
+        QVERIFY(!settingsAfter.isEmpty());
+        QCOMPARE(
+            settingsAfter.mid(0, settingsAfter.size() - 1), settingsBefore.mid(0, settingsBefore.size() - 1));
+        QVERIFY(settingsAfter.contains("Folder:                " + folder));
+        QVERIFY(settingsAfter.last().contains(QLatin1String("after the change")));
+        QVERIFY(report.contains("Kbps (Average)         " + w->Label_WriteSpeed->text()));
+        QVERIFY(report.contains(w->Label_ReadSpeed->text()));
+        for (int k = 1; k <= kPackets; ++k) {
+            const QStringList& row = rows[k - 1];
+            QVERIFY2(report.contains(QRegularExpression(
+                         QStringLiteral("\\n\\s*%1\\s+%2\\s+%3\\s+%4\\s+%5\\s+%6\\n")
+                             .arg(k)
+                             .arg(QRegularExpression::escape(row[1]), QRegularExpression::escape(row[2]),
+                                 QRegularExpression::escape(row[3]), row[4], row[5]))),
+                qPrintable(row.join('|')));
+        }
+
+        // The e-mail button's message.
+        const qsizetype mailsBefore = smtp.mails().size();
+        boxes.clear();
+        click(w->BevelButton_Email);
+        QTRY_COMPARE_WITH_TIMEOUT(smtp.mails().size(), mailsBefore + 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(gEmailConnections, qint64(0), 60000);
+        const QString body = smtp.mails().last()["html"].toString();
+        const auto setting = [](const QString& label, const QString& value) {
+            return "<tr><td><strong>" + label + "</strong></td><td>&nbsp; &nbsp;" + value + "</td></tr>";
+        };
+        for (const QString& want : { setting("IP Address:", kAddress), setting("MAC Address:", kMac),
+                 setting("Packets:", QString::number(kPackets)), setting("Folder:", folder),
+                 setting("Status:", "Finished..."), setting("Log Notes:", "after the change"),
+                 QStringLiteral("<strong>Kbps (Average)</strong>") })
+            QVERIFY2(body.contains(want), qPrintable(want + "\n" + body));
+        for (int k = 1; k <= kPackets; ++k) {
+            const QStringList& row = rows[k - 1];
+            QString cells = "<tr><td><strong>" + QString::number(k) + "</strong> </td>";
+            for (int c = 1; c <= 5; ++c)
+                cells += "<td>&nbsp; &nbsp;" + row[c] + (c == 2 ? " </td> " : " </td>");
+            QVERIFY2(body.contains(cells + "</tr>"), qPrintable(cells + "\n" + body));
+        }
+
+        // The log button's row.
+        QFile::remove(LogFile);
+        click(w->BevelButton_Log);
+        const QStringList log = QString::fromUtf8(readFile(LogFile)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(log.size(), 2);
+        const QStringList row = fieldsOf(log[1]);
+        QCOMPARE(row.size(), 23);
+        QCOMPARE(row[0], tested.date);
+        QCOMPARE(row[2], kAddress);
+        QCOMPARE(row[3], kMac);
+        QCOMPARE(row[4], folder);
+        QCOMPARE(row[9], QString::number(kPackets));
+        QCOMPARE(row[12], tested.TimeToComplete_Write);
+        QCOMPARE(row[13], tested.TimeToComplete_Read);
+        QCOMPARE(row[14], w->Label_WriteSpeed->text());
+        QCOMPARE(row[15], QStringLiteral("Kbps"));
+        QCOMPARE(row[16], w->Label_ReadSpeed->text());
+        QCOMPARE(row[17], QStringLiteral("Kbps"));
+        QCOMPARE(row[18], tested.TimeWrite_Avg);
+        QCOMPARE(row[19], tested.TimeRead_Avg);
+        QCOMPARE(row[21], QStringLiteral("Finished..."));
+        QCOMPARE(row[22], QStringLiteral("after the change"));
+
+        // The file saved after the change, opened and printed, gives the report of the test.
+        toolbar(kHomeButton);
+        boxes.clear();
+        answerFileDialog(QStringLiteral("after.csv"));
+        click(w->PushButton_Open);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+        QVERIFY(w->CheckBox_TestRead->isChecked());
+        QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), folder);
+        toolbar(kResultsButton);
+        QCOMPARE(print(QStringLiteral("opened.pdf")), report);
+    }
+};
+
+QTEST_MAIN(TstTestSettingsKept)
+#include "tst_test_settings_kept.moc"
