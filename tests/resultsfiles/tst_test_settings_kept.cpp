@@ -2,8 +2,9 @@
 // another folder typed), a new note typed and another unit chosen: the results file, the printed
 // report, the e-mail of the e-mail button and the log button's row still carry the settings the test
 // ran with and every time it measured, with the note and unit the window shows now. The file, opened
-// again and printed, gives the report made from the test itself. Everything goes through the window
-// as the program opens it, by mouse and keys; the mail goes to an SMTP server on 127.0.0.1.
+// again and printed, gives the report made from the test itself; once cleared, the report shows the
+// setup page again. Everything goes through the window as the program opens it, by mouse and keys;
+// the mail goes to an SMTP server on 127.0.0.1.
 #include "ProgramWindow.h"
 #include "email/SmtpServer.h"
 
@@ -393,6 +394,14 @@ private slots:
         QCOMPARE(w->ComboBox_FolderKavoServer->currentText(), folder);
         toolbar(kResultsButton);
         QCOMPARE(print(QStringLiteral("opened.pdf")), report);
+
+        // Cleared results are no test's: the report shows the setup page as it stands.
+        click(w->PushButton_Clear);
+        toolbar(kHomeButton);
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), QStringLiteral("/after/clearing"));
+        toolbar(kResultsButton);
+        QVERIFY(linesUpTo(print(QStringLiteral("cleared.pdf")), QStringLiteral("Log Notes:"))
+                    .contains(QStringLiteral("Folder:                /after/clearing")));
     }
 };
 
