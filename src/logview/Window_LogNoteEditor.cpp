@@ -38,6 +38,9 @@ Window_LogNoteEditor::Window_LogNoteEditor(QWidget* parent, std::function<void(c
     TextField1->setGeometry(20, 86, 392, 22);
     setTabOrder(PushButton1, PushButton2);
     setTabOrder(PushButton2, TextField1);
+    // The field is the one control that takes typing: it has the focus when the editor opens, and
+    // Return still presses OK.
+    TextField1->setFocus();
 
     app::connectHandler(PushButton1, &QPushButton::clicked, this, "PushButton1_Action", [this] {
         if (m_onOk)

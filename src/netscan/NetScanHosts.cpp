@@ -148,18 +148,9 @@ void Controller::Listbox_NetworkScan_CellAction(int row, int column)
     const QString name = item->text(ColName);
     note[1] = sameText(name, item->text(ColOriginalName)) ? QString() : name;
     note[2] = item->text(ColNotes);
-    // Later rows of the same list would otherwise show the stored note only in the next build.
+    // The cell's text is now the stored one: a second edit compares with it.
     item->setData(ColAddress, kTagRole, text);
-
-    // Every other row of that MAC address shows what is now stored.
-    QTreeWidget* list = w.Listbox_NetworkScan;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* other = list->topLevelItem(i);
-        if (other == item || !sameText(other->text(ColMac), mac))
-            continue;
-        other->setText(ColName, note[1].isEmpty() ? other->text(ColOriginalName) : note[1]);
-        other->setText(ColNotes, note[2]);
-    }
+    // Other rows of the same MAC address keep what they show until the list is built again.
 }
 
 } // namespace netscan

@@ -89,7 +89,7 @@ QString channelPath(const QString& folder, Channel channel)
     return folder + QLatin1Char('/') + QLatin1String(channelSocketName(channel));
 }
 
-bool createTestChannelFolder(QString* folder, QString* error)
+bool createTestChannelFolder(QString* folder, QString* error, QString* tooLong)
 {
     QString base;
     if (!socketFolder(&base, error))
@@ -107,6 +107,8 @@ bool createTestChannelFolder(QString* folder, QString* error)
             ::rmdir(native.constData());
             setError(
                 error, QStringLiteral("the socket folder path %1 is too long for local sockets").arg(base));
+            if (tooLong)
+                *tooLong = base;
             return false;
         }
     }

@@ -23,8 +23,9 @@ bool socketFolder(QString* folder, QString* error = nullptr);
 bool helperChannelFolder(QString* folder, QString* error = nullptr);
 
 // Pelvane's side: a fresh private folder <socketFolder>/pelvane-test-XXXXXX for one test's four
-// channels. False with a reason when it cannot be made or its socket paths would be too long.
-bool createTestChannelFolder(QString* folder, QString* error = nullptr);
+// channels. False with a reason when it cannot be made or its socket paths would be too long; in
+// the second case *tooLong names the socket folder whose path leaves too little room.
+bool createTestChannelFolder(QString* folder, QString* error = nullptr, QString* tooLong = nullptr);
 
 // Removes a folder made by createTestChannelFolder: the channel sockets in it, then the folder.
 // Anything else found there is left alone (and the folder with it); false with a reason then.

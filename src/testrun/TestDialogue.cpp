@@ -285,10 +285,13 @@ void Controller::beginSession(bool serverTest, const QByteArray& parameters)
     });
 
     // A folder of its own for this test's sockets: another run of the program never meets them.
-    QString folder, error;
-    if (!protocol::createTestChannelFolder(&folder, &error)) {
+    QString folder, error, tooLong;
+    if (!protocol::createTestChannelFolder(&folder, &error, &tooLong)) {
         AddToDebugFile(QStringLiteral("Start Test - socket folder: ") + error);
-        failTest(QStringLiteral("Error - No private folder for the test helper's channels"));
+        failTest(tooLong.isEmpty()
+                ? QStringLiteral("Error - No private folder for the test helper's channels")
+                : QStringLiteral("Error - The folder path is too long for the test helper's channels: ")
+                    + tooLong);
         return;
     }
     s.channelFolder = folder;

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -804,8 +805,13 @@ void TestLogView::noteEditorWritesSelectedRows()
             QVERIFY(editor);
             QCOMPARE(editor->windowTitle(), QStringLiteral("Log Note Editor"));
             QCOMPARE(editor->TextField1->text(), QString()); // empty at every opening
-            editor->TextField1->setText(text);
-            QTest::keyClick(editor->TextField1, ok ? Qt::Key_Return : Qt::Key_Escape);
+            // Typed as a keyboard does: the keys go to the window, and from it to its focus.
+            QWindow* window = editor->windowHandle();
+            QVERIFY(window);
+            for (const QChar c : text)
+                QTest::keyClick(window, c.toLatin1());
+            QCOMPARE(editor->TextField1->text(), text);
+            QTest::keyClick(window, ok ? Qt::Key_Return : Qt::Key_Escape);
         });
     };
     answer(QStringLiteral("cancelled"), false);
@@ -814,18 +820,18 @@ void TestLogView::noteEditorWritesSelectedRows()
     QCOMPARE(cell(1, 22), QStringLiteral("x"));
 
     focusList();
-    answer(QStringLiteral("with \"quote\""), true);
+    answer(QStringLiteral("abc \"quote\""), true);
     QTest::keyClick(list(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(log().SaveLog);
     QCOMPARE(cell(0, 22), QStringLiteral("keep"));
-    QCOMPARE(cell(1, 22), QStringLiteral("with \"quote\""));
-    QCOMPARE(cell(2, 22), QStringLiteral("with \"quote\""));
+    QCOMPARE(cell(1, 22), QStringLiteral("abc \"quote\""));
+    QCOMPARE(cell(2, 22), QStringLiteral("abc \"quote\""));
 
     // The note's quote never breaks its record: the saved file loads with all three rows.
     m_window->PushButton_SaveLog->click();
     m_window->PushButton_LoadLog->click();
     QCOMPARE(rowCount(), 3);
-    QCOMPARE(cell(2, 22), QStringLiteral("with 'quote'"));
+    QCOMPARE(cell(2, 22), QStringLiteral("abc 'quote'"));
 }
 
 void TestLogView::clearLog()

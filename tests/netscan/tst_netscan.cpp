@@ -26,7 +26,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -128,6 +131,17 @@ private:
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QTest::qWait(0);
+    }
+    // Active Only checked and unchecked with the mouse: the list is built twice, all hosts shown.
+    void rebuildByActiveOnly()
+    {
+        QCheckBox* box = m_w->CheckBox_ActiveOnly;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QPoint at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(box, Qt::LeftButton, {}, at);
+        QVERIFY(!box->isChecked());
     }
     int rowOf(const QString& address) { return int(rowTexts(list(), 0).indexOf(address)); }
     void feed(const QString& lines)
@@ -246,20 +260,28 @@ private slots:
         QCOMPARE(Globals::ScanNotes[0][0], QString("00-1B-63-0A-0B-0C"));
         QCOMPARE(Globals::ScanNotes[0][1], QString("Office / printer = 2"));
         QCOMPARE(list()->topLevelItem(0)->text(3), QString("Office / printer = 2"));
-        // Every row of that MAC address shows it.
-        QCOMPARE(list()->topLevelItem(2)->text(3), QString("Office / printer = 2"));
 
         typeInto(0, 4, "toner|low = yes");
         QCOMPARE(Globals::ScanNotes.size(), 1);
         QCOMPARE(Globals::ScanNotes[0][2], QString("toner|low = yes"));
-        QCOMPARE(list()->topLevelItem(2)->text(4), QString("toner|low = yes"));
+        // An edit changes its own cell; the other row of that MAC address shows the stored name and
+        // note from the next build of the list on.
+        QCOMPARE(rowTexts(list(), 3), QStringList({ "Office / printer = 2", "nas.local", "printer.local" }));
+        QCOMPARE(rowTexts(list(), 4), QStringList({ "toner|low = yes", "", "" }));
+        rebuildByActiveOnly();
+        QCOMPARE(rowTexts(list(), 3),
+            QStringList({ "Office / printer = 2", "nas.local", "Office / printer = 2" }));
+        QCOMPARE(rowTexts(list(), 4), QStringList({ "toner|low = yes", "", "toner|low = yes" }));
 
         // The reported name typed back: an empty stored name, the notes stay.
         typeInto(2, 3, "Printer.Local");
         QCOMPARE(Globals::ScanNotes.size(), 1);
         QCOMPARE(Globals::ScanNotes[0][1], QString());
         QCOMPARE(Globals::ScanNotes[0][2], QString("toner|low = yes"));
-        QCOMPARE(list()->topLevelItem(0)->text(3), QString("printer.local"));
+        QCOMPARE(rowTexts(list(), 3), QStringList({ "Office / printer = 2", "nas.local", "Printer.Local" }));
+        rebuildByActiveOnly();
+        QCOMPARE(rowTexts(list(), 3), QStringList({ "printer.local", "nas.local", "printer.local" }));
+        QCOMPARE(rowTexts(list(), 4), QStringList({ "toner|low = yes", "", "toner|low = yes" }));
 
         // Saved and read back whole.
         typeInto(0, 3, "Office = printer");
@@ -371,6 +393,37 @@ private slots:
         QCOMPARE(list()->topLevelItem(row)->text(1), kAlpha);
         QCOMPARE(list()->topLevelItem(row)->text(3), QString("Office printer"));
         QCOMPARE(list()->topLevelItem(row)->text(4), QString("second floor"));
+    }
+
+    // A router answering on two addresses: two rows with one MAC address. An edit changes the
+    // edited row's cell and the stored note; the other row shows them at the next build.
+    void twoHostsOfOneMac()
+    {
+        REQUIRE_NETWORK();
+        QString error;
+        QVERIFY2(scannet::run({ "alias", ownNetwork(), "h11", "192.0.2.12" }, &error), qPrintable(error));
+        const auto unalias = qScopeGuard([] {
+            scannet::run({ "unalias", ownNetwork(), "h11", "192.0.2.12" });
+        });
+        QVERIFY(scanAndWait());
+        const auto texts = [&](const QString& address) {
+            QTreeWidgetItem* row = list()->topLevelItem(rowOf(address));
+            return row ? QStringList({ row->text(1), row->text(3), row->text(4) }) : QStringList();
+        };
+        QCOMPARE(texts("192.0.2.11"), QStringList({ kBeta, "beta.pelvane.test", "" }));
+        QCOMPARE(texts("192.0.2.12"), QStringList({ kBeta, "[Unknown Device]", "" }));
+
+        typeInto(rowOf("192.0.2.11"), 3, "Router");
+        QVERIFY(!QTest::currentTestFailed());
+        typeInto(rowOf("192.0.2.11"), 4, "two addresses");
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(Globals::ScanNotes, QList<Globals::ScanNoteRow>({ { kBeta, "Router", "two addresses" } }));
+        QCOMPARE(texts("192.0.2.11"), QStringList({ kBeta, "Router", "two addresses" }));
+        QCOMPARE(texts("192.0.2.12"), QStringList({ kBeta, "[Unknown Device]", "" }));
+
+        rebuildByActiveOnly();
+        QCOMPARE(texts("192.0.2.11"), QStringList({ kBeta, "Router", "two addresses" }));
+        QCOMPARE(texts("192.0.2.12"), QStringList({ kBeta, "Router", "two addresses" }));
     }
 
     // Points the scan at a Kavo_Helper2 in folder that sleeps and never prints.

@@ -241,9 +241,10 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(deep).constData(), 0700) == 0);
         const QByteArray bytes = QFile::encodeName(deep);
         ScopedEnv env("XDG_RUNTIME_DIR", &bytes);
-        QString folder, error;
-        QVERIFY(!createTestChannelFolder(&folder, &error));
+        QString folder, error, tooLong;
+        QVERIFY(!createTestChannelFolder(&folder, &error, &tooLong));
         QVERIFY2(error.contains("too long"), qPrintable(error));
+        QCOMPARE(tooLong, deep);
         QCOMPARE(QDir(deep).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -135,6 +136,37 @@ private slots:
         // The helper quits after "999".
         QTRY_VERIFY_WITH_TIMEOUT(
             !w->testRun().shKavo_Helper || w->testRun().shKavo_Helper->state() == QProcess::NotRunning, 5000);
+    }
+
+    // A runtime folder of 100 bytes leaves no room for the channel sockets' names within a local
+    // socket address: the status and the debug log say so and name the folder.
+    void runtimeFolderPathTooLong()
+    {
+        QString runtime = work.filePath("runtime-");
+        QVERIFY(QFile::encodeName(runtime).size() < 100);
+        runtime += QString(100 - QFile::encodeName(runtime).size(), QLatin1Char('r'));
+        QCOMPARE(QFile::encodeName(runtime).size(), 100);
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+        const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", before); });
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+
+        const QString folder = work.filePath("target-long-runtime");
+        QVERIFY(QDir().mkpath(folder));
+        fixture::setFolderTest(*w, folder, 1);
+        QTest::mouseClick(w->PushButton_Start, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 10000);
+        const QString status
+            = "Error - The folder path is too long for the test helper's channels: " + runtime;
+        QCOMPARE(w->Label_Status->text(), status);
+        QVERIFY(debugLog().contains("Test ended: " + status));
+        QVERIFY(debugLog().contains("the socket folder path " + runtime + " is too long for local sockets"));
+        QVERIFY(!w->testRun().shKavo_Helper || w->testRun().shKavo_Helper->state() == QProcess::NotRunning);
+        QCOMPARE(
+            QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(messages.isEmpty());
     }
 
     void serverTestAgainstKavoServer()
