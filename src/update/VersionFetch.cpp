@@ -101,9 +101,19 @@ size_t onBody(char* data, size_t size, size_t count, void* context)
 }
 
 // Why a transfer failed, in the words the check has always used where it has them.
-QString transferFailure(CURLcode code, CURL* curl, const char* errors, const QUrl& url, int timeoutMs)
+QString transferFailure(
+    CURLcode code, CURL* curl, const char* errors, const QUrl& url, int timeoutMs, bool headersDone)
 {
     switch (code) {
+    case CURLE_OUT_OF_MEMORY: {
+        // libcurl refuses so a single header line of more than 100 KB, before the header callback
+        // has seen it.
+        curl_off_t secured = 0;
+        if (!headersDone && curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &secured) == CURLE_OK
+            && secured > 0)
+            return QStringLiteral("the reply's headers are longer than %1 KB").arg(kMaxHeaderBytes / 1024);
+        break;
+    }
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("no answer within %1 seconds").arg(timeoutMs / 1000.0);
     case CURLE_PARTIAL_FILE:
@@ -209,7 +219,7 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
     if (!reply.why.isEmpty())
         return failure(reply.why);
     if (code != CURLE_OK)
-        return failure(transferFailure(code, curl, errors, url, timeoutMs));
+        return failure(transferFailure(code, curl, errors, url, timeoutMs, reply.headersDone));
     if (!reply.headersDone)
         return failure(QStringLiteral("the reply ended before it was complete"));
     return FetchResult { true, reply.body, QString(), false };

@@ -341,17 +341,19 @@ void TestUpdateCheck::failures()
     QVERIFY(VersionServer::writeSource(m_server.host(), m_server.caFile()));
 }
 
-// A host that sends header lines without end is cut off at the header limit, long before the time
-// limit, and the check fails as any other.
+// A host that sends header lines without end, or one endless line, is cut off at the header
+// limit, long before the time limit, and the check fails as any other.
 void TestUpdateCheck::endlessHeadersAreCutOff()
 {
-    m_server.setReply(200, QStringLiteral("040500300"), 0, true);
-    WindowWatch watch;
-    m_window->update().CheckForUpdate(false);
-    QCOMPARE(watch.seen.shown, 0);
-    QVERIFY(m_boxes.isEmpty());
-    QCOMPARE(debugMessages().last(),
-        QStringLiteral("Update check failed: the reply's headers are longer than 64 KB"));
+    for (const bool oneLine : { false, true }) {
+        m_server.setReply(200, QStringLiteral("040500300"), 0, !oneLine, oneLine);
+        WindowWatch watch;
+        m_window->update().CheckForUpdate(false);
+        QCOMPARE(watch.seen.shown, 0);
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(debugMessages().last(),
+            QStringLiteral("Update check failed: the reply's headers are longer than 64 KB"));
+    }
     m_server.setReply(200, QStringLiteral("040500300"));
 }
 
