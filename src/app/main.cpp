@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/StopSignals.h"
 #include "core/StartupArgs.h"
+#include "core/StopRequest.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
@@ -9,10 +10,14 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <algorithm>
 #include <csignal>
 
 int main(int argc, char** argv)
 {
+    // SIGTERM and SIGINT are caught from the start; the event loop handles them once it runs.
+    app::catchStopSignals();
+
     // The raw arguments, before the toolkit takes out the options it knows.
     QStringList raw;
     for (int i = 1; i < argc; ++i)
@@ -28,11 +33,18 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     App app(argc, argv);
-    // SIGTERM and SIGINT stop a running test cleanly (no test file left) before the program ends.
-    app::installStopSignals(&app, [](int signum) {
+    // A stop signal stops a running test cleanly (no test file left) before the program ends.
+    app::deliverStopSignals(&app, [](int signum) {
         Window_Main* window = Window_Main::instance();
         TestRun::stopOnSignal(signum, window ? &window->testRun() : nullptr);
     });
     app.Event_Open(raw);
-    return app.exec();
+    // An end carried out during the open sequence (a stop signal while the update check waits)
+    // ended only the loops running inside it; the main loop is told again as soon as it runs.
+    if (TestRun::ended())
+        QMetaObject::invokeMethod(
+            &app, [] { QCoreApplication::exit(TestRun::exitCode()); }, Qt::QueuedConnection);
+    const int code = app.exec();
+    // A stop signal that came while the program was closing ends it with 1 all the same.
+    return core::stopRequested() ? std::max(code, 1) : code;
 }

@@ -8,6 +8,8 @@
 #include "core/CheckedFile.h"
 #include "core/EmailBody.h"
 #include "core/SettingsFile.h"
+#include "core/StopRequest.h"
+#include "transfer/CurlTransfer.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -16,7 +18,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <sys/socket.h>
 #include <system_error>
@@ -26,13 +27,9 @@ namespace email {
 
 namespace {
 
+// Sends under way end at their transfer's next progress check once this or the program's stop
+// request is set.
 std::atomic<bool> g_abandoned { false };
-
-// Progress of a transfer: a nonzero answer makes libcurl end it with CURLE_ABORTED_BY_CALLBACK.
-int abandonCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return g_abandoned.load() ? 1 : 0;
-}
 
 // Everything the worker needs, copied out of the sender before the thread starts.
 struct Attachment {
@@ -95,7 +92,7 @@ bool hostForUrl(const QString& address, std::string& host)
 Outcome sendOne(const Job& job, const Message& m)
 {
     Outcome outcome;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const transfer::Handle curl = transfer::newHandle(&g_abandoned);
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
     if (!curl || !url)
         return { CURLE_OUT_OF_MEMORY, "no transfer could be made" };
@@ -111,22 +108,14 @@ Outcome sendOne(const Job& job, const Message& m)
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(c, CURLOPT_CURLU, url.get());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, Kavo_SMTP::kConnectTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, Kavo_SMTP::kSendTimeoutSeconds);
-    // A stop of the program must not wait for a server that has stopped answering.
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, abandonCheck);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!job.implicitTls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, job.useSsl);
     if (job.tlsOptions || job.implicitTls)
         curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    if (job.ownAuthorities) {
-        curl_blob blob { const_cast<char*>(job.authorities.data()), job.authorities.size(), CURL_BLOB_COPY };
-        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
-    }
+    if (job.ownAuthorities)
+        transfer::trustOnly(c, job.authorities);
     if (!job.user.empty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, job.user.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, job.password.c_str());
@@ -162,7 +151,7 @@ Outcome sendOne(const Job& job, const Message& m)
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode code = curl_easy_perform(c);
-    if (code == CURLE_ABORTED_BY_CALLBACK && g_abandoned.load()) {
+    if (code == CURLE_ABORTED_BY_CALLBACK && sendsAbandoned()) {
         // Closing the connection would say QUIT and wait for the answer of a server that has stopped
         // answering: the connection is cut first, so the clean-up ends at once.
         curl_socket_t socket = CURL_SOCKET_BAD;
@@ -171,15 +160,14 @@ Outcome sendOne(const Job& job, const Message& m)
     }
     outcome.code = code;
     if (code != CURLE_OK)
-        outcome.detail
-            = std::string(curl_easy_strerror(code)) + (errors[0] ? std::string(": ") + errors : "");
+        outcome.detail = transfer::describe(code, errors);
     return outcome;
 }
 
 Outcome runJob(const Job& job)
 {
     for (const Message& m : job.messages) {
-        if (g_abandoned.load())
+        if (sendsAbandoned())
             return { CURLE_ABORTED_BY_CALLBACK, std::string() };
         Outcome o = sendOne(job, m);
         if (o.code != CURLE_OK)
@@ -204,7 +192,7 @@ void abandonSends()
 
 bool sendsAbandoned()
 {
-    return g_abandoned.load();
+    return g_abandoned.load() || core::stopRequested();
 }
 
 void EmailMessage::AddRecipient(const QString& address)
@@ -240,9 +228,6 @@ Kavo_SMTP::~Kavo_SMTP()
 
 void Kavo_SMTP::SendMail()
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     Job job;
     // A port outside 0..65535 is refused like a bad address; 0 leaves the scheme's standard port.
     const bool hostOk = hostForUrl(Address, job.host) && Port >= 0 && Port <= 65535;

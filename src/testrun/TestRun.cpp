@@ -22,6 +22,17 @@ QString g_helperFolder;
 int g_exitCode = 0;
 QString g_exitReason;
 bool g_quitRequested = false;
+bool g_ended = false;
+
+// Tells the event loop to end with the run's code (it ends every loop running at the moment).
+void endEventLoop()
+{
+    g_ended = true;
+    if (exitSeam)
+        exitSeam(exitCode());
+    else
+        QCoreApplication::exit(exitCode());
+}
 
 // Nobody watches a silent run: why it did not end with 0 goes to standard error and the log.
 void explainExit()
@@ -46,10 +57,7 @@ void endWhenMailIsOut()
         return;
     }
     explainExit();
-    if (exitSeam)
-        exitSeam(exitCode());
-    else
-        QCoreApplication::exit(exitCode());
+    endEventLoop();
 }
 }
 
@@ -85,6 +93,7 @@ void resetOutcome()
     g_exitCode = 0;
     g_exitReason.clear();
     g_quitRequested = false;
+    g_ended = false;
 }
 
 bool quitRequested()
@@ -117,10 +126,12 @@ void exitNow(int code, const QString& reason)
     noteOutcome(code, reason);
     g_quitRequested = true;
     explainExit();
-    if (exitSeam)
-        exitSeam(exitCode());
-    else
-        QCoreApplication::exit(exitCode());
+    endEventLoop();
+}
+
+bool ended()
+{
+    return g_ended;
 }
 
 bool seriesRunning(const MainControls& w)

@@ -71,6 +71,9 @@ void quit(int code, const QString& reason = QString());
 bool quitRequested();
 // Ends the event loop now with the worst code noted (after a second stop signal).
 void exitNow(int code, const QString& reason);
+// The event loop has been told to end (by quit or exitNow). Told before the main event loop runs
+// (during the open sequence), that ends only the loops inside it: the main loop must be told again.
+bool ended();
 inline int emailWaitLimitMs = 5 * 60 * 1000;
 // Lowers emailWaitLimitMs to milliseconds; an end already pending then waits at most that long
 // from now.

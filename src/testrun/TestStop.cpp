@@ -108,12 +108,8 @@ void stopOnSignal(int signum, Controller* testRun)
             testRun->watchHelper(Session::Watch::Cancel);
         return;
     }
-    if (gSilent) {
-        quit(1, reason);
-    } else {
-        resetOutcome(); // a windowed run that was idle ends as a closed window does
-        quit(0);
-    }
+    // Also a window that was idle: whoever stopped it learns that it did not end by itself.
+    quit(1, reason);
 }
 
 } // namespace TestRun

@@ -36,7 +36,8 @@ void Controller::CheckForUpdate(bool reportAlways)
     if (!reply) {
         Globals::AddToDebugFile(QStringLiteral("Update check failed: ")
             + (fetched.ok ? QStringLiteral("the reply is not a version file") : fetched.error));
-        if (reportAlways)
+        // A program that is being stopped asks nobody to close a box.
+        if (reportAlways && !fetched.stopped)
             Globals::Vq_MsgBox(
                 QStringLiteral("Not able to communicate with Brenmoor's website at the moment.  "
                                "Please try again later."),

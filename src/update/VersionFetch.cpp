@@ -2,15 +2,18 @@
 
 #include "core/CheckedFile.h"
 #include "core/SettingsFile.h"
-#include "update/PeerName.h"
+#include "core/StopRequest.h"
+#include "transfer/CurlTransfer.h"
 #include "update/VersionReply.h"
 
 #include <QEventLoop>
 #include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslSocket>
-#include <QTimer>
 #include <QUrl>
+
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace update {
 
@@ -32,7 +35,106 @@ namespace {
 
 FetchResult failure(const QString& why)
 {
-    return FetchResult { false, QByteArray(), why };
+    return FetchResult { false, QByteArray(), why, false };
+}
+
+// What the transfer has received so far; written by the worker thread only, read after it ended.
+struct Reply {
+    CURL* curl = nullptr;
+    qsizetype headerBytes = 0;
+    bool headersDone = false;
+    long status = 0;
+    bool pieces = false; // a transfer encoding: no version file comes in pieces
+    QByteArray body;
+    QString why; // why the reply was cut off, once known (empty: the status says it)
+};
+
+bool success(long status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// A nonzero answer that differs from size ends the transfer (CURLE_WRITE_ERROR).
+size_t onHeader(char* data, size_t size, size_t count, void* context)
+{
+    Reply& r = *static_cast<Reply*>(context);
+    const size_t length = size * count;
+    r.headerBytes += qsizetype(length);
+    if (r.headerBytes > kMaxHeaderBytes) {
+        r.why = QStringLiteral("the reply's headers are longer than %1 KB").arg(kMaxHeaderBytes / 1024);
+        return 0;
+    }
+    const QByteArray line = QByteArray(data, qsizetype(length)).trimmed();
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0 && line.left(colon).trimmed().toLower() == "transfer-encoding"
+        && line.mid(colon + 1).trimmed().toLower() != "identity")
+        r.pieces = true;
+    if (!line.isEmpty())
+        return length;
+    // The end of a reply's headers.
+    curl_easy_getinfo(r.curl, CURLINFO_RESPONSE_CODE, &r.status);
+    if (r.status >= 100 && r.status <= 199)
+        return length; // an interim reply: the real one follows
+    r.headersDone = true;
+    curl_off_t expected = -1;
+    curl_easy_getinfo(r.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    if (r.pieces || expected > kMaxReplyLength) {
+        // A reply longer than the longest version file is dropped at once, unread.
+        if (success(r.status))
+            r.why = QStringLiteral("the reply is longer than a version file");
+        return 0;
+    }
+    return length;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* context)
+{
+    Reply& r = *static_cast<Reply*>(context);
+    const size_t length = size * count;
+    r.body.append(data, qMin(qsizetype(length), kMaxReplyLength + 1 - r.body.size()));
+    if (r.body.size() > kMaxReplyLength) {
+        if (success(r.status))
+            r.why = QStringLiteral("the reply is longer than a version file");
+        return 0;
+    }
+    return length;
+}
+
+// Why a transfer failed, in the words the check has always used where it has them.
+QString transferFailure(
+    CURLcode code, CURL* curl, const char* errors, const QUrl& url, int timeoutMs, bool headersDone)
+{
+    switch (code) {
+    case CURLE_OUT_OF_MEMORY: {
+        // libcurl refuses so a single header line of more than 100 KB, before the header callback
+        // has seen it.
+        curl_off_t secured = 0;
+        if (!headersDone && curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &secured) == CURLE_OK
+            && secured > 0)
+            return QStringLiteral("the reply's headers are longer than %1 KB").arg(kMaxHeaderBytes / 1024);
+        break;
+    }
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("no answer within %1 seconds").arg(timeoutMs / 1000.0);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("the reply ended before it was complete");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL: // the URL is always HTTPS: an answer without a status line
+        return QStringLiteral("the reply is not an HTTP reply");
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        // A refusal with no error of the certificate chain (0; libcurl leaves its "not known yet"
+        // 1 when it stops before asking) comes from libcurl's host-name check.
+        long verified = -1;
+        if (curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verified) == CURLE_OK
+            && (verified == 0 || verified == 1))
+            return QStringLiteral("the site's certificate does not name ") + url.host();
+        break;
+    }
+    default:
+        break;
+    }
+    return QString::fromStdString(transfer::describe(code, errors));
 }
 
 } // namespace
@@ -48,9 +150,7 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
         return failure(
             QStringLiteral("the update host \"") + source.host + QStringLiteral("\" is not a host name"));
 
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    std::string authorities;
     if (!source.caFile.isEmpty()) {
         // Read as every file is: a pipe or a device in its place is refused, not read for ever.
         QByteArray pem;
@@ -58,141 +158,71 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
         if (!core::readRegularFile(source.caFile, core::kCaFileMaxBytes, &pem, &why))
             return failure(QStringLiteral("the CA file \"") + source.caFile
                 + QStringLiteral("\" cannot be read: ") + why);
-        const QList<QSslCertificate> authorities = QSslCertificate::fromData(pem, QSsl::Pem);
-        if (authorities.isEmpty())
+        if (QSslCertificate::fromData(pem, QSsl::Pem).isEmpty())
             return failure(
                 QStringLiteral("the CA file \"") + source.caFile + QStringLiteral("\" holds no certificate"));
-        tls.setCaCertificates(authorities);
+        authorities = pem.toStdString();
     }
 
-    // The request is made on a socket of its own rather than through the network access manager,
-    // which reads a reply's headers without any bound: a host sending header lines without end
-    // would take memory until the time limit. Here the headers stop at kMaxHeaderBytes and the
-    // body at kMaxReplyLength.
-    QSslSocket socket;
-    socket.setSslConfiguration(tls);
-    socket.setPeerVerifyName(url.host());
+    std::atomic<bool> cancel { false };
+    const transfer::Handle handle = transfer::newHandle(&cancel);
+    if (!handle)
+        return failure(QStringLiteral("no transfer could be made"));
+    CURL* curl = handle.get();
+    Reply reply;
+    reply.curl = curl;
+    char errors[CURL_ERROR_SIZE] = {};
+    const QByteArray address = url.toEncoded();
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, ""); // straight to the site, whatever the environment says
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Pelvane");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    if (!source.caFile.isEmpty())
+        transfer::trustOnly(curl, authorities);
+
+    // The transfer runs on a worker thread while this one goes on serving events. The wait also
+    // ends when the program's end is asked meanwhile (that ends every event loop); the transfer is
+    // then given up at its next progress check, within about a second.
     QEventLoop loop;
-    QString failed; // why the fetch ended early, once known
-    bool closed = false;
-    QByteArray headers;
-    bool headersDone = false;
-    int status = 0;
-    qint64 expected = -1; // the body's length when the reply states it
-    QByteArray body;
-    auto stop = [&](const QString& why) {
-        if (failed.isEmpty())
-            failed = why;
-        socket.abort();
-        loop.quit();
-    };
-    auto take = [&] {
-        while (socket.bytesAvailable() > 0 && failed.isEmpty()) {
-            if (!headersDone) {
-                headers += socket.read(kMaxHeaderBytes + 4 - headers.size());
-                qsizetype end = headers.indexOf("\r\n\r\n");
-                qsizetype gap = 4;
-                if (end < 0) {
-                    end = headers.indexOf("\n\n");
-                    gap = 2;
-                }
-                if (end < 0) {
-                    if (headers.size() > kMaxHeaderBytes)
-                        stop(QStringLiteral("the reply's headers are longer than %1 KB")
-                                 .arg(kMaxHeaderBytes / 1024));
-                    continue;
-                }
-                body = headers.mid(end + gap);
-                headers.truncate(end);
-                headersDone = true;
-                const QList<QByteArray> lines = headers.split('\n');
-                const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
-                bool number = false;
-                status = statusLine.size() > 1 && statusLine.first().startsWith("HTTP/")
-                    ? statusLine.at(1).toInt(&number)
-                    : 0;
-                if (!number || status < 100 || status > 999) {
-                    stop(QStringLiteral("the reply is not an HTTP reply"));
-                    continue;
-                }
-                for (const QByteArray& line : lines.mid(1)) {
-                    const qsizetype colon = line.indexOf(':');
-                    const QByteArray name = line.left(colon).trimmed().toLower();
-                    const QByteArray value = line.mid(colon + 1).trimmed();
-                    if (colon > 0 && name == "content-length") {
-                        expected = value.toLongLong(&number);
-                        if (!number || expected < 0)
-                            expected = -1;
-                    }
-                    if (colon > 0 && name == "transfer-encoding" && value.toLower() != "identity")
-                        expected = kMaxReplyLength + 1; // no version file comes in pieces
-                }
-            } else {
-                body += socket.read(kMaxReplyLength + 1 - body.size());
-            }
-            if (headersDone && (body.size() > kMaxReplyLength || expected > kMaxReplyLength)) {
-                // A reply that grows past the longest version file is dropped at once, unread.
-                if (status >= 200 && status <= 299)
-                    stop(QStringLiteral("the reply is longer than a version file"));
-                else
-                    stop(QString());
-            }
-            if (headersDone && expected >= 0 && body.size() >= expected)
-                loop.quit();
-        }
-    };
-    QObject::connect(&socket, &QSslSocket::encrypted, &loop, [&] {
-        // Before the request goes out: a certificate that names other hosts is refused, also when
-        // its common name matches (Qt accepts that).
-        if (!certificateNamesHost(socket.peerCertificate(), url.host(QUrl::FullyEncoded))) {
-            stop(QStringLiteral("the site's certificate does not name ") + url.host());
-            return;
-        }
-        const QByteArray hostHeader = url.port() > 0
-            ? url.host(QUrl::FullyEncoded).toUtf8() + ':' + QByteArray::number(url.port())
-            : url.host(QUrl::FullyEncoded).toUtf8();
-        socket.write("GET /versions/Pelvane.ver HTTP/1.0\r\nHost: " + hostHeader
-            + "\r\nUser-Agent: Pelvane\r\nAccept: */*\r\nConnection: close\r\n\r\n");
-    });
-    QObject::connect(&socket, &QSslSocket::readyRead, &loop, take);
-    QObject::connect(&socket, &QSslSocket::disconnected, &loop, [&] {
-        take();
-        closed = true;
-        loop.quit();
-    });
-    QObject::connect(&socket, &QSslSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError e) {
-        if (e == QAbstractSocket::RemoteHostClosedError) {
-            take();
-            closed = true;
-            loop.quit();
-            return;
-        }
-        stop(socket.errorString());
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop,
-        [&] { stop(QStringLiteral("no answer within %1 seconds").arg(timeoutMs / 1000.0)); });
-    timer.start(timeoutMs);
-    socket.connectToHostEncrypted(url.host(), quint16(url.port(443)));
-    if (failed.isEmpty() && !closed)
-        loop.exec();
-    timer.stop();
-    const bool whole = headersDone && (expected >= 0 ? body.size() >= expected : closed);
-    socket.abort();
-
-    FetchResult result;
-    if (headersDone && (status < 200 || status > 299))
-        result = failure(QStringLiteral("the site answered with status %1").arg(status));
-    else if (!failed.isEmpty())
-        result = failure(failed);
-    else if (!whole)
-        result = failure(QStringLiteral("the reply ended before it was complete"));
-    else {
-        result.ok = true;
-        result.body = expected >= 0 ? body.left(expected) : body;
+    std::atomic<bool> finished { false };
+    CURLcode code = CURLE_OK;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            code = curl_easy_perform(curl);
+            finished.store(true);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error& e) {
+        return failure(QStringLiteral("no transfer could be made: ") + QString::fromLocal8Bit(e.what()));
     }
-    return result;
+    if (!finished.load())
+        loop.exec();
+    const bool givenUp = !finished.load();
+    cancel.store(true);
+    worker.join();
+
+    if (code == CURLE_ABORTED_BY_CALLBACK && (givenUp || core::stopRequested()))
+        return FetchResult { false, QByteArray(), QStringLiteral("the program is being stopped"), true };
+    if (reply.headersDone && !success(reply.status))
+        return failure(QStringLiteral("the site answered with status %1").arg(reply.status));
+    if (!reply.why.isEmpty())
+        return failure(reply.why);
+    if (code != CURLE_OK)
+        return failure(transferFailure(code, curl, errors, url, timeoutMs, reply.headersDone));
+    if (!reply.headersDone)
+        return failure(QStringLiteral("the reply ended before it was complete"));
+    return FetchResult { true, reply.body, QString(), false };
 }
 
 } // namespace update

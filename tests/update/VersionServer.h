@@ -46,13 +46,16 @@ public:
 
     QString host() const { return QStringLiteral("127.0.0.1:") + QString::number(port()); }
 
-    // What the next requests get; with endlessHeaders, header lines until the client goes.
-    void setReply(int status, const QString& body, double delaySeconds = 0, bool endlessHeaders = false)
+    // What the next requests get; with endlessHeaders, header lines until the client goes; with
+    // giantHeaderLine, first one header line of 300 KB.
+    void setReply(int status, const QString& body, double delaySeconds = 0, bool endlessHeaders = false,
+        bool giantHeaderLine = false)
     {
         QFile f(path("control.json"));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(QJsonDocument(QJsonObject { { "status", status }, { "body", body },
-                                      { "delay", delaySeconds }, { "endlessHeaders", endlessHeaders } })
+            f.write(QJsonDocument(
+                QJsonObject { { "status", status }, { "body", body }, { "delay", delaySeconds },
+                    { "endlessHeaders", endlessHeaders }, { "giantHeaderLine", giantHeaderLine } })
                         .toJson());
     }
 

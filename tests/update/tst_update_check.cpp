@@ -123,6 +123,7 @@ private:
     void openWindow();
     void writeSettings(const QString& lastChecked);
     VersionServer m_server;
+    VersionServer m_misnamed; // its certificate names another host beside a matching common name
     QList<Box> m_boxes;
     Window_Main* m_window = nullptr;
 };
@@ -131,6 +132,7 @@ void TestUpdateCheck::initTestCase()
 {
     QString error;
     QVERIFY2(m_server.start(&error), qPrintable(error));
+    QVERIFY2(m_misnamed.start(&error, true), qPrintable(error));
     Globals::setMsgBoxSeam([this](const QString& m, const QString& t) { m_boxes.append({ m, t }); });
     LinkLabel::setUrlOpener([](const QString&) {});
     // The window opens before any host is set: its automatic check makes no request.
@@ -250,47 +252,55 @@ void TestUpdateCheck::failures_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("body");
-    QTest::addColumn<QString>("host"); // "server", "closed" or "none"
+    QTest::addColumn<QString>("host"); // "server", "misnamed", "closed" or "none"
     QTest::addColumn<QString>("authority"); // "test", "other" or "missing"
     QTest::addColumn<int>("requests"); // requests the server sees per check
+    QTest::addColumn<QString>("reason"); // how the debug log's reason begins
+    const QString longer = QStringLiteral("the reply is longer than a version file");
+    const QString notVersion = QStringLiteral("the reply is not a version file");
     QTest::newRow("404 with a version body") << 404 << "040500300"
                                              << "server"
-                                             << "test" << 1;
+                                             << "test" << 1 << "the site answered with status 404";
     QTest::newRow("404 page") << 404 << "<html>Not Found</html>"
                               << "server"
-                              << "test" << 1;
+                              << "test" << 1 << "the site answered with status 404";
     QTest::newRow("500 with own code") << 500 << "040400300"
                                        << "server"
-                                       << "test" << 1;
+                                       << "test" << 1 << "the site answered with status 500";
     QTest::newRow("redirect") << 302 << ""
                               << "server"
-                              << "test" << 1;
+                              << "test" << 1 << "the site answered with status 302";
     QTest::newRow("empty body") << 200 << ""
                                 << "server"
-                                << "test" << 1;
+                                << "test" << 1 << notVersion;
     QTest::newRow("22 characters") << 200 << "040500300,040500105\r\n\n"
                                    << "server"
-                                   << "test" << 1;
+                                   << "test" << 1 << longer;
     QTest::newRow("one character too long") << 200 << "040500300,0445001051"
                                             << "server"
-                                            << "test" << 1;
+                                            << "test" << 1 << notVersion;
     QTest::newRow("not a version file") << 200 << "hello"
                                         << "server"
-                                        << "test" << 1;
+                                        << "test" << 1 << notVersion;
     QTest::newRow("long page") << 200 << QString(100000, u'x') << "server"
-                               << "test" << 1;
+                               << "test" << 1 << longer;
     QTest::newRow("connection refused") << 200 << "040500300"
                                         << "closed"
-                                        << "test" << 0;
+                                        << "test" << 0 << "";
     QTest::newRow("untrusted certificate") << 200 << "040500300"
                                            << "server"
-                                           << "other" << 0;
+                                           << "other" << 0 << "";
+    // The common name matches, but the alternative names decide: no request goes out.
+    QTest::newRow("certificate names another host")
+        << 200 << "040500300"
+        << "misnamed"
+        << "test" << 0 << "the site's certificate does not name 127.0.0.1";
     QTest::newRow("CA file missing") << 200 << "040500300"
                                      << "server"
-                                     << "missing" << 0;
+                                     << "missing" << 0 << "the CA file \"";
     QTest::newRow("no host set") << 200 << "040500300"
                                  << "none"
-                                 << "test" << 0;
+                                 << "test" << 0 << "no update host is set";
 }
 
 void TestUpdateCheck::failures()
@@ -300,14 +310,18 @@ void TestUpdateCheck::failures()
     QFETCH(QString, host);
     QFETCH(QString, authority);
     QFETCH(int, requests);
+    QFETCH(QString, reason);
     m_server.setReply(status, body);
+    m_misnamed.setReply(status, body);
     const QString hostText = host == QLatin1String("server") ? m_server.host()
+        : host == QLatin1String("misnamed")                  ? m_misnamed.host()
         : host == QLatin1String("closed")
         ? QStringLiteral("127.0.0.1:") + QString::number(VersionServer::closedPort())
         : QString();
-    const QString ca = authority == QLatin1String("test") ? m_server.caFile()
-        : authority == QLatin1String("other")             ? m_server.otherCaFile()
-                                                          : m_server.caFile() + QStringLiteral(".missing");
+    const QString ca = authority == QLatin1String("test")
+        ? (host == QLatin1String("misnamed") ? m_misnamed.caFile() : m_server.caFile())
+        : authority == QLatin1String("other") ? m_server.otherCaFile()
+                                              : m_server.caFile() + QStringLiteral(".missing");
     QVERIFY(VersionServer::writeSource(hostText, ca));
     const int before = m_server.requests().size();
     WindowWatch watch;
@@ -321,21 +335,25 @@ void TestUpdateCheck::failures()
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(watch.seen.shown, 0);
     QCOMPARE(m_server.requests().size(), before + 2 * requests);
-    QVERIFY(debugMessages().last().startsWith(QStringLiteral("Update check failed: ")));
+    QVERIFY(m_misnamed.requests().isEmpty());
+    const QString logged = debugMessages().last();
+    QVERIFY2(logged.startsWith(QStringLiteral("Update check failed: ") + reason), qPrintable(logged));
     QVERIFY(VersionServer::writeSource(m_server.host(), m_server.caFile()));
 }
 
-// A host that sends header lines without end is cut off at the header limit, long before the time
-// limit, and the check fails as any other.
+// A host that sends header lines without end, or one endless line, is cut off at the header
+// limit, long before the time limit, and the check fails as any other.
 void TestUpdateCheck::endlessHeadersAreCutOff()
 {
-    m_server.setReply(200, QStringLiteral("040500300"), 0, true);
-    WindowWatch watch;
-    m_window->update().CheckForUpdate(false);
-    QCOMPARE(watch.seen.shown, 0);
-    QVERIFY(m_boxes.isEmpty());
-    QCOMPARE(debugMessages().last(),
-        QStringLiteral("Update check failed: the reply's headers are longer than 64 KB"));
+    for (const bool oneLine : { false, true }) {
+        m_server.setReply(200, QStringLiteral("040500300"), 0, !oneLine, oneLine);
+        WindowWatch watch;
+        m_window->update().CheckForUpdate(false);
+        QCOMPARE(watch.seen.shown, 0);
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(debugMessages().last(),
+            QStringLiteral("Update check failed: the reply's headers are longer than 64 KB"));
+    }
     m_server.setReply(200, QStringLiteral("040500300"));
 }
 

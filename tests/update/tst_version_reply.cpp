@@ -1,5 +1,4 @@
 // Reading the maker's version file and comparing its codes with the running version.
-#include "update/PeerName.h"
 #include "update/VersionReply.h"
 
 #include <QTest>
@@ -146,55 +145,6 @@ private slots:
     }
 
     void noPrerelease() { QCOMPARE(update::prereleaseText(QString()), QString()); }
-
-    // The host check on the certificate's alternative names: with DNS or IP entries present the
-    // host must be one of them (the common name no longer counts); without them Qt's check decides.
-    void alternativeNames_data()
-    {
-        using Names = QMultiMap<QSsl::AlternativeNameEntryType, QString>;
-        QTest::addColumn<Names>("names");
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("no names") << Names {} << "127.0.0.1" << true;
-        QTest::newRow("e-mail entry only")
-            << Names { { QSsl::EmailEntry, "a@b.test" } } << "127.0.0.1" << true;
-        QTest::newRow("other host by name")
-            << Names { { QSsl::DnsEntry, "other.test" } } << "127.0.0.1" << false;
-        QTest::newRow("other address")
-            << Names { { QSsl::IpAddressEntry, "127.0.0.2" } } << "127.0.0.1" << false;
-        QTest::newRow("same address")
-            << Names { { QSsl::DnsEntry, "other.test" }, { QSsl::IpAddressEntry, "127.0.0.1" } }
-            << "127.0.0.1" << true;
-        QTest::newRow("address named as DNS")
-            << Names { { QSsl::DnsEntry, "127.0.0.1" } } << "127.0.0.1" << false;
-        QTest::newRow("IPv6 in brackets") << Names { { QSsl::IpAddressEntry, "::1" } } << "[::1]" << true;
-        QTest::newRow("name any case")
-            << Names { { QSsl::DnsEntry, "Updates.Example.TEST" } } << "updates.example.test" << true;
-        QTest::newRow("final dot") << Names { { QSsl::DnsEntry, "updates.example.test." } }
-                                   << "updates.example.test" << true;
-        QTest::newRow("wildcard, one label")
-            << Names { { QSsl::DnsEntry, "*.example.test" } } << "updates.example.test" << true;
-        QTest::newRow("wildcard, two labels")
-            << Names { { QSsl::DnsEntry, "*.example.test" } } << "a.updates.example.test" << false;
-        QTest::newRow("wildcard, no label")
-            << Names { { QSsl::DnsEntry, "*.example.test" } } << "example.test" << false;
-        QTest::newRow("wildcard for a whole domain")
-            << Names { { QSsl::DnsEntry, "*.test" } } << "example.test" << false;
-        QTest::newRow("wildcard inside a label")
-            << Names { { QSsl::DnsEntry, "up*.example.test" } } << "updates.example.test" << false;
-        QTest::newRow("wildcard for an address")
-            << Names { { QSsl::DnsEntry, "*.0.0.1" } } << "127.0.0.1" << false;
-        QTest::newRow("name against an address entry")
-            << Names { { QSsl::IpAddressEntry, "127.0.0.1" } } << "localhost" << false;
-    }
-    void alternativeNames()
-    {
-        using Names = QMultiMap<QSsl::AlternativeNameEntryType, QString>;
-        QFETCH(Names, names);
-        QFETCH(QString, host);
-        QFETCH(bool, allowed);
-        QCOMPARE(update::alternativeNamesAllowHost(names, host), allowed);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestVersionReply)
