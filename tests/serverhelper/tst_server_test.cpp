@@ -49,11 +49,17 @@ public:
     }
     void sendCommand(const QByteArray& message) override { add("command:" + QString::fromLatin1(message)); }
     void setQuitGrace(int ms) override { quitGrace = ms; }
+    void debugLog(const QString& text) override
+    {
+        std::lock_guard lock(mutex_);
+        logLines << text;
+    }
 
     QStringList with(const QString& prefix) const { return events.filter(QRegularExpression("^" + prefix)); }
     int indexOf(const QString& event) const { return int(events.indexOf(event)); }
 
     QStringList events;
+    QStringList logLines; // for Pelvane's debug log
     std::atomic<bool> cancel { false };
     helper::TestResults lastWrite, lastRead;
     int quitGrace = 0;
@@ -165,6 +171,10 @@ private slots:
     void lostConnection_data();
     void lostConnection();
     void cancelMidWrite();
+    void packetTimeIsTheSumOfItsBlocks();
+    void stalledServers_data();
+    void stalledServers();
+    void slowServerIsNotStalled();
     void automaticPacketSize();
     void unknownGreeting();
     void badParameters();
@@ -465,6 +475,107 @@ void TestServerTest::cancelMidWrite()
     QVERIFY(!rec.events.contains("status:Finished..."));
     QVERIFY(rec.with("error:").isEmpty());
     QCOMPARE(rec.events.last(), QStringLiteral("command:220The End"));
+}
+
+void TestServerTest::packetTimeIsTheSumOfItsBlocks()
+{
+    // Each block's "OK" comes 300 ms late: a packet of three blocks took at least 0.9 s.
+    scripted::Behaviour b;
+    b.okDelayMs = 300;
+    scripted::Server server(b);
+    helper::TestParameters p = params(server.port(), 2500000, 1);
+    p.testRead = false;
+    Recorder rec;
+    helper::TestResults results;
+    helper::runServerTest(p, results, rec);
+    server.wait();
+    QVERIFY(rec.with("error:").isEmpty());
+    QCOMPARE(rec.lastWrite.wPS[1], std::uint64_t(2500000));
+    QVERIFY2(rec.lastWrite.wTPP[1] >= 0.9, qPrintable(QString::number(rec.lastWrite.wTPP[1])));
+}
+
+void TestServerTest::stalledServers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("never greets") << "never greets"
+                                  << "sent no reply";
+    QTest::newRow("trickles its greeting") << "trickle"
+                                           << "did not end its reply";
+    QTest::newRow("silent after a note") << "silent after note"
+                                         << "sent no reply";
+    QTest::newRow("stops reading mid-packet") << "stops reading"
+                                              << "took none of the data sent";
+    QTest::newRow("stops in the middle of a block it sends") << "stops sending"
+                                                             << "sent nothing of a block";
+}
+
+void TestServerTest::stalledServers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    scripted::Behaviour b;
+    helper::TestParameters p = params(0, 2500000, 2);
+    if (kind == "never greets") {
+        b.neverGreet = true;
+    } else if (kind == "trickle") {
+        b.trickleGreetingMs = 100;
+    } else if (kind == "silent after note") {
+        b.silentAfterNameNote = true;
+    } else if (kind == "stops reading") {
+        // Blocks larger than what the system buffers between the two take in.
+        b.stopReadingAfterDataBytes = 300000;
+        p = params(0, 40000000, 1);
+        p.packetMemorySize = 20000000;
+        p.testRead = false;
+    } else {
+        b.stopSendingAfterBytes = 400000;
+        p.testWrite = false;
+    }
+    scripted::Server server(b);
+    p.port = server.port();
+    Recorder rec;
+    helper::TestResults results;
+    qputenv(helper::servertest::kStallTimeoutVariable, "1500");
+    helper::runServerTest(p, results, rec);
+    const auto end = std::chrono::steady_clock::now();
+    qunsetenv(helper::servertest::kStallTimeoutVariable);
+    const double seconds = std::chrono::duration<double>(end - server.stalledAt()).count();
+
+    QCOMPARE(rec.with("error:"), QStringList { QStringLiteral("error:%1").arg(ETIMEDOUT) });
+    const int lost = rec.indexOf("status:Server Error - Lost connection with server");
+    QVERIFY(lost >= 0 && lost < rec.indexOf(rec.with("error:")[0]));
+    QVERIFY(!rec.events.contains("status:Finished..."));
+    QVERIFY(rec.with("command:").isEmpty());
+    const QString prefix = QStringLiteral("Kavo Server at 127.0.0.1 port %1 ").arg(server.port());
+    QVERIFY2(rec.logLines.size() == 1 && rec.logLines[0].startsWith(prefix + reason)
+            && rec.logLines[0].endsWith(" for 1.5 s; the connection is given up"),
+        qPrintable(rec.logLines.join('\n')));
+    // Given up once the time-out has passed, not before and not much later.
+    QVERIFY2(seconds > 0.75 && seconds < 15, qPrintable(QString::number(seconds)));
+}
+
+void TestServerTest::slowServerIsNotStalled()
+{
+    // A server that takes the data slowly but steadily, a few KB at a time, for longer than
+    // the stall time-out: the test goes on.
+    scripted::Behaviour b;
+    b.readChunk = 4096;
+    b.readPauseMs = 10;
+    scripted::Server server(b);
+    helper::TestParameters p = params(server.port(), 1500000, 1);
+    p.packetMemorySize = 1500000;
+    p.testRead = false;
+    Recorder rec;
+    helper::TestResults results;
+    qputenv(helper::servertest::kStallTimeoutVariable, "1000");
+    helper::runServerTest(p, results, rec);
+    qunsetenv(helper::servertest::kStallTimeoutVariable);
+    server.wait();
+    QVERIFY2(rec.with("error:").isEmpty(), qPrintable(rec.logLines.join('\n')));
+    QVERIFY(rec.events.contains("status:Finished..."));
+    QVERIFY2(rec.lastWrite.wTPP[1] > 1.0, qPrintable(QString::number(rec.lastWrite.wTPP[1])));
+    QCOMPARE(server.events.back(), std::string("<CLOS>"));
 }
 
 void TestServerTest::automaticPacketSize()
