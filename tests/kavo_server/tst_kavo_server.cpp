@@ -182,13 +182,20 @@ void TestKavoServer::badClientsDoNotStopServer()
 {
     Server server;
     QVERIFY(server.port != 0);
-    {
-        // An endless line without CR LF is cut off at the cap.
+    for (const int pieces : { 1, 70 }) {
+        // An endless line without CR LF is cut off at the cap, whether it comes at once or
+        // in many small pieces.
         Client c(server.port);
         c.line();
-        c.send(QByteArray(70 * 1024, 'g'));
+        for (int i = 0; i < pieces && c.socket.state() == QAbstractSocket::ConnectedState; ++i) {
+            c.send(QByteArray(70 * 1024 / pieces, 'g'));
+            if (pieces > 1)
+                QTest::qWait(5);
+        }
         QVERIFY(c.closedByServer());
-        QVERIFY(server.lineWith("client dropped").contains("longer than"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            (server.output += server.process.readAllStandardOutput()).count("longer than"),
+            qsizetype(pieces == 1 ? 1 : 2), 5000);
     }
     {
         // Binary garbage gets error replies; control bytes in notes are not printed raw.
