@@ -9,12 +9,14 @@
 #include <cstring>
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
+#include <linux/sockios.h>
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +87,13 @@ bool isLoopback(const sockaddr* sa)
         return IN6_IS_ADDR_V4MAPPED(&a) && a.s6_addr[12] == 127;
     }
     return false;
+}
+
+std::string secondsText(int ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, ms % 1000 == 0 ? "%.0f s" : "%.1f s", ms / 1000.0);
+    return text;
 }
 
 std::string numericAddress(const sockaddr* sa, socklen_t len)
@@ -264,6 +273,30 @@ void Kavo_Helper1_TCPSocket::waitFor(short events, int ms)
     ::poll(&p, 1, ms);
 }
 
+bool Kavo_Helper1_TCPSocket::serverTookData()
+{
+    int sent = 0; // sent and not yet acknowledged
+    if (::ioctl(mFd, SIOCOUTQ, &sent) != 0 || sent < 0)
+        sent = 0;
+    const std::size_t left = std::size_t(sent) + (mQueue.size() - mQueueOffset);
+    const bool took = left < mUnacknowledged;
+    mUnacknowledged = left;
+    return took;
+}
+
+bool Kavo_Helper1_TCPSocket::stallPassed(Clock::time_point since) const
+{
+    return Clock::now() - since > std::chrono::milliseconds(mStallTimeoutMs);
+}
+
+void Kavo_Helper1_TCPSocket::giveUp(const std::string& what)
+{
+    mStalled = true;
+    log("Kavo Server at " + RemoteAddress() + " port " + std::to_string(mPort) + " " + what + " for "
+        + secondsText(mStallTimeoutMs) + "; the connection is given up");
+    setError(ETIMEDOUT);
+}
+
 bool Kavo_Helper1_TCPSocket::sendQueued()
 {
     while (mQueueOffset < mQueue.size()) {
@@ -313,6 +346,10 @@ std::string Kavo_Helper1_TCPSocket::ReadCommand(Clock::time_point deadline)
     if (error() > 0 || mFd < 0)
         return reply;
     auto watch = Clock::now();
+    // Bytes that trickle in do not move this on: the whole reply must come within the
+    // stall time-out. Data of ours still being taken (a block on a slow link) does.
+    auto since = watch;
+    serverTookData();
     char buf[4096];
     for (;;) {
         if (cancelled())
@@ -344,6 +381,13 @@ std::string Kavo_Helper1_TCPSocket::ReadCommand(Clock::time_point deadline)
         }
         if (Clock::now() >= deadline)
             return reply;
+        if (serverTookData())
+            since = Clock::now();
+        if (stallPassed(since)) {
+            giveUp(reply.empty() ? std::string("sent no reply")
+                                 : "did not end its reply (" + std::to_string(reply.size()) + " bytes came)");
+            return reply;
+        }
         if (Clock::now() - watch > kWatchdog) {
             watch = Clock::now();
             debug("Stuck in ReadCommand");
@@ -359,6 +403,7 @@ std::uint64_t Kavo_Helper1_TCPSocket::ReadData(std::uint64_t count)
     static thread_local std::vector<char> buf(kDataBuffer);
     std::uint64_t remaining = count;
     auto watch = Clock::now();
+    auto since = watch;
     while (remaining > 0) {
         if (cancelled())
             break;
@@ -368,7 +413,7 @@ std::uint64_t Kavo_Helper1_TCPSocket::ReadData(std::uint64_t count)
         ssize_t r = ::recv(mFd, buf.data(), want, MSG_DONTWAIT);
         if (r > 0) {
             remaining -= std::uint64_t(r);
-            watch = Clock::now();
+            watch = since = Clock::now();
             continue;
         }
         if (r == 0) {
@@ -379,6 +424,11 @@ std::uint64_t Kavo_Helper1_TCPSocket::ReadData(std::uint64_t count)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
             setError(errno);
+            break;
+        }
+        if (stallPassed(since)) {
+            giveUp("sent nothing of a block (" + std::to_string(remaining) + " of " + std::to_string(count)
+                + " bytes still to come)");
             break;
         }
         if (Clock::now() - watch > kWatchdog) {
@@ -405,6 +455,8 @@ std::int64_t Kavo_Helper1_TCPSocket::Write(std::string_view data)
     const char* p = data.data();
     std::size_t left = data.size();
     auto watch = Clock::now();
+    auto since = watch;
+    serverTookData();
     for (;;) {
         if (!sendQueued())
             return error();
@@ -413,7 +465,7 @@ std::int64_t Kavo_Helper1_TCPSocket::Write(std::string_view data)
             if (w > 0) {
                 p += w;
                 left -= std::size_t(w);
-                watch = Clock::now();
+                watch = since = Clock::now();
             } else if (w < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
                 setError(errno);
                 return error();
@@ -425,6 +477,12 @@ std::int64_t Kavo_Helper1_TCPSocket::Write(std::string_view data)
             // The rest is queued, so the block still reaches the server whole.
             mQueue.append(p, left);
             sendQueued();
+            return error();
+        }
+        if (serverTookData())
+            watch = since = Clock::now();
+        if (stallPassed(since)) {
+            giveUp("took none of the data sent");
             return error();
         }
         if (Clock::now() - watch > kWatchdog) {

@@ -28,6 +28,9 @@ public:
     static constexpr std::int64_t kTimeoutError = 1010;
     // Without progress for this long, the waiting operations leave a debug line.
     static constexpr auto kWatchdog = std::chrono::seconds(10);
+    // A server that stops answering is given up after this long (its own idle time-out):
+    // a reply must be complete, and a block must move, within it.
+    static constexpr int kDefaultStallTimeoutMs = 30000;
 
     explicit Kavo_Helper1_TCPSocket(ServerSocketState state);
     ~Kavo_Helper1_TCPSocket();
@@ -42,6 +45,7 @@ public:
     void SetAddress(const std::string& address) { mAddress = address; }
     void SetPort(std::int64_t port) { mPort = port; }
     void SetConnectTimeoutMs(int ms) { mConnectTimeoutMs = ms; }
+    void SetStallTimeoutMs(int ms) { mStallTimeoutMs = ms; }
 
     // Tries each address the server's name resolves to, in the resolver's order, until one
     // connects, all within the connect time-out. 0 when connected (or cancelled before any
@@ -52,16 +56,22 @@ public:
     // address given.
     std::string RemoteAddress() const;
     bool IsConnected() const { return mConnected; }
+    // The server stopped answering and the connection was given up (ETIMEDOUT in the
+    // test's error).
+    bool Stalled() const { return mStalled; }
 
     // One reply: everything received up to a point where it ends with CR LF (CR LF kept).
     // Returns what was gathered when cancelled, when an error occurs, or when `deadline`
-    // (if given) passes.
+    // (if given) passes. A reply not complete within the stall time-out of the wait's
+    // start, or of the server last taking data of ours, is a stalled server.
     std::string ReadCommand(Clock::time_point deadline = Clock::time_point::max());
-    // Receives `count` bytes, counts and drops them; returns the bytes received.
+    // Receives `count` bytes, counts and drops them; returns the bytes received. Nothing
+    // received for the stall time-out is a stalled server.
     std::uint64_t ReadData(std::uint64_t count);
     // Sends `data` and returns once it has been handed to the network, with the last
     // error code (0). On cancel it returns at once and the rest stays queued, to leave
-    // with the next flush.
+    // with the next flush. The server taking nothing for the stall time-out is a stalled
+    // server.
     std::int64_t Write(std::string_view data);
     // Appends to what is queued and sends what the network takes now, without waiting.
     void Queue(std::string_view data);
@@ -86,6 +96,12 @@ private:
     std::int64_t connectTo(const addrinfo& a, Clock::time_point until);
     // Waits up to `ms` for the socket to become readable or writable.
     void waitFor(short events, int ms);
+    // True when the server has taken data of ours since the last call: queued bytes
+    // handed to the network, or sent bytes acknowledged.
+    bool serverTookData();
+    bool stallPassed(Clock::time_point since) const;
+    // Gives the connection up: ETIMEDOUT in the test's error, the reason in the debug log.
+    void giveUp(const std::string& what);
 
     ServerSocketState mState;
     int mFd = -1;
@@ -94,6 +110,9 @@ private:
     std::string mResolved;
     std::int64_t mPort = 0;
     int mConnectTimeoutMs = kDefaultConnectTimeoutMs;
+    int mStallTimeoutMs = kDefaultStallTimeoutMs;
+    bool mStalled = false;
+    std::size_t mUnacknowledged = 0; // bytes not yet taken by the server, at the last look
     std::string mDevice; // interface to bind to, by name
     std::string mBound; // interface the current attempt is bound to; empty: the system's choice
     std::string mQueue; // bytes handed over but not yet taken by the network

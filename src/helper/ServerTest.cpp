@@ -41,15 +41,14 @@ QString sizeText(std::uint64_t bytes)
     return QString::fromStdString(core::formatPicture(double(bytes), texts::kSizePicture));
 }
 
-int connectTimeoutMs()
+// A time-out in milliseconds from the environment, which can only shorten it.
+int shortenedMs(const char* variable, int defaultMs)
 {
-    const char* text = std::getenv(st::kConnectTimeoutVariable);
+    const char* text = std::getenv(variable);
     if (!text || !*text)
-        return Kavo_Helper1_TCPSocket::kDefaultConnectTimeoutMs;
+        return defaultMs;
     const std::int64_t ms = core::leadingInteger(text);
-    return ms > 0 && ms <= Kavo_Helper1_TCPSocket::kDefaultConnectTimeoutMs
-        ? int(ms)
-        : Kavo_Helper1_TCPSocket::kDefaultConnectTimeoutMs;
+    return ms > 0 && ms <= defaultMs ? int(ms) : defaultMs;
 }
 
 class ServerTest {
@@ -107,7 +106,10 @@ bool ServerTest::connect()
     socket.BindToInterfaceWithMAC(p.macAddress.toStdString());
     socket.SetAddress(p.testLocation.toStdString());
     socket.SetPort(p.port);
-    socket.SetConnectTimeoutMs(connectTimeoutMs());
+    socket.SetConnectTimeoutMs(
+        shortenedMs(st::kConnectTimeoutVariable, Kavo_Helper1_TCPSocket::kDefaultConnectTimeoutMs));
+    socket.SetStallTimeoutMs(
+        shortenedMs(st::kStallTimeoutVariable, Kavo_Helper1_TCPSocket::kDefaultStallTimeoutMs));
     const std::int64_t result = socket.Connect();
     rep.status(QStringLiteral("IP Address:") + QString::fromStdString(socket.RemoteAddress()));
     if (rep.cancelled()) {
@@ -131,10 +133,11 @@ bool ServerTest::greetAndCheckVersion()
 {
     const std::string greeting = socket.ReadCommand();
     rep.debug(QString::fromLatin1(greeting.data(), qsizetype(greeting.size())));
-    if (greeting.empty() && error != 0) {
+    if (greeting.empty() && error != 0 && !socket.Stalled()) {
         // Closed before a single byte of the greeting: a server that turns clients away
         // (it is full) accepts and closes at once. The test never got going, so this is a
-        // failed connection, not a lost one.
+        // failed connection, not a lost one. One that accepts and stays silent has stopped
+        // answering: a lost connection, reported at the closing.
         rep.debug(QStringLiteral("Server Error (%1)").arg(error));
         rep.debugLog(
             QStringLiteral("Connected to %1 port %2, which closed the connection before its greeting "

@@ -11,5 +11,7 @@ inline constexpr std::chrono::milliseconds kClosingBound { 5000 };
 // Environment variable, read only by the helper, that shortens the connect time-out in
 // milliseconds (tests); without it the connect waits 10 s.
 inline constexpr char kConnectTimeoutVariable[] = "PELVANE_HELPER_CONNECT_TIMEOUT_MS";
+// Likewise for the time a server that stops answering is given (tests); without it 30 s.
+inline constexpr char kStallTimeoutVariable[] = "PELVANE_HELPER_STALL_TIMEOUT_MS";
 
 } // namespace helper::servertest

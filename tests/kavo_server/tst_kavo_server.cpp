@@ -3,13 +3,22 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtTest>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
 class Server {
 public:
-    explicit Server(QStringList args = {})
+    // openFiles > 0: the server may open no more files than that, which leaves it fewer places.
+    explicit Server(QStringList args = {}, rlim_t openFiles = 0)
     {
+        if (openFiles > 0)
+            process.setChildProcessModifier([openFiles] {
+                const rlimit limit { openFiles, openFiles };
+                setrlimit(RLIMIT_NOFILE, &limit);
+            });
         process.setProgram(QStringLiteral(KAVO_SERVER_PATH));
         process.setArguments(QStringList { "--bind", "127.0.0.1", "--port", "0" } + args);
         process.start();
@@ -104,6 +113,7 @@ private slots:
     void severalClientsAtOnce();
     void badClientsDoNotStopServer();
     void idleAndStalledClientsAreDropped();
+    void slowCommandLinesAreDropped();
     void portInUseIsClear();
     void badArguments_data();
     void badArguments();
@@ -172,13 +182,20 @@ void TestKavoServer::badClientsDoNotStopServer()
 {
     Server server;
     QVERIFY(server.port != 0);
-    {
-        // An endless line without CR LF is cut off at the cap.
+    for (const int pieces : { 1, 70 }) {
+        // An endless line without CR LF is cut off at the cap, whether it comes at once or
+        // in many small pieces.
         Client c(server.port);
         c.line();
-        c.send(QByteArray(70 * 1024, 'g'));
+        for (int i = 0; i < pieces && c.socket.state() == QAbstractSocket::ConnectedState; ++i) {
+            c.send(QByteArray(70 * 1024 / pieces, 'g'));
+            if (pieces > 1)
+                QTest::qWait(5);
+        }
         QVERIFY(c.closedByServer());
-        QVERIFY(server.lineWith("client dropped").contains("longer than"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            (server.output += server.process.readAllStandardOutput()).count("longer than"),
+            qsizetype(pieces == 1 ? 1 : 2), 5000);
     }
     {
         // Binary garbage gets error replies; control bytes in notes are not printed raw.
@@ -249,6 +266,50 @@ void TestKavoServer::idleAndStalledClientsAreDropped()
     busy.send("<CLOS>\r\n");
     QVERIFY(busy.closedByServer());
     QVERIFY(!server.lineWith("test finished").isEmpty());
+}
+
+void TestKavoServer::slowCommandLinesAreDropped()
+{
+    // Four places, each taken by a client that sends a byte of a command line every half
+    // second, well within the idle time-out: they are dropped once the time-out has passed
+    // since their line began, and the next client is served.
+    Server server({ "--idle-timeout", "2" }, 20);
+    QVERIFY(server.port != 0);
+    const QString banner = server.lineWith("listening on");
+    QVERIFY2(banner.contains("up to 4 clients"), qPrintable(banner));
+    std::vector<std::unique_ptr<Client>> slow;
+    for (int i = 0; i < 4; ++i) {
+        slow.push_back(std::make_unique<Client>(server.port));
+        QVERIFY(slow.back()->line().startsWith("Connected"));
+    }
+    {
+        Client turnedAway(server.port);
+        QVERIFY(turnedAway.closedByServer());
+        QVERIFY(turnedAway.socket.readAll().isEmpty());
+    }
+    const QByteArray line = "<NOTE>" + QByteArray(200, 'n');
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; t.elapsed() < 20000; ++i) {
+        bool open = false;
+        for (auto& c : slow) {
+            if (c->socket.state() == QAbstractSocket::ConnectedState) {
+                c->send(line.mid(i % line.size(), 1));
+                open = true;
+            }
+        }
+        if (!open)
+            break;
+        QTest::qWait(500);
+    }
+    const qint64 ms = t.elapsed();
+    for (auto& c : slow)
+        QVERIFY(c->socket.state() != QAbstractSocket::ConnectedState);
+    QVERIFY2(ms >= 1500, qPrintable(QString::number(ms)));
+    QVERIFY(!server.lineWith("client dropped: a command line not complete within 2 s").isEmpty());
+    Client next(server.port);
+    QVERIFY(next.line().startsWith("Connected"));
+    QCOMPARE(next.command("<VERS>").left(3), QByteArray("1.9"));
 }
 
 void TestKavoServer::portInUseIsClear()

@@ -31,6 +31,17 @@ struct Behaviour {
     int pauseAfterHookMs = 0;
     bool answerNotes = true; // the closing notes; "Name:" is always answered
     bool closeBeforeGreeting = false; // turn the client away as a full server does
+    // Servers that stop answering; each holds the connection open until destroyed.
+    bool neverGreet = false;
+    int trickleGreetingMs = 0; // > 0: the greeting a byte at a time, this far apart
+    bool silentAfterNameNote = false;
+    std::uint64_t stopReadingAfterDataBytes = 0; // > 0: stop reading after this many
+    std::uint64_t stopSendingAfterBytes = 0; // > 0: stop in the middle of a "<SEN4>" block
+    int okDelayMs = 0; // wait this long before each data block's "OK"
+    // A slow reader: at most this many bytes per read, then a pause (with a small
+    // receive buffer, so the pace reaches the client).
+    std::size_t readChunk = 0;
+    int readPauseMs = 0;
     std::string bindAddress = "127.0.0.1";
     int netnsFd = -1; // listen inside this network namespace
 };
@@ -45,6 +56,10 @@ public:
             if (b_.netnsFd >= 0)
                 setns(b_.netnsFd, CLONE_NEWNET);
             listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (b_.readChunk > 0) {
+                int size = int(b_.readChunk);
+                setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+            }
             sockaddr_in a {};
             a.sin_family = AF_INET;
             inet_pton(AF_INET, b_.bindAddress.c_str(), &a.sin_addr);
@@ -68,6 +83,8 @@ public:
             ::close(listenFd_);
     }
     int port() const { return port_; }
+    // When the server stopped answering (steady clock); the epoch until it has.
+    std::chrono::steady_clock::time_point stalledAt() const { return stalledAt_.load(); }
     // Waits for the conversation to end; then the records are complete.
     void wait()
     {
@@ -82,6 +99,15 @@ private:
     bool sendText(int fd, const std::string& text)
     {
         return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+    }
+    // Keeps the connection open and silent until the server is destroyed.
+    void stall(int fd)
+    {
+        stalledAt_ = std::chrono::steady_clock::now();
+        events.push_back("stalled");
+        while (!stop_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ::close(fd);
     }
     bool sendData(int fd, std::uint64_t count)
     {
@@ -115,6 +141,21 @@ private:
             ::close(fd);
             return;
         }
+        if (b_.neverGreet) {
+            stall(fd);
+            return;
+        }
+        if (b_.trickleGreetingMs > 0) {
+            // Never at a loss for another byte, never done.
+            stalledAt_ = std::chrono::steady_clock::now();
+            for (std::size_t i = 0; !stop_; ++i) {
+                if (!sendText(fd, std::string(1, b_.greeting[i % b_.greeting.size()])))
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(b_.trickleGreetingMs));
+            }
+            ::close(fd);
+            return;
+        }
         sendText(fd, b_.rawGreeting ? b_.greeting : b_.greeting + "\r\n");
         std::string line;
         bool inData = false, hooked = false;
@@ -128,7 +169,10 @@ private:
                     break;
                 continue;
             }
-            const ssize_t r = ::recv(fd, buf.data(), buf.size(), 0);
+            const ssize_t r = ::recv(
+                fd, buf.data(), b_.readChunk > 0 ? std::min(b_.readChunk, buf.size()) : buf.size(), 0);
+            if (b_.readPauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(b_.readPauseMs));
             if (r <= 0) {
                 events.push_back("closed");
                 break;
@@ -147,9 +191,14 @@ private:
                     if (c == '\n') {
                         events.push_back("data " + std::to_string(data) + (prev == '\r' ? " CRLF" : ""));
                         inData = false;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(b_.okDelayMs));
                         sendText(fd, "OK\r\n");
                     }
                     prev = c;
+                    if (b_.stopReadingAfterDataBytes && totalData >= b_.stopReadingAfterDataBytes) {
+                        stall(fd);
+                        return;
+                    }
                     if (b_.dropAfterDataBytes && totalData >= b_.dropAfterDataBytes) {
                         events.push_back("dropped");
                         end = true;
@@ -169,6 +218,10 @@ private:
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
                 events.push_back(line);
+                if (b_.silentAfterNameNote && line.rfind("<NOTE>Name:", 0) == 0) {
+                    stall(fd);
+                    return;
+                }
                 if (line == "<VERS>")
                     sendText(fd, b_.version + "\r\n");
                 else if (line.rfind("<TEST>", 0) == 0) {
@@ -179,6 +232,11 @@ private:
                     pending_ = std::stoull(line.substr(6));
                     sendText(fd, "OK\r\n");
                 } else if (line == "<OK>") {
+                    if (b_.stopSendingAfterBytes > 0 && pending_ > b_.stopSendingAfterBytes) {
+                        sendData(fd, b_.stopSendingAfterBytes);
+                        stall(fd);
+                        return;
+                    }
                     sendData(fd, pending_);
                 } else if (line == "<CLOS>") {
                     end = true;
@@ -199,6 +257,7 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_ { false };
+    std::atomic<std::chrono::steady_clock::time_point> stalledAt_ {};
     std::uint64_t pending_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "ScriptedServer.h"
 
 #include "helper/ServerProtocol.h"
+#include "helper/ServerSocket.h"
 #include "helper/ServerTest.h"
 #include "helper/TestRoutines.h"
 
@@ -49,11 +50,17 @@ public:
     }
     void sendCommand(const QByteArray& message) override { add("command:" + QString::fromLatin1(message)); }
     void setQuitGrace(int ms) override { quitGrace = ms; }
+    void debugLog(const QString& text) override
+    {
+        std::lock_guard lock(mutex_);
+        logLines << text;
+    }
 
     QStringList with(const QString& prefix) const { return events.filter(QRegularExpression("^" + prefix)); }
     int indexOf(const QString& event) const { return int(events.indexOf(event)); }
 
     QStringList events;
+    QStringList logLines; // for Pelvane's debug log
     std::atomic<bool> cancel { false };
     helper::TestResults lastWrite, lastRead;
     int quitGrace = 0;
@@ -164,11 +171,18 @@ private slots:
     void triesEveryAddress();
     void lostConnection_data();
     void lostConnection();
+    void cancelMidWrite_data();
     void cancelMidWrite();
+    void packetTimeIsTheSumOfItsBlocks();
+    void stalledServers_data();
+    void stalledServers();
+    void slowServerIsNotStalled();
+    void automaticPacketSize_data();
     void automaticPacketSize();
     void unknownGreeting();
     void badParameters();
     void bindsByMacAddress();
+    void laterInterfaceWithTheSameMacWins();
 };
 
 void TestServerTest::protocolRules()
@@ -177,7 +191,7 @@ void TestServerTest::protocolRules()
     QCOMPARE(serverproto::classifyGreeting("WELCOME! old server"), Greeting::TooOld);
     QCOMPARE(serverproto::classifyGreeting("connected to kavo server v1.9"), Greeting::Version1);
     QCOMPARE(serverproto::classifyGreeting("Connected to Kavo Server v2"), Greeting::Unknown);
-    for (const char* ok : { "1.5", "1.9.3", "1.7\r\n" })
+    for (const char* ok : { "1.5", "1.6.0", "1.7\r\n", "1.8.2", "1.9.3" })
         QVERIFY(serverproto::versionAccepted(ok));
     for (const char* bad : { "1.4.9", "2.0.1", "1", "", "v1.5" })
         QVERIFY2(!serverproto::versionAccepted(bad), bad);
@@ -206,6 +220,7 @@ void TestServerTest::fullExchange()
     QVERIFY(rec.events.contains("status:IP Address:127.0.0.1"));
     QVERIFY(rec.lastWrite.ping > 0);
     QCOMPARE(rec.lastWrite.wPS, (std::vector<std::uint64_t> { 0, 2500000 }));
+    QCOMPARE(rec.lastRead.rPS, (std::vector<std::uint64_t> { 0, 2500000 }));
     QVERIFY(rec.lastWrite.wTPP[1] > 0);
     QVERIFY(rec.lastRead.rTPP[1] > 0);
     QCOMPARE(rec.with("wp:"), (QStringList { "wp:40", "wp:80", "wp:100" }));
@@ -442,8 +457,17 @@ void TestServerTest::lostConnection()
     }
 }
 
+void TestServerTest::cancelMidWrite_data()
+{
+    QTest::addColumn<std::int64_t>("chunk");
+    QTest::newRow("pieces of 64 KiB") << std::int64_t(65536);
+    // The cancel comes in the middle of the one piece: its rest is still sent.
+    QTest::newRow("the block in one piece") << std::int64_t(20000000);
+}
+
 void TestServerTest::cancelMidWrite()
 {
+    QFETCH(std::int64_t, chunk);
     Recorder rec;
     scripted::Behaviour b;
     b.hookAfterDataBytes = 100000;
@@ -452,6 +476,7 @@ void TestServerTest::cancelMidWrite()
     scripted::Server server(b);
     helper::TestParameters p = params(server.port(), 20000000, 2);
     p.packetMemorySize = 20000000;
+    p.chunkSize = chunk;
     helper::TestResults results;
     helper::runServerTest(p, results, rec);
     server.wait();
@@ -467,9 +492,121 @@ void TestServerTest::cancelMidWrite()
     QCOMPARE(rec.events.last(), QStringLiteral("command:220The End"));
 }
 
+void TestServerTest::packetTimeIsTheSumOfItsBlocks()
+{
+    // Each block's "OK" comes 300 ms late: a packet of three blocks took at least 0.9 s.
+    scripted::Behaviour b;
+    b.okDelayMs = 300;
+    scripted::Server server(b);
+    helper::TestParameters p = params(server.port(), 2500000, 1);
+    p.testRead = false;
+    Recorder rec;
+    helper::TestResults results;
+    helper::runServerTest(p, results, rec);
+    server.wait();
+    QVERIFY(rec.with("error:").isEmpty());
+    QCOMPARE(rec.lastWrite.wPS[1], std::uint64_t(2500000));
+    QVERIFY2(rec.lastWrite.wTPP[1] >= 0.9, qPrintable(QString::number(rec.lastWrite.wTPP[1])));
+}
+
+void TestServerTest::stalledServers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("never greets") << "never greets"
+                                  << "sent no reply";
+    QTest::newRow("trickles its greeting") << "trickle"
+                                           << "did not end its reply";
+    QTest::newRow("silent after a note") << "silent after note"
+                                         << "sent no reply";
+    QTest::newRow("stops reading mid-packet") << "stops reading"
+                                              << "took none of the data sent";
+    QTest::newRow("stops in the middle of a block it sends") << "stops sending"
+                                                             << "sent nothing of a block";
+}
+
+void TestServerTest::stalledServers()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    scripted::Behaviour b;
+    helper::TestParameters p = params(0, 2500000, 2);
+    if (kind == "never greets") {
+        b.neverGreet = true;
+    } else if (kind == "trickle") {
+        b.trickleGreetingMs = 100;
+    } else if (kind == "silent after note") {
+        b.silentAfterNameNote = true;
+    } else if (kind == "stops reading") {
+        // Blocks larger than what the system buffers between the two take in.
+        b.stopReadingAfterDataBytes = 300000;
+        p = params(0, 40000000, 1);
+        p.packetMemorySize = 20000000;
+        p.testRead = false;
+    } else {
+        b.stopSendingAfterBytes = 400000;
+        p.testWrite = false;
+    }
+    scripted::Server server(b);
+    p.port = server.port();
+    Recorder rec;
+    helper::TestResults results;
+    qputenv(helper::servertest::kStallTimeoutVariable, "1500");
+    helper::runServerTest(p, results, rec);
+    const auto end = std::chrono::steady_clock::now();
+    qunsetenv(helper::servertest::kStallTimeoutVariable);
+    const double seconds = std::chrono::duration<double>(end - server.stalledAt()).count();
+
+    QCOMPARE(rec.with("error:"), QStringList { QStringLiteral("error:%1").arg(ETIMEDOUT) });
+    const int lost = rec.indexOf("status:Server Error - Lost connection with server");
+    QVERIFY(lost >= 0 && lost < rec.indexOf(rec.with("error:")[0]));
+    QVERIFY(!rec.events.contains("status:Finished..."));
+    QVERIFY(rec.with("command:").isEmpty());
+    const QString prefix = QStringLiteral("Kavo Server at 127.0.0.1 port %1 ").arg(server.port());
+    QVERIFY2(rec.logLines.size() == 1 && rec.logLines[0].startsWith(prefix + reason)
+            && rec.logLines[0].endsWith(" for 1.5 s; the connection is given up"),
+        qPrintable(rec.logLines.join('\n')));
+    // Given up once the time-out has passed, not before and not much later.
+    QVERIFY2(seconds > 0.75 && seconds < 15, qPrintable(QString::number(seconds)));
+}
+
+void TestServerTest::slowServerIsNotStalled()
+{
+    // A server that takes the data slowly but steadily, a few KB at a time, for longer than
+    // the stall time-out: the test goes on.
+    scripted::Behaviour b;
+    b.readChunk = 4096;
+    b.readPauseMs = 10;
+    scripted::Server server(b);
+    helper::TestParameters p = params(server.port(), 1500000, 1);
+    p.packetMemorySize = 1500000;
+    p.testRead = false;
+    Recorder rec;
+    helper::TestResults results;
+    qputenv(helper::servertest::kStallTimeoutVariable, "1000");
+    helper::runServerTest(p, results, rec);
+    qunsetenv(helper::servertest::kStallTimeoutVariable);
+    server.wait();
+    QVERIFY2(rec.with("error:").isEmpty(), qPrintable(rec.logLines.join('\n')));
+    QVERIFY(rec.events.contains("status:Finished..."));
+    QVERIFY2(rec.lastWrite.wTPP[1] > 1.0, qPrintable(QString::number(rec.lastWrite.wTPP[1])));
+    QCOMPARE(server.events.back(), std::string("<CLOS>"));
+}
+
+void TestServerTest::automaticPacketSize_data()
+{
+    QTest::addColumn<int>("okDelayMs");
+    QTest::newRow("fast server") << 0;
+    // A probe that takes 16 ms or more is not repeated.
+    QTest::newRow("slow probe") << 50;
+}
+
 void TestServerTest::automaticPacketSize()
 {
-    scripted::Server server;
+    QFETCH(int, okDelayMs);
+    scripted::Behaviour b;
+    b.okDelayMs = okDelayMs;
+    scripted::Server server(b);
     Recorder rec;
     helper::TestParameters p = params(server.port(), 0, 2);
     p.packetMemorySize = 100000;
@@ -486,6 +623,11 @@ void TestServerTest::automaticPacketSize()
     const std::size_t packets = e[4] == "<TEST>" ? 6 : 4;
     if (packets == 6)
         QCOMPARE(e[5], std::string("data 500002 CRLF"));
+    if (okDelayMs > 0) {
+        QCOMPARE(packets, std::size_t(4));
+        // 1 s / (at least 50 ms × 2 packets) × 100,000 bytes
+        QVERIFY(rec.lastWrite.wPS[1] <= 1000000);
+    }
     QCOMPARE(e[packets], std::string("<TEST>2"));
     QVERIFY(rec.lastWrite.wPS[1] > 0);
     QCOMPARE(rec.lastWrite.wPS[1], rec.lastWrite.wPS[2]);
@@ -587,6 +729,39 @@ void TestServerTest::bindsByMacAddress()
     }
     ::close(srvFd);
     ::close(cliFd);
+}
+
+void TestServerTest::laterInterfaceWithTheSameMacWins()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root for network namespaces");
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("ip"), { "netns", "list" });
+        if (!probe.waitForFinished(5000) || probe.exitCode() != 0)
+            QSKIP("ip netns is not available");
+    }
+    // Two interfaces carry one MAC address, one between them another: the later one is bound.
+    const QString ns = QStringLiteral("pvsame%1").arg(getpid());
+    auto cleanup = qScopeGuard([&] { run({ "netns", "del", ns }); });
+    QVERIFY(run({ "netns", "add", ns }));
+    const QString mac = QStringLiteral("02:00:5e:10:00:07");
+    QVERIFY(run({ "-n", ns, "link", "add", "pvma", "address", mac, "type", "veth", "peer", "name", "pvmb" }));
+    QVERIFY(run({ "-n", ns, "link", "add", "pvmc", "address", mac, "type", "veth", "peer", "name", "pvmd" }));
+    const int fd = ::open(("/run/netns/" + ns).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    std::string bound, none;
+    std::thread inside([&] {
+        setns(fd, CLONE_NEWNET);
+        std::int64_t error = 0;
+        Kavo_Helper1_TCPSocket socket(ServerSocketState { [] { return false; }, &error, {}, {} });
+        bound = socket.BindToInterfaceWithMAC(mac.toUpper().toStdString());
+        none = socket.BindToInterfaceWithMAC("02:00:5E:10:00:08");
+    });
+    inside.join();
+    ::close(fd);
+    QCOMPARE(bound, std::string("pvmc"));
+    QCOMPARE(none, std::string());
 }
 
 QTEST_GUILESS_MAIN(TestServerTest)

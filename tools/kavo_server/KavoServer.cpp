@@ -165,9 +165,20 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
     // nothing.
     const auto buf = std::make_unique_for_overwrite<char[]>(kReceiveBuffer);
     std::string ending;
+    // A command line must be whole within the idle time-out of its first byte, so that a
+    // client sending a byte now and then cannot hold its place; data blocks only need to
+    // keep moving.
+    using Clock = std::chrono::steady_clock;
+    bool inLine = false;
+    Clock::time_point lineStart;
     while (open) {
-        if (!waitReady(fd, POLLIN, idle)) {
-            ending = "client dropped: nothing received for " + secondsText(idle);
+        auto wait = idle;
+        if (inLine)
+            wait = std::max(std::chrono::milliseconds(0),
+                std::chrono::duration_cast<std::chrono::milliseconds>(lineStart + idle - Clock::now()));
+        if (!waitReady(fd, POLLIN, wait)) {
+            ending = inLine ? "client dropped: a command line not complete within " + secondsText(idle)
+                            : "client dropped: nothing received for " + secondsText(idle);
             break;
         }
         ssize_t r = ::recv(fd, buf.get(), kReceiveBuffer, MSG_DONTWAIT);
@@ -178,7 +189,13 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
                             : std::string("connection lost: ") + std::strerror(errno);
             break;
         }
+        const auto arrived = Clock::now();
+        const std::uint64_t linesBefore = session.linesDone();
         open = session.feed(buf.get(), std::size_t(r));
+        // A line begun in this piece starts its clock now.
+        if (session.midLine() && (!inLine || session.linesDone() != linesBefore))
+            lineStart = arrived;
+        inLine = session.midLine();
     }
     if (session.state() == KavoSession::State::Closed)
         ending = "test finished";

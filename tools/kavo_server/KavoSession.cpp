@@ -82,6 +82,7 @@ bool KavoSession::feed(const char* data, std::size_t size)
             line.swap(mLine);
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
+            mLinesDone++;
             if (!handleLine(line))
                 return false;
         }

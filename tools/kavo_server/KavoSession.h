@@ -43,6 +43,10 @@ public:
     bool feed(const char* data, std::size_t size);
 
     State state() const { return mState; }
+    // Part of a command line has come and its end has not.
+    bool midLine() const { return mState == State::Commands && !mLine.empty(); }
+    // Command lines handled so far.
+    std::uint64_t linesDone() const { return mLinesDone; }
     const Stats& stats() const { return mStats; }
     const std::string& failure() const { return mFailure; }
 
@@ -57,6 +61,7 @@ private:
     std::uint64_t mDataBytes = 0;
     std::uint64_t mPendingSend = 0;
     bool mSendArmed = false;
+    std::uint64_t mLinesDone = 0;
     Stats mStats;
     std::string mFailure;
 };

@@ -1,0 +1,82 @@
+// Kavo_Server's conversation rules, fed command sequences whole and a byte at a time, with
+// a sink that records every reply and every data block sent.
+#include "KavoSession.h"
+
+#include <QtTest>
+
+namespace {
+
+class RecordingSink : public kavo::KavoSession::Sink {
+public:
+    bool sendText(std::string_view text) override
+    {
+        sent += text;
+        return true;
+    }
+    bool sendData(std::uint64_t count) override
+    {
+        sent += "[data " + std::to_string(count) + "]";
+        return true;
+    }
+    std::string sent;
+};
+
+} // namespace
+
+class TestKavoSession : public QObject {
+    Q_OBJECT
+private slots:
+    void commandSequences_data();
+    void commandSequences();
+};
+
+void TestKavoSession::commandSequences_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<int>("state");
+    const int open = int(kavo::KavoSession::State::Commands);
+    const int closed = int(kavo::KavoSession::State::Closed);
+    const QByteArray unknown = "ERR Unknown command\r\n";
+    QTest::newRow("request released by <OK>")
+        << QByteArray("<SEN4>5\r\n<OK>\r\n") << QByteArray("OK\r\n[data 5]") << open;
+    QTest::newRow("one release per request")
+        << QByteArray("<SEN4>5\r\n<OK>\r\n<OK>\r\n") << "OK\r\n[data 5]" + unknown << open;
+    QTest::newRow("a note in between drops the request")
+        << QByteArray("<SEN4>5\r\n<NOTE>x\r\n<OK>\r\n") << "OK\r\nOK\r\n" + unknown << open;
+    QTest::newRow("a version request in between drops it")
+        << QByteArray("<SEN4>5\r\n<VERS>\r\n<OK>\r\n") << "OK\r\n1.9.0\r\n" + unknown << open;
+    QTest::newRow("a data block in between drops it")
+        << QByteArray("<SEN4>5\r\n<TEST>\r\nab\r\n<OK>\r\n") << "OK\r\nOK\r\nOK\r\n" + unknown << open;
+    QTest::newRow("an unknown command in between drops it")
+        << QByteArray("<SEN4>5\r\nhello\r\n<OK>\r\n") << "OK\r\n" + unknown + unknown << open;
+    QTest::newRow("a bad request drops the earlier one")
+        << QByteArray("<SEN4>5\r\n<SEN4>5x\r\n<OK>\r\n") << "OK\r\nERR Bad byte count\r\n" + unknown << open;
+    QTest::newRow("the later request counts")
+        << QByteArray("<SEN4>5\r\n<SEN4>7\r\n<OK>\r\n") << QByteArray("OK\r\nOK\r\n[data 7]") << open;
+    QTest::newRow("<OK> before any request") << QByteArray("<OK>\r\n") << unknown << open;
+    QTest::newRow("a block, then the end")
+        << QByteArray("<TEST>3\r\nxyz\r\n<CLOS>\r\n<VERS>\r\n") << QByteArray("OK\r\nOK\r\n") << closed;
+}
+
+void TestKavoSession::commandSequences()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, sent);
+    QFETCH(int, state);
+    for (const bool byteByByte : { false, true }) {
+        RecordingSink sink;
+        kavo::KavoSession session(sink);
+        if (byteByByte) {
+            for (const char c : input)
+                session.feed(&c, 1);
+        } else {
+            session.feed(input.constData(), std::size_t(input.size()));
+        }
+        QCOMPARE(QByteArray::fromStdString(sink.sent), sent);
+        QCOMPARE(int(session.state()), state);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestKavoSession)
+#include "tst_kavo_session.moc"
