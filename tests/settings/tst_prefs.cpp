@@ -187,16 +187,17 @@ private slots:
         QTest::addColumn<QString>("encrypt");
         QTest::addColumn<int>("belowPosition");
         QTest::addColumn<int>("encryptIndex");
+        QTest::addColumn<QString>("lineEnd"); // the file's; a save writes LF
         QTest::newRow("zero, five") << "0"
-                                    << "5" << 1 << 0;
-        QTest::newRow("56, minus one") << "56"
-                                       << "-1" << 1 << 0;
-        QTest::newRow("letters") << "abc"
-                                 << "abc" << 1 << 0;
+                                    << "5" << 1 << 0 << "\r\n";
+        QTest::newRow("56, minus one, CR line ends") << "56"
+                                                     << "-1" << 1 << 0 << "\r";
+        QTest::newRow("letters, LF line ends") << "abc"
+                                               << "abc" << 1 << 0 << "\n";
         QTest::newRow("fractions cut") << "12.9"
-                                       << "3.7" << 12 << 3;
-        QTest::newRow("top of range") << "55"
-                                      << "4" << 55 << 4;
+                                       << "3.7" << 12 << 3 << "\r\n";
+        QTest::newRow("top of range, CR line ends") << "55"
+                                                    << "4" << 55 << 4 << "\r";
     }
     void readingRules()
     {
@@ -204,12 +205,14 @@ private slots:
         QFETCH(QString, encrypt);
         QFETCH(int, belowPosition);
         QFETCH(int, encryptIndex);
+        QFETCH(QString, lineEnd);
         writeFile(settingsPath(),
-            ("[General Settings]\r\nlog=true\r\n LogAllThree=True\r\nDeleteFile "
-             "=False\r\nLogFolder=/srv/a=b/c\r\n"
-             "[Email Settings]\r\nEmailWhen=1.5\r\nEmailBelow="
+            QString("[General Settings]\r\nlog=true\r\n LogAllThree=True\r\nDeleteFile "
+                    "=False\r\nLogFolder=/srv/a=b/c\r\n"
+                    "[Email Settings]\r\nEmailWhen=1.5\r\nEmailBelow="
                 + below + "\r\nemailconnencrypt=" + encrypt
                 + "\r\nEmailTo=a@example.org\r\nEmailTo=b@example.org\r\n")
+                .replace("\r\n", lineEnd)
                 .toUtf8());
         runWindow([&](Window_Main& w) {
             QVERIFY(w.CheckBox_LogResults->isChecked());
