@@ -419,7 +419,9 @@ private slots:
         const QString phraseFile = Globals::PassPhraseFile();
         QVERIFY(
             phraseFile.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
-        writeFile(phraseFile, "[Password Scrambling]\nPassPhrase=our own phrase\n");
+        // Of two lines for the key, the last counts.
+        writeFile(
+            phraseFile, "[Password Scrambling]\nPassPhrase=an earlier phrase\nPassPhrase=our own phrase\n");
         const auto cleanup = qScopeGuard([&] {
             QFile::remove(phraseFile);
             qunsetenv("PELVANE_PASS_PHRASE");
