@@ -139,7 +139,6 @@ QString readFailure(const QString& path, const QString& reason)
 
 constexpr QCryptographicHash::Algorithm kFingerprint = QCryptographicHash::Sha1;
 
-// Whether the file from where it stands begins with `size` bytes of the fingerprint `hash`.
 // The first line of a log is its header; a log begun without one (rows copied from another log)
 // has a record there, which is read and saved as every other record is. The header itself splits
 // into 23 fields too, so it is told by its first two names.
@@ -152,6 +151,7 @@ std::optional<ResultsLogRecord> recordInHeaderPlace(QByteArrayView line)
     return record;
 }
 
+// Whether the file from where it stands begins with `size` bytes of the fingerprint `hash`.
 bool beginsAsLoaded(QFile& file, qint64 size, const QByteArray& hash)
 {
     QCryptographicHash now(kFingerprint);
