@@ -351,10 +351,15 @@ private slots:
             core::TestResults r;
             r.gStatus = "Test Complete";
             Globals::LogPacketResults(r);
+            // A log that is a link to a file not yet there: the file made for the row goes again,
+            // the link stays.
+            QVERIFY(QFile::link("made-for-the-row.csv", settingsFolder() + "/linked.csv"));
+            Globals::LogFile = settingsFolder() + "/linked.csv";
+            Globals::LogPacketResults(r);
         });
         QCOMPARE(readAll(settingsPath()), before);
         QCOMPARE(m_messages.count(saveMessage()), 1);
-        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(m_messages.size(), 3);
         const QString logMessage = m_messages.at(0);
         QVERIFY2(
             logMessage.endsWith("could not be written: No space left on device"), qPrintable(logMessage));
@@ -362,8 +367,10 @@ private slots:
         // Nothing half-written stays beside the settings file.
         const QStringList left = QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         QCOMPARE(left, (QStringList { "Kavox_Debug.txt", "Kavox_Settings.ini", "filler" }));
+        QVERIFY(QFileInfo(settingsFolder() + "/linked.csv").isSymLink());
+        QVERIFY(m_messages.at(1).endsWith("could not be written: No space left on device"));
         Globals::SavePrefs(false); // later saves neither write nor tell
-        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(m_messages.size(), 3);
     }
 
     // A settings folder whose permissions cannot be changed is reported on standard error (and
