@@ -73,7 +73,9 @@ int makeTemporaryFile(const QByteArray& folder, QByteArray* name)
 // The longest chain of links followed, as the system itself allows.
 constexpr int kMostLinks = 40;
 
-bool finalTargetBytes(const QByteArray& path, QByteArray* target, int* why)
+} // namespace
+
+bool finalTarget(const QByteArray& path, QByteArray* target, int* why)
 {
     QByteArray current = path;
     for (int links = 0; links <= kMostLinks; ++links) {
@@ -112,6 +114,8 @@ bool finalTargetBytes(const QByteArray& path, QByteArray* target, int* why)
     return false;
 }
 
+namespace {
+
 // Whether the user made the existing file read-only. The super-user may write anything, so for
 // it the file's own write bits tell.
 bool readOnlyFile(const QByteArray& name, const struct stat& st, int* why)
@@ -139,7 +143,7 @@ struct Replacement {
 int beginReplacement(const QString& path, int mode, bool forceMode, Replacement* r, QString* error)
 {
     int why = 0;
-    if (!finalTargetBytes(QFile::encodeName(path), &r->target, &why)) {
+    if (!finalTarget(QFile::encodeName(path), &r->target, &why)) {
         fail(error, systemErrorText(why));
         return -1;
     }
@@ -364,7 +368,7 @@ bool appendToFile(const QString& path, int mode, const AppendComposer& compose, 
     // The file a chain of links ends in, so that undoing a failed append never removes a link.
     QByteArray name;
     int why = 0;
-    if (!finalTargetBytes(QFile::encodeName(path), &name, &why))
+    if (!finalTarget(QFile::encodeName(path), &name, &why))
         return fail(error, systemErrorText(why));
     struct stat before { };
     const bool existed = ::stat(name.constData(), &before) == 0;

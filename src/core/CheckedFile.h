@@ -13,6 +13,12 @@ namespace core {
 // The system's text for an error number.
 QString systemErrorText(int errorNumber);
 
+// The file a path finally names: its symbolic links followed one at a time (a relative one from
+// the folder that holds it), at most 40 of them. A last link that names nothing gives the name
+// it holds, so that a save creates that file. False with `why` (an errno) when the chain cannot
+// be read or is longer.
+bool finalTarget(const QByteArray& path, QByteArray* target, int* why);
+
 // Opens a file that must be a regular file: a pipe, a device or a socket (or a link to one) is
 // refused before it is opened, and checked again on the open file, so that no open or read can
 // block or run on for ever. `flags` are those of open(2); the descriptor returned blocks as

@@ -1,9 +1,9 @@
 #include "core/ResultsLog.h"
 
 #include "core/CheckedFile.h"
+#include "core/FileLock.h"
 #include "core/NumberText.h"
 #include "core/QuotedFieldLine.h"
-#include "core/ResultsLogLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,7 +51,7 @@ bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QStri
     };
     // Held until the rows are in: another run's header or a window's save cannot come between.
     // The rows tell where and when the user tested: a new log is owner-only.
-    ResultsLogLock lock;
+    FileLock lock;
     QString reason;
     if (!lock.acquire(path, true, 0600, &reason))
         return failed(reason);
@@ -69,8 +69,8 @@ bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QStri
         },
         &reason);
     if (!written) {
-        if (lock.created()) // the empty file this call made goes too
-            ::unlink(QFile::encodeName(path).constData());
+        if (lock.created()) // the empty file this call made goes too, not a link that names it
+            ::unlink(lock.target().constData());
         return failed(reason);
     }
     return true;

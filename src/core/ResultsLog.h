@@ -50,7 +50,7 @@ QString formatRoundTrip(double seconds);
 // after the header line when the file is missing or empty, and after a line end when the
 // file's last line has none. A new log is created owner-only (0600). The write is flushed
 // and checked; on failure nothing of this call stays in the file and `error` (when given)
-// tells why, in the system's words. The log's lock (ResultsLogLock) is held throughout; a log
+// tells why, in the system's words. The log's lock (FileLock) is held throughout; a log
 // that is no regular file (a FIFO, a device) is refused.
 bool appendResultsLog(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);
 

@@ -1,10 +1,10 @@
 #include "core/ResultsLogFile.h"
 
 #include "core/CheckedFile.h"
+#include "core/FileLock.h"
 #include "core/NumberText.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
-#include "core/ResultsLogLock.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -138,6 +138,18 @@ QString readFailure(const QString& path, const QString& reason)
 }
 
 constexpr QCryptographicHash::Algorithm kFingerprint = QCryptographicHash::Sha1;
+
+// The first line of a log is its header; a log begun without one (rows copied from another log)
+// has a record there, which is read and saved as every other record is. The header itself splits
+// into 23 fields too, so it is told by its first two names.
+std::optional<ResultsLogRecord> recordInHeaderPlace(QByteArrayView line)
+{
+    std::optional<ResultsLogRecord> record = ResultsLogRecord::fromFileLine(line);
+    if (record && record->cell(0).trimmed() == resultsLogHeader().constFirst()
+        && record->cell(1).trimmed() == resultsLogHeader().at(1))
+        return std::nullopt;
+    return record;
+}
 
 // Whether the file from where it stands begins with `size` bytes of the fingerprint `hash`.
 bool beginsAsLoaded(QFile& file, qint64 size, const QByteArray& hash)
@@ -377,7 +389,7 @@ bool readResultsLog(const QString& path, ResultsLogContent& content,
 {
     // Locked while read, so no row is read half-appended and the fingerprint is of whole rows. The
     // lock opens only a regular file, without blocking: a pipe or a device would never end.
-    ResultsLogLock lock;
+    FileLock lock;
     QString reason;
     if (!lock.acquire(path, false, 0600, &reason)) {
         if (error)
@@ -415,9 +427,11 @@ bool readResultsLog(const QString& path, ResultsLogContent& content,
             ++read.linesRead;
             if (read.linesRead == 40 && fortiethLine)
                 fortiethLine();
-            if (read.linesRead == 1)
-                return;
-            if (std::optional<ResultsLogRecord> record = ResultsLogRecord::fromFileLine(line))
+            std::optional<ResultsLogRecord> record
+                = read.linesRead == 1 ? recordInHeaderPlace(line) : ResultsLogRecord::fromFileLine(line);
+            if (read.linesRead == 1 && !record)
+                return; // the header: a save writes its own
+            if (record)
                 read.rows.push_back(std::move(*record));
             else if (!blank(line) && read.keptLines.size() <= kResultsLogMostKept)
                 read.keptLines.append(line.toByteArray());
@@ -444,7 +458,7 @@ bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& ro
         return false;
     };
     // Held from the first read to the rename: a row appended meanwhile waits and lands in the new file.
-    ResultsLogLock lock;
+    FileLock lock;
     QString reason;
     if (!lock.acquire(path, false, 0600, &reason))
         return fail(readFailure(path, reason));
@@ -473,7 +487,8 @@ bool saveResultsLog(const QString& path, const std::vector<ResultsLogRecord>& ro
     forEachLine(tail, [&](QByteArrayView line) {
         if (skipHeader) {
             skipHeader = false;
-            return;
+            if (!recordInHeaderPlace(line))
+                return;
         }
         if (!blank(line))
             appended.append(line.toByteArray());

@@ -79,10 +79,10 @@ inline constexpr qint64 kResultsLogMaxBytes = qint64(1) << 30;
 // The most lines that are not records a log may hold; each is kept in memory for a save.
 inline constexpr qsizetype kResultsLogMostKept = 1000000;
 
-// Reads the log, a regular file of at most kResultsLogMaxBytes: line 1 is skipped, every other
-// line of exactly 23 fields becomes a row, the rest is kept aside (at most kResultsLogMostKept
-// lines). A line ends at CR, LF or CR LF. `fortiethLine` (when given) runs once, when the 40th
-// line is reached. The log's lock is held while it is read. False with `error` when the file
+// Reads the log, a regular file of at most kResultsLogMaxBytes: line 1 is skipped unless it is a
+// record and not the header, every other line of exactly 23 fields becomes a row, the rest is kept aside (at
+// most kResultsLogMostKept lines). A line ends at CR, LF or CR LF. `fortiethLine` (when given) runs once,
+// when the 40th line is reached. The log's lock is held while it is read. False with `error` when the file
 // cannot be read.
 bool readResultsLog(const QString& path, ResultsLogContent& content,
     const std::function<void()>& fortiethLine, QString* error);

@@ -38,17 +38,21 @@ QList<SettingsLine> parseSettingsText(const QByteArray& content)
     QString text = QString::fromUtf8(content);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QStringList rawLines = text.split(u'\n');
-    // A final line end does not start another line.
-    if (!rawLines.isEmpty() && rawLines.last().isEmpty())
-        rawLines.removeLast();
+    // Files written elsewhere may end their lines with CR alone (as older systems do), LF or CR LF.
     QList<SettingsLine> lines;
-    lines.reserve(rawLines.size());
-    for (QString& raw : rawLines) {
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
-        lines.append(splitSettingsLine(raw));
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(splitSettingsLine(text.mid(start, i - start)));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
     }
+    // A final line end does not start another line.
+    if (start < text.size())
+        lines.append(splitSettingsLine(text.mid(start)));
     return lines;
 }
 

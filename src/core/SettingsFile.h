@@ -20,7 +20,7 @@ struct SettingsLine {
 SettingsLine splitSettingsLine(const QString& line);
 
 // The lines of a settings file's content: UTF-8, an initial byte-order mark dropped,
-// lines ended by LF or CR LF (a trailing CR is dropped).
+// lines ended by LF, CR LF or CR alone.
 QList<SettingsLine> parseSettingsText(const QByteArray& content);
 
 struct SettingsReadResult {

@@ -18,10 +18,32 @@ QByteArray lineKey(QByteArray line)
 {
     if (line.startsWith("\xEF\xBB\xBF"))
         line.remove(0, 3);
-    if (line.endsWith('\r'))
-        line.chop(1);
     const qsizetype eq = line.indexOf('=');
     return (eq < 0 ? line : line.left(eq)).toUpper();
+}
+
+// A line of the file and the end it had: LF, CR LF, CR alone, or none for a last line without one.
+struct EndedLine {
+    QByteArray text;
+    QByteArray end;
+};
+
+QList<EndedLine> endedLines(const QByteArray& content)
+{
+    QList<EndedLine> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const char c = content.at(i);
+        if (c != '\n' && c != '\r')
+            continue;
+        const bool crlf = c == '\r' && i + 1 < content.size() && content.at(i + 1) == '\n';
+        lines.append({ content.mid(start, i - start), crlf ? "\r\n" : QByteArray(1, c) });
+        i += crlf ? 1 : 0;
+        start = i + 1;
+    }
+    if (start < content.size())
+        lines.append({ content.mid(start), QByteArray() });
+    return lines;
 }
 
 } // namespace
@@ -44,39 +66,40 @@ QByteArray withSettingsValue(
     const QByteArray wanted = keyName.toUtf8().toUpper();
     const QByteArray sectionLine = '[' + section.toUtf8().toUpper() + ']';
 
-    QList<QByteArray> lines = content.split('\n');
-    // A final line end does not start another line.
-    const bool endedLine = content.isEmpty() || content.endsWith('\n');
-    if (endedLine)
-        lines.removeLast();
+    QList<EndedLine> lines = endedLines(content);
     bool found = false;
     qsizetype sectionAt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray& line = lines[i];
+        QByteArray& line = lines[i].text;
         const QByteArray key = lineKey(line);
         if (key == wanted) {
-            // The key as it was written, then the new value, then the line's own end.
+            // The key as it was written, then the new value; the line keeps its own end.
             const qsizetype eq = line.indexOf('=');
-            const bool cr = line.endsWith('\r');
-            line = (eq < 0 ? (cr ? line.chopped(1) : line) : line.left(eq)) + '=' + clean.toUtf8()
-                + (cr ? "\r" : "");
+            line = (eq < 0 ? line : line.left(eq)) + '=' + clean.toUtf8();
             found = true;
         } else if (sectionAt < 0 && key == sectionLine) {
             sectionAt = i;
         }
     }
     if (!found) {
-        const QByteArray added = keyName.toUtf8() + '=' + clean.toUtf8();
+        const EndedLine added { keyName.toUtf8() + '=' + clean.toUtf8(), "\n" };
         if (sectionAt >= 0) {
-            lines.insert(sectionAt + 1, added);
+            // Ended as the section line is, so a file of one kind of line end stays so.
+            EndedLine& sectionLineHere = lines[sectionAt];
+            if (sectionLineHere.end.isEmpty())
+                sectionLineHere.end = "\n";
+            lines.insert(sectionAt + 1, { added.text, sectionLineHere.end });
         } else {
-            lines.append('[' + section.toUtf8() + ']');
+            if (!lines.isEmpty() && lines.last().end.isEmpty())
+                lines.last().end = "\n";
+            lines.append({ '[' + section.toUtf8() + ']', "\n" });
             lines.append(added);
         }
     }
-    QByteArray out = lines.join('\n');
-    if (endedLine || !found)
-        out += '\n';
+    QByteArray out;
+    out.reserve(content.size() + clean.size() + 64);
+    for (const EndedLine& line : lines)
+        out += line.text + line.end;
     return out;
 }
 

@@ -209,7 +209,12 @@ QString emailSettingsFile()
 
 QString emailCaFile()
 {
-    return core::configFileValue(emailSettingsFile(), QLatin1String("CAFILE")).trimmed();
+    QString error;
+    const QString caFile
+        = core::configFileValue(emailSettingsFile(), QLatin1String("CAFILE"), &error).trimmed();
+    if (!error.isEmpty())
+        Globals::AddToDebugFile(QStringLiteral("The e-mail settings file could not be read: ") + error);
+    return caFile;
 }
 
 Kavo_SMTP::Kavo_SMTP()

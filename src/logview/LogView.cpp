@@ -6,10 +6,10 @@
 #include "app/Services.h"
 #include "app/Window_PleaseWait.h"
 #include "core/CheckedFile.h"
+#include "core/FileLock.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "core/ResultsLogFile.h"
-#include "core/ResultsLogLock.h"
 #include "logview/LogRows.h"
 #include "logview/LogViewController.h"
 #include "settingsstore/Prefs.h"
@@ -295,7 +295,7 @@ void Controller::PushButton_ClearLog_Action()
         return;
     }
     // A row being appended is let finish first; a log that cannot be locked is deleted all the same.
-    core::ResultsLogLock lock;
+    core::FileLock lock;
     lock.acquire(Globals::LogFile, false, 0600, nullptr);
     const bool deleted = ::unlink(QFile::encodeName(Globals::LogFile).constData()) == 0;
     const int why = errno;

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Services.h"
+#include "core/FileLock.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsValueEdit.h"
@@ -117,18 +118,23 @@ void SavePrefs(bool CreateOnly)
     MainControls* w = MainControls::instance();
     if (!CreateOnly && !w)
         return; // nothing to save from
-    settings::PrefsMerge merge;
-    if (QFileInfo::exists(prefsFile)) {
-        const core::SettingsReadResult old = core::readSettingsFile(prefsFile);
-        if (!old.ok) {
-            saveFailed(old.error);
-            return;
-        }
-        if (w)
-            merge = settings::mergeOldPrefs(*w, old.lines);
-    }
-    const QByteArray content = CreateOnly ? QByteArray() : settings::composePrefs(*w, merge);
+    // Held from the read-back to the rename: a silent run's date write waits, and then changes the
+    // file this save wrote, so neither loses the other's line. The file is made here when missing.
+    core::FileLock lock;
     QString error;
+    if (!lock.acquire(prefsFile, true, 0600, &error)) {
+        saveFailed(error);
+        return;
+    }
+    settings::PrefsMerge merge;
+    const core::SettingsReadResult old = core::readSettingsFile(prefsFile);
+    if (!old.ok) {
+        saveFailed(old.error);
+        return;
+    }
+    if (w)
+        merge = settings::mergeOldPrefs(*w, old.lines);
+    const QByteArray content = CreateOnly ? QByteArray() : settings::composePrefs(*w, merge);
     if (!core::saveSettingsFile(prefsFile, content, &error))
         saveFailed(error);
 }
@@ -137,9 +143,12 @@ void SaveDateLastChecked()
 {
     if (prefsFile.isEmpty())
         return;
+    // The date's line of the file as it stands under the lock, and nothing else, changes: a
+    // window's save cannot come between the read and the rename.
+    core::FileLock lock;
     QByteArray content;
     QString error;
-    if (!core::readSettingsBytes(prefsFile, &content, &error)
+    if (!lock.acquire(prefsFile, true, 0600, &error) || !core::readSettingsBytes(prefsFile, &content, &error)
         || !core::saveSettingsFile(prefsFile,
             core::withSettingsValue(content, QStringLiteral("LastCheckedForUpdate"), gDateLastChecked,
                 QStringLiteral("Software Information")),

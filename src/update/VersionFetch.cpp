@@ -1,5 +1,6 @@
 #include "update/VersionFetch.h"
 
+#include "app/Services.h"
 #include "core/CheckedFile.h"
 #include "core/SettingsFile.h"
 #include "core/StopRequest.h"
@@ -26,7 +27,10 @@ UpdateSource readUpdateSource()
 {
     const QString path = updateSourceFile();
     UpdateSource source;
-    source.host = core::configFileValue(path, QLatin1String("HOST")).trimmed();
+    QString error;
+    source.host = core::configFileValue(path, QLatin1String("HOST"), &error).trimmed();
+    if (!error.isEmpty())
+        Globals::AddToDebugFile(QStringLiteral("The update settings file could not be read: ") + error);
     source.caFile = core::configFileValue(path, QLatin1String("CAFILE")).trimmed();
     return source;
 }

@@ -68,6 +68,7 @@ private slots:
         QTest::addColumn<QString>("file"); // relative to the run's home
         QTest::addColumn<QString>("special"); // "fifo", "link to fifo" or a device to link to
         QTest::addColumn<QByteArray>("configLine"); // a line for a regular file it names, if any
+        QTest::addColumn<QByteArray>("reported"); // what the debug log says of it, if anything
 
         const QString settings = "data/Brenmoor/Pelvane/Kavox_Settings.ini";
         const QString debug = "data/Brenmoor/Pelvane/Kavox_Debug.txt";
@@ -75,31 +76,43 @@ private slots:
         const QString email = "config/Brenmoor/Pelvane/Kavox_Email.ini";
         const QString phrase = "config/Brenmoor/Pelvane/Kavox_PassPhrase.ini";
         const QString log = "logs/Kavox_Log.csv";
-        QTest::newRow("settings: /dev/zero") << settings << "/dev/zero" << QByteArray();
-        QTest::newRow("settings: a pipe") << settings << "fifo" << QByteArray();
-        QTest::newRow("debug log: a pipe") << debug << "fifo" << QByteArray();
-        QTest::newRow("debug log: /dev/full") << debug << "/dev/full" << QByteArray();
-        QTest::newRow("update config: /dev/zero") << update << "/dev/zero" << QByteArray();
-        QTest::newRow("update config: a pipe") << update << "link to fifo" << QByteArray();
+        // The debug log's line for a file beside the settings that could not be read.
+        auto unreadable = [](const QByteArray& what) {
+            return what
+                + " could not be read: The file is not a regular file but a pipe, a device or a socket.";
+        };
+        QTest::newRow("settings: /dev/zero") << settings << "/dev/zero" << QByteArray() << QByteArray();
+        QTest::newRow("settings: a pipe") << settings << "fifo" << QByteArray() << QByteArray();
+        QTest::newRow("debug log: a pipe") << debug << "fifo" << QByteArray() << QByteArray();
+        QTest::newRow("debug log: /dev/full") << debug << "/dev/full" << QByteArray() << QByteArray();
+        QTest::newRow("update config: /dev/zero")
+            << update << "/dev/zero" << QByteArray() << unreadable("The update settings file");
+        QTest::newRow("update config: a pipe")
+            << update << "link to fifo" << QByteArray() << unreadable("The update settings file");
         QTest::newRow("update CA file: /dev/zero") << "ca-update.pem"
-                                                   << "/dev/zero" << QByteArray("update");
-        QTest::newRow("e-mail config: /dev/zero") << email << "/dev/zero" << QByteArray();
-        QTest::newRow("e-mail config: a pipe") << email << "fifo" << QByteArray();
+                                                   << "/dev/zero" << QByteArray("update") << QByteArray();
+        QTest::newRow("e-mail config: /dev/zero")
+            << email << "/dev/zero" << QByteArray() << unreadable("The e-mail settings file");
+        QTest::newRow("e-mail config: a pipe")
+            << email << "fifo" << QByteArray() << unreadable("The e-mail settings file");
         QTest::newRow("e-mail CA file: /dev/zero") << "ca-email.pem"
-                                                   << "/dev/zero" << QByteArray("email");
+                                                   << "/dev/zero" << QByteArray("email") << QByteArray();
         QTest::newRow("e-mail CA file: a pipe") << "ca-email.pem"
-                                                << "fifo" << QByteArray("email");
-        QTest::newRow("pass phrase: /dev/zero") << phrase << "/dev/zero" << QByteArray();
-        QTest::newRow("pass phrase: a pipe") << phrase << "fifo" << QByteArray();
-        QTest::newRow("results log: /dev/zero") << log << "/dev/zero" << QByteArray();
-        QTest::newRow("results log: a pipe") << log << "fifo" << QByteArray();
-        QTest::newRow("results log: /dev/full") << log << "/dev/full" << QByteArray();
+                                                << "fifo" << QByteArray("email") << QByteArray();
+        QTest::newRow("pass phrase: /dev/zero")
+            << phrase << "/dev/zero" << QByteArray() << unreadable("The pass phrase file");
+        QTest::newRow("pass phrase: a pipe")
+            << phrase << "fifo" << QByteArray() << unreadable("The pass phrase file");
+        QTest::newRow("results log: /dev/zero") << log << "/dev/zero" << QByteArray() << QByteArray();
+        QTest::newRow("results log: a pipe") << log << "fifo" << QByteArray() << QByteArray();
+        QTest::newRow("results log: /dev/full") << log << "/dev/full" << QByteArray() << QByteArray();
     }
     void specialFilesEndTheRun()
     {
         QFETCH(QString, file);
         QFETCH(QString, special);
         QFETCH(QByteArray, configLine);
+        QFETCH(QByteArray, reported);
         const QString home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
         const QProcessEnvironment env = programrun::freshHome(home, { "target", "logs" });
         const QString pelvane = home + "/data/Brenmoor/Pelvane";
@@ -171,6 +184,10 @@ private slots:
         QVERIFY2(!errors.contains("bad_alloc") && !errors.contains("terminate"), errors.constData());
         QCOMPARE(kindAt(path), kindBefore); // the special file is neither replaced nor removed
         QVERIFY(QDir(home + "/target").entryList(QDir::Files).isEmpty());
+        if (!reported.isEmpty()) { // the debug log may be the pipe itself: read only when it is not
+            const QByteArray debug = programrun::readFile(pelvane + "/Kavox_Debug.txt");
+            QVERIFY2(debug.contains(reported), debug.constData());
+        }
     }
 };
 

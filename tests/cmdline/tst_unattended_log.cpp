@@ -13,6 +13,7 @@
 #include "widgets/PagePanel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,7 +25,11 @@
 #include <set>
 #include <vector>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +80,16 @@ QList<QByteArray> rowsOf(const QString& path)
         lines.removeFirst();
     lines.removeAll(QByteArray());
     return lines;
+}
+
+// Whether the process has the file open.
+bool holdsOpen(qint64 pid, const QString& path)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds + '/' + fd) == path)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -322,6 +337,89 @@ private slots:
         expectRowNotWritten(
             logs, logs, QStringLiteral("The file is not a regular file but a pipe, a device or a socket."));
         QVERIFY(!QFileInfo(log).isFile());
+    }
+
+    // The log is a link, or a chain of links, to a file not yet there: the file is made at the
+    // chain's end and takes the row, when the folder there exists; else the run says why and ends
+    // with 1. Either way it ends by itself.
+    void silentRunWithALogLinkedToNothing_data()
+    {
+        QTest::addColumn<QStringList>("links"); // from the log on, each naming the next
+        QTest::addColumn<QString>("target"); // what the last link names
+        QTest::addColumn<QString>("reason"); // empty: the row is written there
+        QTest::newRow("link to a missing file") << QStringList { "Kavox_Log.csv" } << "made.csv" << QString();
+        QTest::newRow("two links to a missing file")
+            << QStringList { "Kavox_Log.csv", "middle.csv" } << "made.csv" << QString();
+        QTest::newRow("link into a missing folder") << QStringList { "Kavox_Log.csv" } << "missing/made.csv"
+                                                    << "No such file or directory";
+        QTest::newRow("links in a loop") << QStringList { "Kavox_Log.csv", "middle.csv" } << "Kavox_Log.csv"
+                                         << "Too many levels of symbolic links";
+    }
+    void silentRunWithALogLinkedToNothing()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        // Short: the runs' channel sockets lie below this folder.
+        static int linked = 0;
+        const QString logs = m_root.filePath(QStringLiteral("ln%1").arg(++linked));
+        QDir().mkpath(logs);
+        for (qsizetype i = 0; i < links.size(); ++i)
+            QVERIFY(QFile::link(i + 1 < links.size() ? links[i + 1] : target, logs + '/' + links[i]));
+        if (!reason.isEmpty()) {
+            expectRowNotWritten(logs, logs, reason);
+            QVERIFY(!QFileInfo::exists(logs + "/missing"));
+            return;
+        }
+        const QProcessEnvironment env = freshHome(logs, logs);
+        const QString folder = m_home + "/target";
+        QDir().mkpath(folder);
+        const Outcome o = programrun::run(QStringLiteral(PELVANE_BINARY),
+            { "/SILENT-TRUE", "/FOLDER-" + folder, "/PACKETS-2", "/NOTE-linked" }, env, kRunLimitMs);
+        QVERIFY2(o.ended, "the silent run did not end by itself");
+        QVERIFY2(o.code == 0, o.errors.constData());
+        for (const QString& link : links)
+            QVERIFY(QFileInfo(logs + '/' + link).isSymLink());
+        const QList<QByteArray> rows = rowsOf(logs + '/' + target);
+        QCOMPARE(rows.size(), qsizetype(1));
+        QVERIFY2(rows[0].endsWith("\"linked\""), rows[0].constData());
+    }
+
+    // SIGTERM while the run waits for the log that another program holds locked: the run ends
+    // within 10 s with 1 and writes no row; the lock's own wait would be a minute.
+    void stopSignalWhileWaitingForTheLog()
+    {
+        const QString logs = m_root.filePath(QStringLiteral("stopped/logs"));
+        const QString log = logs + "/Kavox_Log.csv";
+        const QByteArray before = logOf(2);
+        writeFile(log, before);
+        const int holder = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(holder >= 0);
+        const auto release = qScopeGuard([holder] { ::close(holder); });
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+
+        const QProcessEnvironment env = freshHome(m_root.filePath(QStringLiteral("stopped")), logs);
+        std::unique_ptr<QProcess> run = startRun(env, QStringLiteral("stopped"));
+        QVERIFY(run->waitForStarted(10000));
+        // The run opens the log only to wait for its lock and write its row: once it holds it open,
+        // it waits.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return holdsOpen(run->processId(), QFileInfo(log).canonicalFilePath()); }, 60000),
+            readFile(debugFile()).constData());
+        QTest::qWait(500);
+        QCOMPARE(run->state(), QProcess::Running);
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
+        const bool ended = run->waitForFinished(30000);
+        const qint64 tookMs = sinceSignal.elapsed();
+        qInfo("ended %lld ms after SIGTERM", tookMs);
+        QVERIFY2(ended && tookMs <= 10000, qPrintable(QStringLiteral("%1 ms").arg(tookMs)));
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        const QByteArray errors = run->readAllStandardError();
+        QVERIFY2(run->exitCode() == 1, errors.constData());
+        QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by SIGTERM"), errors.constData());
+        QCOMPARE(readFile(log), before);
     }
 
     // The log lies on a read-only mount: the run says so and ends with 1.

@@ -80,6 +80,11 @@ private slots:
             << QByteArray("A=1\nB=2") << QStringList { "A", "B" } << QStringList { "1", "2" };
         QTest::newRow("CR LF") << QByteArray("A=1\r\nB=2\r\n") << QStringList { "A", "B" }
                                << QStringList { "1", "2" };
+        QTest::newRow("CR alone") << QByteArray("A=1\rB=2\r") << QStringList { "A", "B" }
+                                  << QStringList { "1", "2" };
+        QTest::newRow("all three mixed, no final end")
+            << QByteArray("A=1\rB=2\r\nC=3\nD=4") << QStringList { "A", "B", "C", "D" }
+            << QStringList { "1", "2", "3", "4" };
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFVersion=4.4.0\n")
                                          << QStringList { "VERSION" } << QStringList { "4.4.0" };
         QTest::newRow("blank line kept as a line")
@@ -288,6 +293,13 @@ private slots:
                    "\xEF\xBB\xBF[Software Information]\r\nlastcheckedforupdate=2000-01-01\r\nX=1=2\r\n")
             << QByteArray(
                    "\xEF\xBB\xBF[Software Information]\r\nlastcheckedforupdate=2026-12-14\r\nX=1=2\r\n");
+        QTest::newRow("CR alone kept, also on the line added")
+            << QByteArray("[General Settings]\rLog=True\r[Software Information]\rVersion=4\r")
+            << QByteArray("[General Settings]\rLog=True\r[Software Information]\r"
+                          "LastCheckedForUpdate=2026-12-14\rVersion=4\r");
+        QTest::newRow("value replaced in a file of CR line ends")
+            << QByteArray("Log=True\rLastCheckedForUpdate=2000-01-01\rVersion=4")
+            << QByteArray("Log=True\rLastCheckedForUpdate=2026-12-14\rVersion=4");
         QTest::newRow("every line of the key")
             << QByteArray("LastCheckedForUpdate=a\nLastCheckedForUpdate\n")
             << QByteArray("LastCheckedForUpdate=2026-12-14\nLastCheckedForUpdate=2026-12-14\n");

@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/Services.h"
 #include "app/Window_PleaseWait.h"
+#include "core/FileLock.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "core/ResultsLogFile.h"
@@ -32,6 +33,10 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +71,19 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // Records the titles the please-wait window is shown with.
 class ShowWatcher : public QObject {
 public:
@@ -88,6 +106,8 @@ private slots:
     void init();
     void cleanup();
     void loadsRecordsUnderTheHeadings();
+    void headerlessLogKeepsItsFirstRecord();
+    void loadWaitsForTheLockAndKeepsDrawing();
     void pleaseWaitFromTheFortiethLine_data();
     void pleaseWaitFromTheFortiethLine();
     void noLogFolder();
@@ -242,6 +262,61 @@ void TestLogView::loadsRecordsUnderTheHeadings()
     QVERIFY(!m_window->PushButton_SaveLog->isEnabled());
     QVERIFY(!log().SaveLog);
     QVERIFY(m_messages.isEmpty());
+}
+
+// A log begun without a header (rows copied from another log): its first line is a record like
+// the others, shown, and kept by a save.
+void TestLogView::headerlessLogKeepsItsFirstRecord()
+{
+    load(line(record("a", "1")) + line(record("b", "2")) + line(record("c", "3")));
+    QCOMPARE(columnTexts(1), (QStringList { "a", "b", "c" }));
+    focusList();
+    clickRow(1, Qt::NoModifier);
+    QTest::keyClick(list(), Qt::Key_Delete);
+    QCOMPARE(columnTexts(1), (QStringList { "a", "c" }));
+    QTest::mouseClick(m_window->PushButton_SaveLog, Qt::LeftButton);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QCOMPARE(readFile(Globals::LogFile),
+        line(core::resultsLogListHeadings()) + line(record("a", "1")) + line(record("c", "3")));
+}
+
+// Another program holds the log locked as Load Log is clicked: the load waits for it, and the
+// window goes on drawing meanwhile; once the lock is given up the load completes.
+void TestLogView::loadWaitsForTheLockAndKeepsDrawing()
+{
+    writeFile(
+        Globals::LogFile, line(core::resultsLogHeader()) + line(record("a", "1")) + line(record("b", "2")));
+    int holder = ::open(QFile::encodeName(Globals::LogFile).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_EX), 0);
+    const int waitBefore = core::FileLock::waitMs;
+    core::FileLock::waitMs = 10000;
+    auto restore = qScopeGuard([&] {
+        core::FileLock::waitMs = waitBefore;
+        if (holder >= 0)
+            ::close(holder);
+    });
+    m_window->PagePanel_Main->setValue(3);
+    QVERIFY(list()->isVisible());
+    PaintCounter counter;
+    list()->viewport()->installEventFilter(&counter);
+
+    QObject timers;
+    int paintsBefore = -1;
+    int paintsWhileWaiting = -1;
+    QTimer::singleShot(300, &timers, [&] {
+        paintsBefore = counter.paints;
+        list()->viewport()->update();
+        QTimer::singleShot(700, &timers, [&] {
+            paintsWhileWaiting = counter.paints - paintsBefore;
+            ::close(holder);
+            holder = -1;
+        });
+    });
+    QTest::mouseClick(m_window->PushButton_LoadLog, Qt::LeftButton);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+    QVERIFY(paintsBefore >= 0 && paintsWhileWaiting > 0);
+    QCOMPARE(columnTexts(1), (QStringList { "a", "b" }));
 }
 
 void TestLogView::pleaseWaitFromTheFortiethLine_data()

@@ -187,16 +187,17 @@ private slots:
         QTest::addColumn<QString>("encrypt");
         QTest::addColumn<int>("belowPosition");
         QTest::addColumn<int>("encryptIndex");
+        QTest::addColumn<QString>("lineEnd"); // the file's; a save writes LF
         QTest::newRow("zero, five") << "0"
-                                    << "5" << 1 << 0;
-        QTest::newRow("56, minus one") << "56"
-                                       << "-1" << 1 << 0;
-        QTest::newRow("letters") << "abc"
-                                 << "abc" << 1 << 0;
+                                    << "5" << 1 << 0 << "\r\n";
+        QTest::newRow("56, minus one, CR line ends") << "56"
+                                                     << "-1" << 1 << 0 << "\r";
+        QTest::newRow("letters, LF line ends") << "abc"
+                                               << "abc" << 1 << 0 << "\n";
         QTest::newRow("fractions cut") << "12.9"
-                                       << "3.7" << 12 << 3;
-        QTest::newRow("top of range") << "55"
-                                      << "4" << 55 << 4;
+                                       << "3.7" << 12 << 3 << "\r\n";
+        QTest::newRow("top of range, CR line ends") << "55"
+                                                    << "4" << 55 << 4 << "\r";
     }
     void readingRules()
     {
@@ -204,12 +205,14 @@ private slots:
         QFETCH(QString, encrypt);
         QFETCH(int, belowPosition);
         QFETCH(int, encryptIndex);
+        QFETCH(QString, lineEnd);
         writeFile(settingsPath(),
-            ("[General Settings]\r\nlog=true\r\n LogAllThree=True\r\nDeleteFile "
-             "=False\r\nLogFolder=/srv/a=b/c\r\n"
-             "[Email Settings]\r\nEmailWhen=1.5\r\nEmailBelow="
+            QString("[General Settings]\r\nlog=true\r\n LogAllThree=True\r\nDeleteFile "
+                    "=False\r\nLogFolder=/srv/a=b/c\r\n"
+                    "[Email Settings]\r\nEmailWhen=1.5\r\nEmailBelow="
                 + below + "\r\nemailconnencrypt=" + encrypt
                 + "\r\nEmailTo=a@example.org\r\nEmailTo=b@example.org\r\n")
+                .replace("\r\n", lineEnd)
                 .toUtf8());
         runWindow([&](Window_Main& w) {
             QVERIFY(w.CheckBox_LogResults->isChecked());
@@ -348,10 +351,15 @@ private slots:
             core::TestResults r;
             r.gStatus = "Test Complete";
             Globals::LogPacketResults(r);
+            // A log that is a link to a file not yet there: the file made for the row goes again,
+            // the link stays.
+            QVERIFY(QFile::link("made-for-the-row.csv", settingsFolder() + "/linked.csv"));
+            Globals::LogFile = settingsFolder() + "/linked.csv";
+            Globals::LogPacketResults(r);
         });
         QCOMPARE(readAll(settingsPath()), before);
         QCOMPARE(m_messages.count(saveMessage()), 1);
-        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(m_messages.size(), 3);
         const QString logMessage = m_messages.at(0);
         QVERIFY2(
             logMessage.endsWith("could not be written: No space left on device"), qPrintable(logMessage));
@@ -359,8 +367,10 @@ private slots:
         // Nothing half-written stays beside the settings file.
         const QStringList left = QDir(settingsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         QCOMPARE(left, (QStringList { "Kavox_Debug.txt", "Kavox_Settings.ini", "filler" }));
+        QVERIFY(QFileInfo(settingsFolder() + "/linked.csv").isSymLink());
+        QVERIFY(m_messages.at(1).endsWith("could not be written: No space left on device"));
         Globals::SavePrefs(false); // later saves neither write nor tell
-        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(m_messages.size(), 3);
     }
 
     // A settings folder whose permissions cannot be changed is reported on standard error (and
@@ -416,7 +426,9 @@ private slots:
         const QString phraseFile = Globals::PassPhraseFile();
         QVERIFY(
             phraseFile.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
-        writeFile(phraseFile, "[Password Scrambling]\nPassPhrase=our own phrase\n");
+        // Of two lines for the key, the last counts.
+        writeFile(
+            phraseFile, "[Password Scrambling]\nPassPhrase=an earlier phrase\nPassPhrase=our own phrase\n");
         const auto cleanup = qScopeGuard([&] {
             QFile::remove(phraseFile);
             qunsetenv("PELVANE_PASS_PHRASE");

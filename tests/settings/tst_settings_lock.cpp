@@ -1,0 +1,69 @@
+// The settings file written by two programs at once: a window that saves as it closes, and a
+// silent run (the real program) that stores the date of its update check. Neither may lose what
+// the other wrote.
+#include "PrefsTestSupport.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace prefstest;
+
+class TstSettingsLock : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The silent run's rename of the settings file is held up by four seconds, and the window
+    // closes while it is: the window's save waits for the silent run and then keeps its date, so
+    // the file ends with the window's settings and today's date.
+    void windowSaveWhileASilentRunStoresItsDate()
+    {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
+        resetRun();
+        const QString dayBefore = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        writeFile(settingsPath(),
+            "[Software Information]\nLastCheckedForUpdate=2000-01-01\n[General Settings]\nLog=False\n"
+            "CheckForUpdate=True\nDeleteFile=True\nBinaryDisplay=False\n");
+        const QString target = settingsFolder() + "/../target";
+        QVERIFY(QDir().mkpath(target));
+
+        auto* window = new Window_Main;
+        window->Open();
+        window->CheckBox_BinaryMode->setChecked(true);
+        window->CheckBox_DeleteFile->setChecked(false);
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        run.setProcessEnvironment(env);
+        // Only the program's own thread is traced: its renames are the settings file's.
+        run.start(strace,
+            { "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                "inject=rename,renameat,renameat2:delay_enter=4000000", QStringLiteral(PELVANE_BINARY),
+                "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2" });
+        QVERIFY(run.waitForStarted(10000));
+        // Its new settings file is written: the rename that follows waits the four seconds.
+        const QDir folder(settingsFolder());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !folder.entryList({ ".pv*.tmp" }, QDir::Files | QDir::Hidden).isEmpty(); }, 60000));
+        window->close();
+        delete window;
+        QVERIFY(run.waitForFinished(60000));
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAllStandardError());
+
+        const QString saved = QString::fromUtf8(readAll(settingsPath()));
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QVERIFY2(saved.contains("\nBinaryDisplay=True\n") && saved.contains("\nDeleteFile=False\n"),
+            qPrintable(saved));
+        QVERIFY2(saved.contains("\nLastCheckedForUpdate=" + dayBefore + "\n")
+                || saved.contains("\nLastCheckedForUpdate=" + today + "\n"),
+            qPrintable(saved));
+    }
+};
+
+QTEST_MAIN(TstSettingsLock)
+#include "tst_settings_lock.moc"
