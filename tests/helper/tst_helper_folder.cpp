@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -120,6 +122,21 @@ QList<QStringList> straceCalls(const QString& prefix, int timeoutMs)
             return threads;
         QTest::qWait(20);
     }
+}
+
+// Why strace cannot trace a child here (no strace, or tracing is not allowed, as in some
+// containers), or empty when it can.
+QString cannotTrace()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return QStringLiteral("strace is missing (scripts/deps.sh installs it)");
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(strace, { "-o", "/dev/null", "true" });
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return QStringLiteral("strace cannot trace here: ") + QString::fromLocal8Bit(probe.readAll());
+    return {};
 }
 
 // Runs the folder test with the helper under strace and gives, in order, what the test
@@ -298,6 +315,8 @@ private slots:
         p.packetMemorySize = 100000;
         p.chunkSize = 30000;
         p.cacheRead = false;
+        if (const QString why = cannotTrace(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         Transcript t;
         QStringList calls;
         tracedRun(p, &t, &calls);
@@ -334,6 +353,8 @@ private slots:
         p.packetMemorySize = 100000;
         p.cacheWrite = cacheWrite;
         p.cacheRead = cacheRead;
+        if (const QString why = cannotTrace(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         Transcript t;
         QStringList calls;
         tracedRun(p, &t, &calls);
@@ -438,6 +459,34 @@ private slots:
         QCOMPARE(t.statuses.last(), QStringLiteral("Error - File not found while reading"));
         QVERIFY(!t.statuses.contains(QStringLiteral("Finished...")));
         QCOMPARE(numbers(t.lastWriteSizes, ','), QList<qint64>({ 0, 0, 100000, 0, 0 }));
+    }
+
+    // Another file put in the test file's place before the read is not the helper's: it is
+    // neither read nor removed. It is made before it replaces the test file, so it cannot
+    // take over the test file's inode number.
+    void fileReplacedBeforeRead()
+    {
+        const QString path = file("Kavo_330.dat"), other = file("other.dat");
+        auto cleanup = qScopeGuard([&] { QFile::remove(path); });
+        auto p = folderParameters(path);
+        p.packetSizeL = p.packetSizeH = 100000;
+        Options o;
+        o.onDisplay = [path, other](FakeMain&, const QByteArray& code, const QByteArray&) {
+            if (code != "920")
+                return;
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(QByteArray(100000, 'x')), qint64(100000));
+            f.close();
+            QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+        };
+        const Transcript t = runHelper(p, o);
+        verifyEndedCleanly(t);
+        QCOMPARE(t.errors, QList<qint64>({ 2 }));
+        QCOMPARE(t.statuses.last(), QStringLiteral("Read Error - Please check the permissions"));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(100000, 'x'));
     }
 
     void fileShortenedBeforeRead()
