@@ -6,11 +6,28 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 stage() { printf '== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
+# ctest in the given build folder with the given arguments; afterwards says how many tests
+# were skipped (every function of theirs skipped, e.g. no network namespace here) and which.
+suite() {
+  local dir=$1 log rc=0
+  shift
+  log=$(mktemp)
+  (cd "$dir" && ctest "$@") | tee "$log" || rc=$?
+  local names
+  names=$(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$log")
+  if [ -z "$names" ]; then
+    echo "== 0 tests skipped"
+  else
+    echo "== $(wc -l <<<"$names") test(s) skipped:" $names
+  fi
+  rm -f "$log"
+  return "$rc"
+}
 
 stage "build"
 bash scripts/build.sh
 stage "tests"
-(cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+suite build --output-on-failure --parallel "$jobs" --timeout 600
 
 # The whole suite under the sanitizers takes too long for CI on a small machine; these are the
 # parts that read what others send or store (core, protocol, the fuzz replays), the helpers and
@@ -29,5 +46,5 @@ cmake --build build-asan --parallel "$jobs" --target "${asan_tests[@]}" fuzz_rep
   Kavo_Helper1 Kavo_Helper2 Kavo_Server kavo_fake_main
 stage "sanitizer tests"
 regex="^($(IFS='|'; echo "${asan_tests[*]}")|replay_.*)\$"
-(cd build-asan && ctest --output-on-failure --parallel "$jobs" --timeout 900 -R "$regex")
+suite build-asan --output-on-failure --parallel "$jobs" --timeout 900 -R "$regex"
 stage "done"

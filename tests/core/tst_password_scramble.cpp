@@ -61,6 +61,10 @@ private slots:
         // Bytes that restore to a control character are no typed password.
         QTest::newRow("control character")
             << QString::fromLatin1(core::rc4("a\tb", key).toBase64()) << key << false;
+        QTest::newRow("delete character")
+            << QString::fromLatin1(core::rc4("ab\x7f", key).toBase64()) << key << false;
+        QTest::newRow("C1 control character")
+            << QString::fromLatin1(core::rc4("ab\xc2\x85", key).toBase64()) << key << false;
         QTest::newRow("not UTF-8") << QString::fromLatin1(core::rc4("\xff\xfe", key).toBase64()) << key
                                    << false;
     }

@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -73,6 +75,133 @@ void verifyEndedCleanly(const Transcript& t)
     QCOMPARE(t.testEnded, 1);
     QVERIFY(t.exited);
     QCOMPARE(t.exitCode, 0);
+}
+
+// The system calls of each thread that strace -ff wrote to its own file `prefix.<tid>`, once
+// every one of these files has its closing "+++" line: the tracer may still be writing when
+// the helper has gone. A call that strace split over two lines ("... <unfinished ...>", then
+// "<... name resumed> ...") is joined again. Each call is "name(arguments) = result".
+QList<QStringList> straceCalls(const QString& prefix, int timeoutMs)
+{
+    const QFileInfo info(prefix);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QList<QStringList> threads;
+        bool complete = true;
+        const QStringList names
+            = info.dir().entryList({ info.fileName() + QStringLiteral(".*") }, QDir::Files, QDir::Name);
+        for (const QString& name : names) {
+            QFile f(info.dir().filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            QStringList calls;
+            QString pending; // the first half of a split call
+            bool ended = false;
+            for (const QByteArray& raw : f.readAll().split('\n')) {
+                QString l = QString::fromLatin1(raw);
+                if (l.startsWith(QLatin1String("+++ ")))
+                    ended = true;
+                static const QRegularExpression resumed(QStringLiteral("^<\\.\\.\\. \\w+ resumed>"));
+                if (const auto m = resumed.match(l); m.hasMatch()) {
+                    l = pending + l.mid(m.capturedLength());
+                    pending.clear();
+                }
+                if (l.endsWith(QLatin1String(" <unfinished ...>"))) {
+                    pending = l.chopped(int(qstrlen(" <unfinished ...>")));
+                    continue;
+                }
+                static const QRegularExpression call(QStringLiteral("^\\w+\\(.*\\)\\s+= "));
+                if (call.match(l).hasMatch())
+                    calls << l;
+            }
+            complete = complete && ended;
+            threads << calls;
+        }
+        if ((complete && !threads.isEmpty()) || clock.elapsed() > timeoutMs)
+            return threads;
+        QTest::qWait(20);
+    }
+}
+
+// Why strace cannot trace a child here (no strace, or tracing is not allowed, as in some
+// containers), or empty when it can.
+QString cannotTrace()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return QStringLiteral("strace is missing (scripts/deps.sh installs it)");
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(strace, { "-o", "/dev/null", "true" });
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return QStringLiteral("strace cannot trace here: ") + QString::fromLocal8Bit(probe.readAll());
+    return {};
+}
+
+// Runs the folder test with the helper under strace and gives, in order, what the test
+// thread did to the test file: "open for read", "open for write", "fdatasync",
+// "drop whole file" (or "fadvise <arguments>"), "read <asked> = <got>".
+void tracedRun(const protocol::FolderTestParameters& p, Transcript* t, QStringList* out)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
+    QTemporaryDir traceDir;
+    QVERIFY(traceDir.isValid());
+    // The tracer runs as a detached grandchild, so the helper keeps the pid that was started
+    // and passes the peer check. One file per thread: no call is split by another thread's.
+    const QString prefix = traceDir.filePath(QStringLiteral("calls"));
+    const QString wrapper = traceDir.filePath(QStringLiteral("traced_helper.sh"));
+    {
+        QFile w(wrapper);
+        QVERIFY(w.open(QIODevice::WriteOnly));
+        w.write(QStringLiteral("#!/bin/sh\nexec '%1' -D -ff -q -y -s 0 "
+                               "-e 'trace=/^(openat|read|pread64|fdatasync|fadvise64(_64)?)$' -o '%2' '%3'\n")
+                    .arg(strace, prefix, QStringLiteral(KAVO_HELPER_PATH))
+                    .toUtf8());
+        QVERIFY(w.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    FakeMain main(wrapper);
+    QVERIFY(main.listen());
+    Options o;
+    o.parametersMessage = protocol::message(protocol::code::FolderParameters, p.toPayload());
+    *t = main.run(o);
+    verifyEndedCleanly(*t);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString name = QFileInfo(p.testLocation).fileName();
+    QList<QStringList> onFile;
+    for (const QStringList& thread : straceCalls(prefix, 30000)) {
+        QStringList calls;
+        for (const QString& c : thread) {
+            if (!c.contains(name + QLatin1Char('>')) && !c.contains(name + QLatin1Char('"')))
+                continue;
+            static const QRegularExpression parts(QStringLiteral("^(\\w+)\\((.*)\\)\\s+= (-?\\d+)"),
+                QRegularExpression::DotMatchesEverythingOption);
+            const auto m = parts.match(c);
+            QVERIFY2(m.hasMatch(), qPrintable(c));
+            const QString call = m.captured(1), args = m.captured(2), result = m.captured(3);
+            if (call == QLatin1String("openat"))
+                calls << (QRegularExpression(QStringLiteral("\\bO_RDONLY\\b")).match(args).hasMatch()
+                        ? QStringLiteral("open for read")
+                        : QStringLiteral("open for write"));
+            else if (call == QLatin1String("read") || call == QLatin1String("pread64"))
+                calls << QStringLiteral("read %1 = %2")
+                             .arg(args.section(QLatin1Char(','), -1).trimmed(), result);
+            else if (call.startsWith(QLatin1String("fadvise64")))
+                calls << (args.endsWith(QLatin1String(", 0, 0, POSIX_FADV_DONTNEED"))
+                        ? QStringLiteral("drop whole file")
+                        : QStringLiteral("fadvise ") + args.section(QLatin1Char(','), 1).trimmed());
+            else
+                calls << call;
+        }
+        if (!calls.isEmpty())
+            onFile << calls;
+    }
+    // The test runs in one thread of the helper.
+    QCOMPARE(onFile.size(), 1);
+    *out = onFile.first();
 }
 
 } // namespace
@@ -180,55 +309,67 @@ private slots:
     // share without a page cache every call is a round trip.
     void readsOneCallPerBlock()
     {
-        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-        QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
-        // The tracer runs as a detached grandchild, so the helper keeps the pid that
-        // was started and passes the peer check.
-        const QString trace = dir_.filePath(QStringLiteral("reads.trace"));
-        const QString wrapper = dir_.filePath(QStringLiteral("traced_helper.sh"));
-        {
-            QFile w(wrapper);
-            QVERIFY(w.open(QIODevice::WriteOnly));
-            w.write(QStringLiteral("#!/bin/sh\nexec '%1' -D -f -qq -y -e trace=read,pread64 -o '%2' '%3'\n")
-                        .arg(strace, trace, QStringLiteral(KAVO_HELPER_PATH))
-                        .toUtf8());
-            QVERIFY(
-                w.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-        }
         auto p = folderParameters(file("Kavo_301.dat"));
         p.packets = 2;
         p.packetSizeL = p.packetSizeH = 250000;
         p.packetMemorySize = 100000;
         p.chunkSize = 30000;
         p.cacheRead = false;
-        FakeMain main(wrapper);
-        QVERIFY(main.listen());
-        Options o;
-        o.parametersMessage = protocol::message(protocol::code::FolderParameters, p.toPayload());
-        const Transcript t = main.run(o);
-        verifyEndedCleanly(t);
+        if (const QString why = cannotTrace(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        Transcript t;
+        QStringList calls;
+        tracedRun(p, &t, &calls);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(t.readProgress, QByteArray("20|40|50|70|90|100|"));
+        calls = calls.filter(QRegularExpression(QStringLiteral("^read ")));
+        const QString full = QStringLiteral("read 100000 = 100000"),
+                      rest = QStringLiteral("read 50000 = 50000");
+        QCOMPARE(calls, QStringList({ full, full, rest, full, full, rest }));
+    }
 
-        // The tracer may still be writing when the helper has gone.
-        using Calls = QList<QPair<qint64, qint64>>; // asked, got
-        Calls calls;
-        const QRegularExpression line(
-            QStringLiteral("read(64)?\\(\\d+<[^>]*Kavo_301\\.dat>, .*, (\\d+)\\) = (-?\\d+)$"));
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            QTest::qWait(20);
-            calls.clear();
-            QFile f(trace);
-            if (f.open(QIODevice::ReadOnly))
-                for (const QByteArray& l : f.readAll().split('\n')) {
-                    const auto m = line.match(QString::fromLatin1(l));
-                    if (m.hasMatch())
-                        calls << qMakePair(m.captured(2).toLongLong(), m.captured(3).toLongLong());
-                }
-        } while (calls.size() < 6 && clock.elapsed() < 5000);
-        const QPair<qint64, qint64> full(100000, 100000), rest(50000, 50000);
-        QCOMPARE(calls, Calls({ full, full, rest, full, full, rest }));
+    // Without the cache a write ends with its data on the device and out of memory (the sync
+    // inside the timed span, the drop after it), and a read starts with whatever the write left
+    // in memory written out and dropped, so it comes from the device. With the cache on, the
+    // pages stay; each cache has its own switch.
+    void cacheDrops_data()
+    {
+        QTest::addColumn<bool>("cacheWrite");
+        QTest::addColumn<bool>("cacheRead");
+        QTest::newRow("read cache off") << true << false;
+        QTest::newRow("both caches on") << true << true;
+        QTest::newRow("write cache off") << false << true;
+        QTest::newRow("both caches off") << false << false;
+    }
+
+    void cacheDrops()
+    {
+        QFETCH(bool, cacheWrite);
+        QFETCH(bool, cacheRead);
+        auto p = folderParameters(file("Kavo_302.dat"));
+        p.packets = 2;
+        p.packetSizeL = p.packetSizeH = 200000;
+        p.packetMemorySize = 100000;
+        p.cacheWrite = cacheWrite;
+        p.cacheRead = cacheRead;
+        if (const QString why = cannotTrace(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        Transcript t;
+        QStringList calls;
+        tracedRun(p, &t, &calls);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList drop({ "fdatasync", "drop whole file" });
+        QStringList packet({ "open for write" });
+        if (!cacheWrite)
+            packet << drop;
+        packet << "open for read";
+        if (!cacheRead)
+            packet << drop;
+        packet << "read 100000 = 100000"
+               << "read 100000 = 100000";
+        QCOMPARE(calls, packet + packet);
     }
 
     void fileHoldsTheBlockRepeated()
@@ -318,6 +459,34 @@ private slots:
         QCOMPARE(t.statuses.last(), QStringLiteral("Error - File not found while reading"));
         QVERIFY(!t.statuses.contains(QStringLiteral("Finished...")));
         QCOMPARE(numbers(t.lastWriteSizes, ','), QList<qint64>({ 0, 0, 100000, 0, 0 }));
+    }
+
+    // Another file put in the test file's place before the read is not the helper's: it is
+    // neither read nor removed. It is made before it replaces the test file, so it cannot
+    // take over the test file's inode number.
+    void fileReplacedBeforeRead()
+    {
+        const QString path = file("Kavo_330.dat"), other = file("other.dat");
+        auto cleanup = qScopeGuard([&] { QFile::remove(path); });
+        auto p = folderParameters(path);
+        p.packetSizeL = p.packetSizeH = 100000;
+        Options o;
+        o.onDisplay = [path, other](FakeMain&, const QByteArray& code, const QByteArray&) {
+            if (code != "920")
+                return;
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(QByteArray(100000, 'x')), qint64(100000));
+            f.close();
+            QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+        };
+        const Transcript t = runHelper(p, o);
+        verifyEndedCleanly(t);
+        QCOMPARE(t.errors, QList<qint64>({ 2 }));
+        QCOMPARE(t.statuses.last(), QStringLiteral("Read Error - Please check the permissions"));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(100000, 'x'));
     }
 
     void fileShortenedBeforeRead()

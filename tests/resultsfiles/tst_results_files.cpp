@@ -70,12 +70,15 @@ QString run(const QString& tool, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The page's words in reading order, one blank between each two: pdftotext lays words out by
+// where they stand, and how many blanks it makes of a gap differs between its versions (the
+// gaps themselves are checked through their positions, see hasTitle).
 QString pdfText(const QString& pdf, int page = 0)
 {
     QStringList args { QStringLiteral("-layout") };
     if (page > 0)
         args << "-f" << QString::number(page) << "-l" << QString::number(page);
-    return run(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+    return run(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-")).simplified();
 }
 
 int pdfPages(const QString& pdf)

@@ -109,6 +109,9 @@ inline QString useScriptedHelper(const QString& workDir)
         return {};
     QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TestRun::setHelperFolder(bundle);
+    // A python stand-in (its interpreter perhaps found through a shim) may take long to start on
+    // a busy machine; not connecting in time is tested with a wait of its own.
+    TestRun::connectTimeoutMs = 120000;
     const QString log = workDir + QStringLiteral("/helper.log");
     qputenv("SCRIPT_LOG", log.toUtf8());
     return log;
@@ -123,6 +126,7 @@ inline QString installFakeHelper(const QString& workDir, const QString& mode, co
     QFile::remove(target);
     QFile::copy(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/fake_helper.py"), target);
     QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestRun::connectTimeoutMs = 120000; // as for the scripted helper above
     qputenv("FAKE_MODE", mode.toUtf8());
     qputenv("FAKE_LOG", logFile.toUtf8());
     return dir;

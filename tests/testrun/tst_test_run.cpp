@@ -421,11 +421,12 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(QString, status);
         TestRun::setHelperFolder(fixture::installFakeHelper(work.path(), mode, work.filePath(mode + ".log")));
-        TestRun::connectTimeoutMs = mode == "never" ? 2000 : 15000; // a loaded machine starts python slowly
+        if (mode == "never")
+            TestRun::connectTimeoutMs = 2000;
         fixture::setFolderTest(*w, work.path(), 3);
         w->testRun().PushButton_Start_Action();
         QVERIFY(!fixture::idle(*w));
-        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 120000); // a loaded machine starts python slowly
         QCOMPARE(w->Label_Status->text(), status);
         QVERIFY(!w->PushButton_Save->isEnabled());
     }
