@@ -1,6 +1,7 @@
 #include "core/FileLock.h"
 
 #include "core/CheckedFile.h"
+#include "core/StopRequest.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -29,7 +30,7 @@ bool fail(QString* error, const QString& why)
 
 bool ending()
 {
-    return FileLock::stopWaiting && FileLock::stopWaiting();
+    return stopRequested() || (FileLock::stopWaiting && FileLock::stopWaiting());
 }
 
 // Lets one retry interval pass; false when the program is ending and the wait is to be given up.
