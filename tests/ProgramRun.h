@@ -8,6 +8,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "TestFiles.h"
+
 namespace programrun {
 
 struct Outcome {
@@ -17,11 +19,7 @@ struct Outcome {
     QByteArray errors;
 };
 
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testfiles::readFile;
 
 // An environment with no display whose home, XDG folders and a private runtime folder lie under
 // home (created, with any extra sub-folders).

@@ -18,13 +18,7 @@ const qint64 kBoundMs = 10000;
 
 using programrun::readFile;
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using testfiles::writeFile;
 
 QStringList testFiles(const QString& folder)
 {

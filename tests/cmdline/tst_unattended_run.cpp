@@ -22,13 +22,7 @@ const int kRunLimitMs = 60000;
 using programrun::Outcome;
 using programrun::readFile;
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using testfiles::writeFile;
 
 // The process id of a child of parent whose command name is name, or 0.
 qint64 childNamed(qint64 parent, const QByteArray& name)

@@ -1,4 +1,5 @@
 // Reading the results log into list rows and saving the list back.
+#include "TestFiles.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "core/ResultsLogFile.h"
@@ -25,18 +26,8 @@ QByteArray line(const QStringList& fields)
     return core::quotedFieldLine(fields).toUtf8() + "\n";
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The lock that keeps writers of the results log apart, through the log's own append, read and
 // save: a holder of any kind makes a writer wait and then give up with the reason, and a writer
 // that waits while a save renames a new file over the log locks the new file, not the old one.
+#include "TestFiles.h"
 #include "core/CheckedFile.h"
 #include "core/FileLock.h"
 #include "core/QuotedFieldLine.h"
@@ -37,18 +38,8 @@ QByteArray logOf(const QStringList& computers)
     return bytes;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 // A lock of this process on its own open file description of path: it counts against every other
 // descriptor, as another program's would. -1 when it could not be had at once.

@@ -6,6 +6,7 @@
 // setup page again. Everything goes through the window as the program opens it, by mouse and keys;
 // the mail goes to an SMTP server on 127.0.0.1.
 #include "ProgramWindow.h"
+#include "TestFiles.h"
 #include "email/SmtpServer.h"
 
 #include "app/Globals.h"
@@ -47,20 +48,8 @@ constexpr int kHomeButton = 0;
 constexpr int kResultsButton = 1;
 constexpr int kPackets = 3;
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testfiles::pdfText;
+using testfiles::readFile;
 
 // The fields of a line of quoted fields.
 QStringList fieldsOf(QString line)

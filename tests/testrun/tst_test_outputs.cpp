@@ -5,6 +5,7 @@
 // seams, so every run writes the same bytes. The working folder and the server's port differ from
 // run to run and are written as @WORK@ and @PORT@.
 // PELVANE_UPDATE_OUTPUTS=1 writes the files anew (after a change that is meant to change them).
+#include "TestFiles.h"
 #include "TestRunFixture.h"
 #include "email/SmtpServer.h"
 
@@ -28,20 +29,8 @@ namespace {
 
 const QString kFixtures = QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/outputs");
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testfiles::pdfText;
+using testfiles::readFile;
 
 } // namespace
 
@@ -81,7 +70,7 @@ class TstTestOutputs : public QObject {
             f.write(bytes);
             return;
         }
-        const QByteArray expected = readAll(path);
+        const QByteArray expected = readFile(path);
         QVERIFY2(!expected.isEmpty(), qPrintable(QStringLiteral("missing ") + path));
         if (bytes != expected) {
             QFile out(work.filePath(run + QLatin1Char('.') + output));
@@ -122,7 +111,7 @@ class TstTestOutputs : public QObject {
         const QStringList results = fixture::readLines(helperLog).filter(QRegularExpression("^results "));
         QCOMPARE(results.size(), 1);
         compare(run, QStringLiteral("210.txt"), results.first().mid(8).toUtf8() + '\n');
-        compare(run, QStringLiteral("log.csv"), readAll(LogFile));
+        compare(run, QStringLiteral("log.csv"), readFile(LogFile));
         compare(run, QStringLiteral("email.html"), smtp.mails().last()["html"].toString().toUtf8());
 
         // A cancelled or failed test leaves nothing to save.
@@ -131,7 +120,7 @@ class TstTestOutputs : public QObject {
             nextFile = work.filePath(run + QStringLiteral("-saved.csv"));
             QTest::mouseClick(w->PushButton_Save, Qt::LeftButton);
             QVERIFY(QFileInfo::exists(nextFile));
-            compare(run, QStringLiteral("results.csv"), readAll(nextFile));
+            compare(run, QStringLiteral("results.csv"), readFile(nextFile));
         }
 
         nextPdf = work.filePath(run + QStringLiteral(".pdf"));
