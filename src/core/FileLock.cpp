@@ -1,7 +1,6 @@
 #include "core/FileLock.h"
 
 #include "core/CheckedFile.h"
-#include "core/StopRequest.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -30,7 +29,7 @@ bool fail(QString* error, const QString& why)
 
 bool ending()
 {
-    return stopRequested() || (FileLock::stopWaiting && FileLock::stopWaiting());
+    return FileLock::stopWaiting && FileLock::stopWaiting();
 }
 
 // Lets one retry interval pass; false when the program is ending and the wait is to be given up.
