@@ -3,8 +3,14 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QtTest>
+#include <arpa/inet.h>
+#include <cerrno>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -104,6 +110,42 @@ public:
     QTcpSocket socket;
 };
 
+// A client on a plain socket, for what a Qt socket hides: a small receive buffer set before the
+// connection, reads of a fixed size at a fixed pace.
+class PacedClient {
+public:
+    PacedClient(quint16 port, int receiveBuffer)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~PacedClient() { ::close(fd); }
+    bool send(const QByteArray& bytes)
+    {
+        return ::send(fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+    // Up to `most` bytes, waiting up to `ms` for the first; empty once the server has closed.
+    QByteArray read(qsizetype most, int ms = 5000)
+    {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, ms) != 1)
+            return {};
+        QByteArray buf(most, Qt::Uninitialized);
+        const ssize_t r = ::recv(fd, buf.data(), std::size_t(most), 0);
+        return r > 0 ? buf.left(r) : QByteArray();
+    }
+    // One reply line (the server sends each in one piece).
+    QByteArray line() { return read(256); }
+    int fd = -1;
+    bool connected = false;
+};
+
 } // namespace
 
 class TestKavoServer : public QObject {
@@ -114,6 +156,9 @@ private slots:
     void badClientsDoNotStopServer();
     void idleAndStalledClientsAreDropped();
     void slowCommandLinesAreDropped();
+    void slowButSteadyClientsStay_data();
+    void slowButSteadyClientsStay();
+    void dripClientsAreDropped();
     void portInUseIsClear();
     void badArguments_data();
     void badArguments();
@@ -307,6 +352,124 @@ void TestKavoServer::slowCommandLinesAreDropped()
         QVERIFY(c->socket.state() != QAbstractSocket::ConnectedState);
     QVERIFY2(ms >= 1500, qPrintable(QString::number(ms)));
     QVERIFY(!server.lineWith("client dropped: a command line not complete within 2 s").isEmpty());
+    Client next(server.port);
+    QVERIFY(next.line().startsWith("Connected"));
+    QCOMPARE(next.command("<VERS>").left(3), QByteArray("1.9"));
+}
+
+void TestKavoServer::slowButSteadyClientsStay_data()
+{
+    QTest::addColumn<bool>("reads");
+    // 1 KB every 250 ms, 4 KB/s, for about 8 s: well above the floor of the 3 s idle time-out
+    // (768 bytes), and the block takes far longer than the time-out.
+    QTest::newRow("reads a block at a modem's pace, small receive buffer") << true;
+    QTest::newRow("sends a block at a modem's pace") << false;
+}
+
+void TestKavoServer::slowButSteadyClientsStay()
+{
+    QFETCH(bool, reads);
+    const int block = 32 * 1024, piece = 1024;
+    Server server({ "--idle-timeout", "3" });
+    QVERIFY(server.port != 0);
+    PacedClient c(server.port, reads ? 4096 : 0);
+    QVERIFY(c.connected);
+    QVERIFY(c.line().startsWith("Connected"));
+    QVERIFY(c.send(reads ? "<SEN4>" + QByteArray::number(block) + "\r\n" : QByteArray("<TEST>1\r\n")));
+    QCOMPARE(c.line(), QByteArray("OK\r\n"));
+    QElapsedTimer t;
+    t.start();
+    if (reads) {
+        QVERIFY(c.send("<OK>\r\n"));
+        qsizetype got = 0;
+        while (got < block) {
+            const QByteArray part = c.read(std::min<qsizetype>(piece, block - got));
+            QVERIFY2(!part.isEmpty(),
+                qPrintable(QStringLiteral("%1 bytes came, then the server let go").arg(got)));
+            got += part.size();
+            QTest::qWait(250);
+        }
+    } else {
+        for (int sent = 0; sent < block; sent += piece) {
+            QVERIFY(c.send(QByteArray(piece, 'w')));
+            QTest::qWait(250);
+        }
+        QVERIFY(c.send("\r\n"));
+        QCOMPARE(c.line(), QByteArray("OK\r\n"));
+    }
+    qInfo("the block took %lld ms", qlonglong(t.elapsed()));
+    QVERIFY(c.send("<VERS>\r\n"));
+    QCOMPARE(c.line().left(3), QByteArray("1.9"));
+    QVERIFY(c.send("<CLOS>\r\n"));
+    const QString line = server.lineWith("test finished");
+    QVERIFY2(line.contains(reads ? "sent 32,768 bytes in 1 blocks" : "received 32,770 bytes in 1 blocks"),
+        qPrintable(QString::fromUtf8(server.output)));
+}
+
+void TestKavoServer::dripClientsAreDropped()
+{
+    // Four places, taken by clients that each send something every half second, well
+    // within the 2 s idle time-out, yet too little to count: a data block a byte at a time,
+    // or empty or unknown lines. They lose their places and the fifth client is served.
+    Server server({ "--idle-timeout", "2" }, 20);
+    QVERIFY(server.port != 0);
+    const QString banner = server.lineWith("listening on");
+    QVERIFY2(banner.contains("up to 4 clients"), qPrintable(banner));
+    struct Drip {
+        QByteArray start, each, reason;
+    };
+    const std::vector<Drip> drips {
+        { "<TEST>\r\n", "d", "a data block brought fewer than 512 bytes in 2 s" },
+        { "<TEST>\r\n", "dd", "a data block brought fewer than 512 bytes in 2 s" },
+        { {}, "\r\n", "only empty or unknown lines for 2 s" },
+        { {}, "<OK>\r\n", "only empty or unknown lines for 2 s" },
+    };
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::unique_ptr<PacedClient>> clients;
+    std::vector<qint64> startedAt;
+    for (const Drip& d : drips) {
+        startedAt.push_back(t.elapsed());
+        clients.push_back(std::make_unique<PacedClient>(server.port, 0));
+        QVERIFY(clients.back()->connected);
+        QVERIFY(clients.back()->line().startsWith("Connected"));
+        if (!d.start.isEmpty()) {
+            QVERIFY(clients.back()->send(d.start));
+            QCOMPARE(clients.back()->line(), QByteArray("OK\r\n"));
+        }
+    }
+    std::vector<bool> open(drips.size(), true);
+    std::vector<qint64> droppedAt(drips.size(), -1);
+    while (t.elapsed() < 30000 && std::find(open.begin(), open.end(), true) != open.end()) {
+        for (std::size_t k = 0; k < drips.size(); ++k) {
+            if (!open[k])
+                continue;
+            clients[k]->send(drips[k].each);
+            // Replies are read; the end of the connection shows as its end or a reset.
+            for (;;) {
+                char buf[256];
+                const ssize_t r = ::recv(clients[k]->fd, buf, sizeof buf, MSG_DONTWAIT);
+                if (r > 0)
+                    continue;
+                if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                    open[k] = false;
+                    droppedAt[k] = t.elapsed();
+                }
+                break;
+            }
+        }
+        QTest::qWait(500);
+    }
+    for (std::size_t k = 0; k < drips.size(); ++k) {
+        const qint64 ms = droppedAt[k] - startedAt[k];
+        qInfo("drip %zu dropped %lld ms after it connected", k, qlonglong(ms));
+        QVERIFY2(!open[k], qPrintable(QStringLiteral("drip %1 still connected after 30 s").arg(k)));
+        // Not before the idle time-out has passed.
+        QVERIFY2(ms >= 1900, qPrintable(QString::number(ms)));
+    }
+    for (const Drip& d : drips)
+        QVERIFY2(!server.lineWith("client dropped: " + QString::fromUtf8(d.reason)).isEmpty(),
+            server.output.constData());
     Client next(server.port);
     QVERIFY(next.line().startsWith("Connected"));
     QCOMPARE(next.command("<VERS>").left(3), QByteArray("1.9"));

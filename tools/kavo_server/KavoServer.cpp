@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
@@ -18,6 +19,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <random>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -78,18 +80,104 @@ const std::vector<char>& sendPattern()
     return pattern;
 }
 
-// Waits until `fd` is ready for `events`; false when the client did nothing for the idle
-// time-out (or the wait failed).
-bool waitReady(int fd, short events, std::chrono::milliseconds idle)
+using Clock = std::chrono::steady_clock;
+
+// While the client still has bytes of ours to take, waits are cut into passes this long, so
+// that what it takes is seen in time.
+constexpr std::chrono::milliseconds kTakePass { 250 };
+
+std::string secondsText(std::chrono::milliseconds ms)
 {
-    const auto until = std::chrono::steady_clock::now() + idle;
+    return std::to_string(ms.count() / 1000) + " s";
+}
+
+// What the client has done lately, against the idle time-out. A command the server knows, a
+// data block finished either way, or a floor's worth of a data block's bytes (received, or
+// taken by the client from what was sent) starts the time-out again. Empty and unknown lines
+// do not, nor bytes of a data block that trickle in below the floor.
+class Activity {
+public:
+    Activity(int fd, std::chrono::milliseconds idle)
+        : mFd(fd)
+        , mIdle(idle)
+        , mFloor(std::max<std::uint64_t>(1, kDataFloorPerSecond * std::uint64_t(idle.count()) / 1000))
+    {
+        restart();
+    }
+    void restart()
+    {
+        mSince = Clock::now();
+        mMoved = 0;
+        mRefused = 0;
+    }
+    // Bytes of a data block moved, either way.
+    void moved(std::uint64_t bytes)
+    {
+        mMoved += bytes;
+        if (mMoved >= mFloor)
+            restart();
+    }
+    void refused() { mRefused++; }
+    // Bytes handed to the system for the client; `data`: they are a data block.
+    void handed(std::uint64_t bytes, bool data)
+    {
+        mHanded += bytes;
+        if (data)
+            mDataEnd = mHanded;
+    }
+    // Counts what the client has taken (acknowledged) of what was handed to the system since
+    // the last look: what the system has handed out is not yet the client's.
+    void look()
+    {
+        if (mTaken >= mHanded)
+            return;
+        int queued = 0; // handed to the system and not yet acknowledged
+        if (::ioctl(mFd, SIOCOUTQ, &queued) != 0 || queued < 0)
+            return;
+        const std::uint64_t taken = mHanded - std::min<std::uint64_t>(std::uint64_t(queued), mHanded);
+        if (taken <= mTaken)
+            return;
+        const bool blockDone = mTaken < mDataEnd && taken >= mDataEnd;
+        const std::uint64_t data = std::min(taken, mDataEnd) - std::min(mTaken, mDataEnd);
+        mTaken = taken;
+        if (blockDone)
+            restart();
+        else if (data > 0)
+            moved(data);
+    }
+    // The client has not yet taken all of a data block sent to it.
+    bool takingData() const { return mTaken < mDataEnd; }
+    bool owed() const { return mTaken < mHanded; }
+    Clock::time_point deadline() const { return mSince + mIdle; }
+    std::uint64_t floor() const { return mFloor; }
+    std::uint64_t movedSoFar() const { return mMoved; }
+    std::uint64_t refusedSoFar() const { return mRefused; }
+
+private:
+    int mFd;
+    std::chrono::milliseconds mIdle;
+    std::uint64_t mFloor;
+    Clock::time_point mSince;
+    std::uint64_t mMoved = 0;
+    std::uint64_t mRefused = 0;
+    std::uint64_t mHanded = 0, mTaken = 0, mDataEnd = 0;
+};
+
+// Waits until `fd` is ready for `events`, in passes while the client has bytes of ours to
+// take. False when the client's time ran out (the idle time-out, or `line` when a command line
+// is under way, which has its own), or the wait failed.
+bool waitReady(int fd, short events, Activity& activity, const Clock::time_point* line = nullptr)
+{
     for (;;) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        activity.look();
+        const auto end = line ? *line : activity.deadline();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0)
             return false;
+        if (activity.owed())
+            left = std::min(left, kTakePass);
         pollfd p { fd, events, 0 };
-        const int n = ::poll(&p, 1, int(std::min<std::int64_t>(left.count(), INT32_MAX)));
+        const int n = ::poll(&p, 1, int(std::min<std::int64_t>(left.count() + 1, INT32_MAX)));
         if (n > 0)
             return true;
         if (n < 0 && errno != EINTR)
@@ -99,30 +187,31 @@ bool waitReady(int fd, short events, std::chrono::milliseconds idle)
 
 class SocketSink : public KavoSession::Sink {
 public:
-    SocketSink(int fd, std::chrono::milliseconds idle)
+    SocketSink(int fd, Activity& activity)
         : mFd(fd)
-        , mIdle(idle)
+        , mActivity(activity)
     {
     }
-    bool sendText(std::string_view text) override { return sendAll(text.data(), text.size()); }
+    bool sendText(std::string_view text) override { return sendAll(text.data(), text.size(), false); }
     bool sendData(std::uint64_t count) override
     {
         const auto& pattern = sendPattern();
         while (count > 0) {
             std::size_t n = count < pattern.size() ? std::size_t(count) : pattern.size();
-            if (!sendAll(pattern.data(), n))
+            if (!sendAll(pattern.data(), n, true))
                 return false;
             count -= n;
         }
         return true;
     }
-    // The client took nothing of what was sent for the idle time-out.
+    // The client did not take enough of what was sent within the idle time-out.
     bool stalled() const { return mStalled; }
 
 private:
-    // A client that stops reading must not hold its place for ever: the send gives up
-    // when nothing at all could be sent for the idle time-out.
-    bool sendAll(const char* p, std::size_t n)
+    // A client that stops reading must not hold its place for ever. A full send buffer says
+    // little (the system reports room only once a third of a large one has drained): the
+    // send gives up when the client has taken too little for the idle time-out.
+    bool sendAll(const char* p, std::size_t n, bool data)
     {
         while (n > 0) {
             ssize_t w = ::send(mFd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -131,12 +220,13 @@ private:
                     continue;
                 if (errno != EAGAIN && errno != EWOULDBLOCK)
                     return false;
-                if (!waitReady(mFd, POLLOUT, mIdle)) {
+                if (!waitReady(mFd, POLLOUT, mActivity)) {
                     mStalled = true;
                     return false;
                 }
                 continue;
             }
+            mActivity.handed(std::uint64_t(w), data);
             p += w;
             n -= std::size_t(w);
         }
@@ -144,18 +234,35 @@ private:
     }
 
     int mFd;
-    std::chrono::milliseconds mIdle;
+    Activity& mActivity;
     bool mStalled = false;
 };
 
-std::string secondsText(std::chrono::milliseconds ms)
+// Why a client that took too little of what was sent is dropped.
+std::string stallReason(const Activity& a, std::chrono::milliseconds idle)
 {
-    return std::to_string(ms.count() / 1000) + " s";
+    return a.movedSoFar() > 0
+        ? "client dropped: it took fewer than " + std::to_string(a.floor()) + " bytes in " + secondsText(idle)
+        : "client dropped: it read nothing for " + secondsText(idle);
+}
+
+// Why a client that ran out of time is dropped.
+std::string idleReason(const Activity& a, const KavoSession& session, std::chrono::milliseconds idle)
+{
+    const std::string floor = std::to_string(a.floor());
+    if (a.takingData())
+        return stallReason(a, idle);
+    if (session.state() == KavoSession::State::Data && a.movedSoFar() > 0)
+        return "client dropped: a data block brought fewer than " + floor + " bytes in " + secondsText(idle);
+    if (a.refusedSoFar() > 0)
+        return "client dropped: only empty or unknown lines for " + secondsText(idle);
+    return "client dropped: nothing received for " + secondsText(idle);
 }
 
 void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle)
 {
-    SocketSink sink(fd, idle);
+    Activity activity(fd, idle);
+    SocketSink sink(fd, activity);
     KavoSession session(sink);
     std::string greeting(kGreeting);
     greeting += "\r\n";
@@ -165,20 +272,17 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
     // nothing.
     const auto buf = std::make_unique_for_overwrite<char[]>(kReceiveBuffer);
     std::string ending;
+    bool reset = false;
     // A command line must be whole within the idle time-out of its first byte, so that a
-    // client sending a byte now and then cannot hold its place; data blocks only need to
-    // keep moving.
-    using Clock = std::chrono::steady_clock;
+    // client sending a byte now and then cannot hold its place.
     bool inLine = false;
     Clock::time_point lineStart;
     while (open) {
-        auto wait = idle;
-        if (inLine)
-            wait = std::max(std::chrono::milliseconds(0),
-                std::chrono::duration_cast<std::chrono::milliseconds>(lineStart + idle - Clock::now()));
-        if (!waitReady(fd, POLLIN, wait)) {
+        const auto lineEnd = lineStart + idle;
+        if (!waitReady(fd, POLLIN, activity, inLine ? &lineEnd : nullptr)) {
             ending = inLine ? "client dropped: a command line not complete within " + secondsText(idle)
-                            : "client dropped: nothing received for " + secondsText(idle);
+                            : idleReason(activity, session, idle);
+            reset = activity.takingData();
             break;
         }
         ssize_t r = ::recv(fd, buf.get(), kReceiveBuffer, MSG_DONTWAIT);
@@ -191,7 +295,18 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
         }
         const auto arrived = Clock::now();
         const std::uint64_t linesBefore = session.linesDone();
+        const std::uint64_t refusedBefore = session.linesRefused();
+        const std::uint64_t blocksBefore = session.stats().blocksIn;
+        const std::uint64_t dataBefore = session.dataBytesIn();
         open = session.feed(buf.get(), std::size_t(r));
+        const std::uint64_t refused = session.linesRefused() - refusedBefore;
+        const std::uint64_t known = session.linesDone() - linesBefore - refused;
+        if (known > 0 || session.stats().blocksIn != blocksBefore)
+            activity.restart();
+        else if (session.dataBytesIn() > dataBefore)
+            activity.moved(session.dataBytesIn() - dataBefore);
+        for (std::uint64_t k = 0; k < refused; ++k)
+            activity.refused();
         // A line begun in this piece starts its clock now.
         if (session.midLine() && (!inLine || session.linesDone() != linesBefore))
             lineStart = arrived;
@@ -200,12 +315,12 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
     if (session.state() == KavoSession::State::Closed)
         ending = "test finished";
     else if (sink.stalled())
-        ending = "client dropped: it read nothing for " + secondsText(idle);
+        ending = stallReason(activity, idle);
     else if (session.state() == KavoSession::State::Failed)
         ending = "client dropped: " + session.failure();
     else if (ending.empty())
         ending = "client could not be reached";
-    if (sink.stalled()) {
+    if (reset || sink.stalled()) {
         // Reset rather than close: what is still queued for a client that does not read
         // would otherwise linger in the system.
         linger l { 1, 0 };

@@ -12,6 +12,10 @@ namespace kavo {
 // stay connected without testing cannot keep others out.
 inline constexpr int kDefaultIdleSeconds = 30;
 inline constexpr int kMaxIdleSeconds = 24 * 3600;
+// A data block, either way, must move at least this many bytes per second of the idle
+// time-out (2 kbit/s, a 32nd of a 64 kbit/s link), so that a byte now and then does not
+// keep a place.
+inline constexpr std::uint64_t kDataFloorPerSecond = 256;
 // Clients served at once; fewer when the descriptor limit does not allow as many.
 inline constexpr int kMaxClients = 1000;
 // Receive buffer and stack of each client's thread.

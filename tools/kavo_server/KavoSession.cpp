@@ -48,6 +48,12 @@ bool KavoSession::reply(std::string_view text)
     return true;
 }
 
+bool KavoSession::refuse(std::string_view text)
+{
+    mLinesRefused++;
+    return reply(text);
+}
+
 bool KavoSession::feed(const char* data, std::size_t size)
 {
     const char* p = data;
@@ -118,7 +124,7 @@ bool KavoSession::handleLine(std::string_view line)
         std::uint64_t n = 0;
         if (!rest.empty()) {
             if (!parseCount(rest, n) || n > std::uint64_t(INT64_MAX))
-                return reply("ERR Bad packet count");
+                return refuse("ERR Bad packet count");
             mStats.packets = std::int64_t(n);
         }
         mState = State::Data;
@@ -128,7 +134,7 @@ bool KavoSession::handleLine(std::string_view line)
     if (line.starts_with("<SEN4>")) {
         std::uint64_t k = 0;
         if (!parseCount(line.substr(6), k))
-            return reply("ERR Bad byte count");
+            return refuse("ERR Bad byte count");
         mPendingSend = k;
         mSendArmed = true;
         return reply("OK");
@@ -138,7 +144,7 @@ bool KavoSession::handleLine(std::string_view line)
         return false;
     }
     mStats.unknownCommands++;
-    return reply("ERR Unknown command");
+    return refuse("ERR Unknown command");
 }
 
 } // namespace kavo

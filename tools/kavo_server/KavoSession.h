@@ -47,12 +47,17 @@ public:
     bool midLine() const { return mState == State::Commands && !mLine.empty(); }
     // Command lines handled so far.
     std::uint64_t linesDone() const { return mLinesDone; }
+    // Of those, the lines answered with "ERR" (empty, unknown or malformed commands).
+    std::uint64_t linesRefused() const { return mLinesRefused; }
+    // Bytes of data blocks received so far, the block under way included.
+    std::uint64_t dataBytesIn() const { return mStats.bytesIn + mDataBytes; }
     const Stats& stats() const { return mStats; }
     const std::string& failure() const { return mFailure; }
 
 private:
     bool handleLine(std::string_view line);
     bool reply(std::string_view text);
+    bool refuse(std::string_view text);
     bool fail(std::string text);
 
     Sink& mSink;
@@ -62,6 +67,7 @@ private:
     std::uint64_t mPendingSend = 0;
     bool mSendArmed = false;
     std::uint64_t mLinesDone = 0;
+    std::uint64_t mLinesRefused = 0;
     Stats mStats;
     std::string mFailure;
 };
