@@ -15,6 +15,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -29,7 +30,8 @@ namespace {
 
 Transcript runHelper(int port, std::int64_t packets, Options options = {},
     const QString& server = QStringLiteral("127.0.0.1"),
-    const QString& helper = QStringLiteral(KAVO_HELPER_PATH))
+    const QString& helper = QStringLiteral(KAVO_HELPER_PATH),
+    const std::function<void(protocol::ServerTestParameters&)>& adjust = {})
 {
     protocol::ServerTestParameters p;
     p.macAddress = QStringLiteral("0.0.0.0");
@@ -40,6 +42,8 @@ Transcript runHelper(int port, std::int64_t packets, Options options = {},
     p.packetSizeL = p.packetSizeH = 2500000;
     p.packets = packets;
     p.testWrite = p.testRead = true;
+    if (adjust)
+        adjust(p);
     FakeMain main(helper);
     if (!main.listen()) {
         Transcript t;
@@ -51,13 +55,18 @@ Transcript runHelper(int port, std::int64_t packets, Options options = {},
 }
 
 // The real Kavo_Server on 127.0.0.1, on a port the system chooses; with `maxFds` > 0 it
-// runs with that limit on open descriptors.
+// runs with that limit on open descriptors. Given a network namespace, it runs there and
+// listens on `address`.
 class KavoServer {
 public:
-    explicit KavoServer(QStringList args = {}, int maxFds = 0)
+    explicit KavoServer(QStringList args = {}, int maxFds = 0, const QString& netns = {},
+        const QString& address = QStringLiteral("127.0.0.1"))
     {
-        args = QStringList { "--bind", "127.0.0.1", "--port", "0" } + args;
-        if (maxFds > 0) {
+        args = QStringList { "--bind", address, "--port", "0" } + args;
+        if (!netns.isEmpty()) {
+            process.start(
+                QStringLiteral("ip"), QStringList { "netns", "exec", netns, KAVO_SERVER_PATH } + args);
+        } else if (maxFds > 0) {
             args.prepend(QStringLiteral(KAVO_SERVER_PATH));
             args = QStringList { "-c", QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(maxFds) }
                 + args;
@@ -66,7 +75,7 @@ public:
             process.start(QStringLiteral(KAVO_SERVER_PATH), args);
         }
         const QString first = waitFor(QStringLiteral("listening on"), 5000);
-        const auto m = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(first);
+        const auto m = QRegularExpression(QRegularExpression::escape(address) + ":(\\d+)").match(first);
         port = m.hasMatch() ? m.captured(1).toInt() : 0;
         const auto limit = QRegularExpression("up to (\\d+) clients").match(first);
         maxClients = limit.hasMatch() ? limit.captured(1).toInt() : 0;
@@ -190,6 +199,7 @@ private slots:
     void lostConnectionReportsBeforeTheOnlyEnd();
     void closingIsBoundedWhenServerFallsSilent();
     void cancelWhileAwaitingAck();
+    void slowLinkWithDeepQueue();
 };
 
 void TestHelperServer::againstKavoServer()
@@ -383,6 +393,76 @@ void TestHelperServer::cancelWhileAwaitingAck()
     const auto& e = server.events;
     QVERIFY(std::find(e.begin(), e.end(), "<NOTE>User Cancelled...") != e.end());
     QCOMPARE(e.back(), std::string("<CLOS>"));
+}
+
+// A whole test over a 64 kbit/s link with deep queues, between two network namespaces of its
+// own, with a short idle time-out: every read block takes longer to arrive than the time-out,
+// yet the client takes its bytes steadily, so the server keeps it and the test finishes.
+void TestHelperServer::slowLinkWithDeepQueue()
+{
+    if (geteuid() != 0)
+        QSKIP("needs root for network namespaces");
+    if (!runs(QStringLiteral("ip"), { "netns", "list" }) || !runs(QStringLiteral("tc"), { "-V" }))
+        QSKIP("ip netns or tc is not available");
+    const QString tag = QStringLiteral("pvl%1").arg(getpid());
+    const QString srv = tag + "s", cli = tag + "c";
+    auto cleanup = qScopeGuard([&] {
+        runs(QStringLiteral("ip"), { "netns", "del", srv });
+        runs(QStringLiteral("ip"), { "netns", "del", cli });
+    });
+    const QString ip = QStringLiteral("ip");
+    QVERIFY(runs(ip, { "netns", "add", srv }));
+    QVERIFY(runs(ip, { "netns", "add", cli }));
+    QVERIFY(runs(ip,
+        { "link", "add", tag + "a", "netns", srv, "type", "veth", "peer", "name", tag + "b", "netns", cli }));
+    QVERIFY(runs(ip, { "-n", srv, "addr", "add", "10.213.11.1/24", "dev", tag + "a" }));
+    QVERIFY(runs(ip, { "-n", cli, "addr", "add", "10.213.11.2/24", "dev", tag + "b" }));
+    for (const QString& ns : { srv, cli })
+        QVERIFY(runs(ip, { "-n", ns, "link", "set", "lo", "up" }));
+    QVERIFY(runs(ip, { "-n", srv, "link", "set", tag + "a", "up" }));
+    QVERIFY(runs(ip, { "-n", cli, "link", "set", tag + "b", "up" }));
+    // 64 kbit/s each way; a queue of 500,000 bytes (about a minute at that rate) never drops.
+    for (const auto& [ns, dev] : { std::pair { srv, tag + "a" }, std::pair { cli, tag + "b" } })
+        QVERIFY(runs(ip,
+            { "netns", "exec", ns, "tc", "qdisc", "add", "dev", dev, "root", "tbf", "rate", "64kbit", "burst",
+                "2kb", "limit", "500000" }));
+
+    KavoServer server({ "--idle-timeout", "2" }, 0, srv, QStringLiteral("10.213.11.1"));
+    QVERIFY2(server.port != 0, server.output.constData());
+    // The helper runs in the client's namespace; each step execs, so it keeps the process id
+    // the fake main expects.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString wrapper = dir.filePath("helper-in-namespace");
+    {
+        QFile w(wrapper);
+        QVERIFY(w.open(QIODevice::WriteOnly));
+        w.write("#!/bin/sh\nexec ip netns exec '" + cli.toUtf8() + "' '" KAVO_HELPER_PATH "'\n");
+        w.close();
+        QVERIFY(w.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    Options o;
+    o.timeoutMs = 180000;
+    QElapsedTimer clock;
+    clock.start();
+    // Two packets of 48,000 bytes each way in blocks of 24,000: 3 s per block at this rate.
+    const Transcript t = runHelper(
+        server.port, 2, o, QStringLiteral("10.213.11.1"), wrapper, [](protocol::ServerTestParameters& p) {
+            p.packetMemorySize = 24000;
+            p.chunkSize = 8000;
+            p.packetSizeL = p.packetSizeH = 48000;
+        });
+    qInfo("the test over 64 kbit/s took %.1f s", double(clock.elapsed()) / 1000);
+    QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
+    QVERIFY2(t.errors.isEmpty(), qPrintable(t.statuses.join("; ") + "\n" + server.output));
+    QVERIFY(t.statuses.contains("Finished..."));
+    QCOMPARE(t.exitCode, 0);
+    const QString line = server.waitFor("test finished", 10000);
+    QVERIFY2(line.contains("received 96,000 bytes in 4 blocks, sent 96,000 bytes in 4 blocks"),
+        server.output.constData());
+    const QList<QByteArray> times = fake::fields(t.lastReadTimes);
+    // The read of a packet cannot beat the link: 48,000 bytes at 8,000 bytes/s.
+    QVERIFY2(protocol::readDouble(times.value(1)) > 5, t.lastReadTimes.constData());
 }
 
 QTEST_GUILESS_MAIN(TestHelperServer)

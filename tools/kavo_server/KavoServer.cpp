@@ -117,7 +117,7 @@ public:
         if (mMoved >= mFloor)
             restart();
     }
-    void refused() { mRefused++; }
+    void refused(std::uint64_t lines) { mRefused += lines; }
     // Bytes handed to the system for the client; `data`: they are a data block.
     void handed(std::uint64_t bytes, bool data)
     {
@@ -305,8 +305,7 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
             activity.restart();
         else if (session.dataBytesIn() > dataBefore)
             activity.moved(session.dataBytesIn() - dataBefore);
-        for (std::uint64_t k = 0; k < refused; ++k)
-            activity.refused();
+        activity.refused(refused);
         // A line begun in this piece starts its clock now.
         if (session.midLine() && (!inLine || session.linesDone() != linesBefore))
             lineStart = arrived;
