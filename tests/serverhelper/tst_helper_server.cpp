@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -199,6 +200,7 @@ private slots:
     void lostConnectionReportsBeforeTheOnlyEnd();
     void closingIsBoundedWhenServerFallsSilent();
     void cancelWhileAwaitingAck();
+    void slowLinkWithDeepQueue_data();
     void slowLinkWithDeepQueue();
 };
 
@@ -395,7 +397,19 @@ void TestHelperServer::cancelWhileAwaitingAck()
     QCOMPARE(e.back(), std::string("<CLOS>"));
 }
 
-// A whole test over a 64 kbit/s link with deep queues, between two network namespaces of its
+void TestHelperServer::slowLinkWithDeepQueue_data()
+{
+    QTest::addColumn<int>("packets");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("packet");
+    // Each block fits the server's send buffer at once, and reaches the client long after.
+    QTest::newRow("two packets of two 24,000-byte blocks") << 2 << 24000 << 48000;
+    // Larger than the send buffer the system starts the connection with: the server waits
+    // for room while the client takes the bytes.
+    QTest::newRow("one block of 100,000 bytes") << 1 << 100000 << 100000;
+}
+
+// Whole tests over a 64 kbit/s link with deep queues, between two network namespaces of its
 // own, with a short idle time-out: every read block takes longer to arrive than the time-out,
 // yet the client takes its bytes steadily, so the server keeps it and the test finishes.
 void TestHelperServer::slowLinkWithDeepQueue()
@@ -404,7 +418,11 @@ void TestHelperServer::slowLinkWithDeepQueue()
         QSKIP("needs root for network namespaces");
     if (!runs(QStringLiteral("ip"), { "netns", "list" }) || !runs(QStringLiteral("tc"), { "-V" }))
         QSKIP("ip netns or tc is not available");
-    const QString tag = QStringLiteral("pvl%1").arg(getpid());
+    QFETCH(int, packets);
+    QFETCH(int, block);
+    QFETCH(int, packet);
+    static int rows = 0;
+    const QString tag = QStringLiteral("pvl%1n%2").arg(getpid()).arg(++rows);
     const QString srv = tag + "s", cli = tag + "c";
     auto cleanup = qScopeGuard([&] {
         runs(QStringLiteral("ip"), { "netns", "del", srv });
@@ -445,12 +463,11 @@ void TestHelperServer::slowLinkWithDeepQueue()
     o.timeoutMs = 180000;
     QElapsedTimer clock;
     clock.start();
-    // Two packets of 48,000 bytes each way in blocks of 24,000: 3 s per block at this rate.
-    const Transcript t = runHelper(
-        server.port, 2, o, QStringLiteral("10.213.11.1"), wrapper, [](protocol::ServerTestParameters& p) {
-            p.packetMemorySize = 24000;
+    const Transcript t = runHelper(server.port, packets, o, QStringLiteral("10.213.11.1"), wrapper,
+        [&](protocol::ServerTestParameters& p) {
+            p.packetMemorySize = block;
             p.chunkSize = 8000;
-            p.packetSizeL = p.packetSizeH = 48000;
+            p.packetSizeL = p.packetSizeH = quint64(packet);
         });
     qInfo("the test over 64 kbit/s took %.1f s", double(clock.elapsed()) / 1000);
     QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
@@ -458,11 +475,12 @@ void TestHelperServer::slowLinkWithDeepQueue()
     QVERIFY(t.statuses.contains("Finished..."));
     QCOMPARE(t.exitCode, 0);
     const QString line = server.waitFor("test finished", 10000);
-    QVERIFY2(line.contains("received 96,000 bytes in 4 blocks, sent 96,000 bytes in 4 blocks"),
-        server.output.constData());
+    const QString moved = QLocale(QLocale::English).toString(qlonglong(packets) * packet) + " bytes in "
+        + QString::number(packets * packet / block) + " blocks";
+    QVERIFY2(line.contains("received " + moved + ", sent " + moved), server.output.constData());
     const QList<QByteArray> times = fake::fields(t.lastReadTimes);
-    // The read of a packet cannot beat the link: 48,000 bytes at 8,000 bytes/s.
-    QVERIFY2(protocol::readDouble(times.value(1)) > 5, t.lastReadTimes.constData());
+    // The read of a packet cannot beat the link (8,000 bytes/s): the link was as slow as meant.
+    QVERIFY2(protocol::readDouble(times.value(1)) > packet / 8000.0 * 0.9, t.lastReadTimes.constData());
 }
 
 QTEST_GUILESS_MAIN(TestHelperServer)
