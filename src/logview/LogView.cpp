@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace logview {
@@ -290,20 +291,36 @@ void Controller::PushButton_ClearLog_Action()
                                           "CAUTION! This will delete your current log file."),
             title))
         return;
-    if (!QFileInfo::exists(Globals::LogFile) && !QFileInfo(Globals::LogFile).isSymLink()) {
-        Globals::Vq_MsgBox(QStringLiteral("There is no file to delete."), title);
-        return;
-    }
-    // A row being appended is let finish first; a log that cannot be locked is deleted all the same.
+    // The log is the file at the end of its chain of links, which the writer appends to and the
+    // lock is taken on; the links stay, so the next row starts the log there again. A row being
+    // appended is let finish first; a log that cannot be locked is deleted all the same.
     core::FileLock lock;
-    lock.acquire(Globals::LogFile, false, 0600, nullptr);
-    const bool deleted = ::unlink(QFile::encodeName(Globals::LogFile).constData()) == 0;
-    const int why = errno;
+    QByteArray target;
+    int why = 0;
+    if (lock.acquire(Globals::LogFile, false, 0600, nullptr))
+        target = lock.target();
+    else if (!core::finalTarget(QFile::encodeName(Globals::LogFile), &target, &why))
+        target.clear();
+    struct stat st { };
+    if (!target.isEmpty() && ::lstat(target.constData(), &st) != 0) {
+        why = errno;
+        if (why == ENOENT) {
+            Globals::Vq_MsgBox(QStringLiteral("There is no file to delete."), title);
+            return;
+        }
+    }
+    QString reason;
+    if (target.isEmpty() || why != 0)
+        reason = core::systemErrorText(why);
+    else if (!S_ISREG(st.st_mode))
+        reason = core::notRegularText(st.st_mode);
+    else if (::unlink(target.constData()) != 0)
+        reason = core::systemErrorText(errno);
     lock.release();
-    if (!deleted) {
-        const QString reason = core::systemErrorText(why);
+    if (!reason.isEmpty()) {
+        const QString file = target.isEmpty() ? Globals::LogFile : QFile::decodeName(target);
         Globals::Vq_MsgBox(
-            QStringLiteral("The log file %1 could not be deleted: %2").arg(Globals::LogFile, reason), title);
+            QStringLiteral("The log file %1 could not be deleted: %2").arg(file, reason), title);
         return;
     }
     rows_->clear();

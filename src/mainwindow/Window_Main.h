@@ -114,8 +114,8 @@ public:
     void TBCanvas1_Action(const QString& name);
     void TBCanvas1_HelpTagText(const QString& text);
 
-    // Seam for tests: opens a web address (default: the user's browser).
-    static inline std::function<void(const QUrl&)> openUrlSeam;
+    // Seam for tests: opens a web address (default: the user's browser); false when none opened it.
+    static inline std::function<bool(const QUrl&)> openUrlSeam;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

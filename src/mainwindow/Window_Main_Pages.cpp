@@ -1,18 +1,15 @@
 // Pages and navigation: entering the results page, the header and version texts.
 #include "app/Services.h"
 #include "mainwindow/Window_Main.h"
+#include "results/ResultsController.h"
 #include "widgets/PagePanel.h"
 
-#include <QComboBox>
 #include <QLabel>
 
 void Window_Main::PagePanel_Main_Change()
 {
-    if (PagePanel_Main->value() != 1)
-        return;
-    // The results page shows where the next test goes, as the setup page has it now.
-    Label32->setText(Label_FolderKavoServer->text());
-    Label_TestLocation->setText(ComboBox_FolderKavoServer->currentText());
+    if (PagePanel_Main->value() == 1)
+        results_->showLocation();
 }
 
 void Window_Main::Label_Header_Open()

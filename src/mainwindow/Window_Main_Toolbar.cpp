@@ -127,10 +127,13 @@ void Window_Main::TBCanvas1_Action(const QString& name)
         windows_->Window_Help_Show();
     } else if (sameName(name, "HelpBtn.HelpTopicsOnline")) {
         const QUrl url(QString::fromLatin1(kDocumentationUrl));
-        if (openUrlSeam)
-            openUrlSeam(url);
-        else
-            QDesktopServices::openUrl(url);
+        // Without a browser the system only writes to standard error: the user is told here.
+        if (!(openUrlSeam ? openUrlSeam(url) : QDesktopServices::openUrl(url)))
+            Globals::Vq_MsgBox(
+                QStringLiteral("Unable to open the online help: no web browser could be started.\n\n"
+                               "Please open %1 in a web browser.")
+                    .arg(url.toString()),
+                QStringLiteral("Pelvane Online Help"));
     } else if (sameName(name, "HelpBtn.CheckForUpdates")) {
         update_->CheckForUpdate(true);
     } else if (sameName(name, "HelpBtn.BetaInfo") || sameName(name, "HelpBtn.About")) {

@@ -144,10 +144,13 @@ void Controller::Listbox_NetworkScan_CellAction(int row, int column)
         Globals::ScanNotes.append({ mac, QString(), QString() });
         at = Globals::ScanNotes.size() - 1;
     }
+    // Only the edited cell is stored: another row of this MAC address may show an older name or
+    // note, which must not overwrite what was typed there.
     Globals::ScanNoteRow& note = Globals::ScanNotes[at];
-    const QString name = item->text(ColName);
-    note[1] = sameText(name, item->text(ColOriginalName)) ? QString() : name;
-    note[2] = item->text(ColNotes);
+    if (column == ColName)
+        note[1] = sameText(text, item->text(ColOriginalName)) ? QString() : text;
+    else
+        note[2] = text;
     // The cell's text is now the stored one: a second edit compares with it.
     item->setData(ColAddress, kTagRole, text);
     // Other rows of the same MAC address keep what they show until the list is built again.

@@ -48,6 +48,9 @@ public:
     void show(const core::TestResults& r);
     // The status line, kept with the results on view.
     void showStatus(const QString& text);
+    // The results page's location line: the folder or server of the results on view, or, with
+    // none on view, where the setup page points the next test.
+    void showLocation();
     // The statistic chosen on the summary.
     core::Statistic shownStatistic() const;
 

@@ -8,6 +8,7 @@
 #include "widgets/Vq_Dropdown.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <span>
@@ -122,6 +123,7 @@ void Controller::show(const core::TestResults& r)
 {
     shown_ = r;
     refresh();
+    showLocation();
 }
 
 void Controller::refresh()
@@ -137,6 +139,20 @@ void Controller::refresh()
     if (w.Label_Date)
         w.Label_Date->setText(shown_.date);
     showStatus(shown_.gStatus);
+}
+
+void Controller::showLocation()
+{
+    if (!w.Label32 || !w.Label_TestLocation)
+        return;
+    if (shown_.settings) {
+        w.Label32->setText(
+            shown_.settings->kavoServer ? QStringLiteral("Kavo Server IP:") : QStringLiteral("Folder:"));
+        w.Label_TestLocation->setText(shown_.settings->location);
+    } else if (w.Label_FolderKavoServer && w.ComboBox_FolderKavoServer) {
+        w.Label32->setText(w.Label_FolderKavoServer->text());
+        w.Label_TestLocation->setText(w.ComboBox_FolderKavoServer->currentText());
+    }
 }
 
 void Controller::showStatus(const QString& text)

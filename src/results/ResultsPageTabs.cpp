@@ -72,6 +72,7 @@ void Controller::clearResults(bool keepDate)
     }
     testStatus_.clear();
     refresh();
+    showLocation();
     PopulateDetailListbox();
     w.ChartView1->hide();
     w.ProgressBar_Read->setValue(0);

@@ -14,6 +14,7 @@
 #include "logview/Window_LogNoteEditor.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/PagePanel.h"
+#include "widgets/TBCanvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +131,8 @@ private slots:
     void contextMenu();
     void noteEditorWritesSelectedRows();
     void clearLog();
+    void clearLinkedLog_data();
+    void clearLinkedLog();
     void clearFailsInReadOnlyFolder();
     void clearFailsInReadOnlyFolderChild();
 
@@ -935,6 +938,52 @@ void TestLogView::clearLog()
     QCOMPARE(rowCount(), 0);
     QVERIFY(!log().SaveLog);
     QVERIFY(!m_window->PushButton_SaveLog->isEnabled());
+}
+
+void TestLogView::clearLinkedLog_data()
+{
+    QTest::addColumn<QStringList>("links"); // each names the next; the last names the rows' file
+    QTest::addColumn<bool>("rowsThere");
+    QTest::addColumn<QString>("message");
+    const QString cleared = "Clear Log File|Log File has been cleared.";
+    QTest::newRow("a link") << QStringList { "real/rows.csv" } << true << cleared;
+    QTest::newRow("a chain of links") << QStringList { "middle.csv", "real/rows.csv" } << true << cleared;
+    QTest::newRow("a link to a file not there yet")
+        << QStringList { "real/rows.csv" } << false << "Clear Log File|There is no file to delete.";
+}
+
+// Clear Log on a log reached through links clears the file the rows are in, the one the log
+// writer appends to; the links stay, so the next row starts the log there again.
+void TestLogView::clearLinkedLog()
+{
+    QFETCH(QStringList, links);
+    QFETCH(bool, rowsThere);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("real"));
+    const QString rows = dir.filePath("real/rows.csv");
+    QString at = dir.filePath("Kavox_Log.csv");
+    for (const QString& next : links) {
+        QVERIFY(QFile::link(next, at));
+        at = dir.filePath(next);
+    }
+    Globals::LogFolder = dir.path();
+    Globals::LogFile = dir.filePath("Kavox_Log.csv");
+    if (rowsThere)
+        writeFile(rows, line(core::resultsLogHeader()) + line(record("a", "")) + line(record("b", "")));
+    // The toolbar's log button: the page comes up and loads the log.
+    QTest::mouseClick(m_window->TBCanvas1, Qt::LeftButton, {}, m_window->TBCanvas1->entryRect(4).center());
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), 3);
+    QCOMPARE(rowCount(), rowsThere ? 2 : 0);
+
+    QTest::mouseClick(m_window->PushButton_ClearLog, Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList { message });
+    QVERIFY(!QFileInfo::exists(rows));
+    QCOMPARE(rowCount(), 0);
+    QStringList chain { "Kavox_Log.csv" };
+    chain << links.mid(0, links.size() - 1);
+    for (const QString& link : chain)
+        QVERIFY2(QFileInfo(dir.filePath(link)).isSymLink(), qPrintable(link));
 }
 
 void TestLogView::clearFailsInReadOnlyFolder()

@@ -434,7 +434,10 @@ void TestWindowShell::helpMenuChoices()
 {
     Window_Main* w = openWindow();
     QList<QUrl> opened;
-    Window_Main::openUrlSeam = [&](const QUrl& u) { opened << u; };
+    Window_Main::openUrlSeam = [&](const QUrl& u) {
+        opened << u;
+        return true;
+    };
     w->TBCanvas1_Action(QStringLiteral("HelpBtn.HelpTopicsOnline"));
     Window_Main::openUrlSeam = nullptr;
     QCOMPARE(opened.size(), 1);

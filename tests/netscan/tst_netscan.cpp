@@ -396,7 +396,8 @@ private slots:
     }
 
     // A router answering on two addresses: two rows with one MAC address. An edit changes the
-    // edited row's cell and the stored note; the other row shows them at the next build.
+    // edited row's cell and that cell's stored value only; the other row shows them at the next
+    // build.
     void twoHostsOfOneMac()
     {
         REQUIRE_NETWORK();
@@ -424,6 +425,40 @@ private slots:
         rebuildByActiveOnly();
         QCOMPARE(texts("192.0.2.11"), QStringList({ kBeta, "Router", "two addresses" }));
         QCOMPARE(texts("192.0.2.12"), QStringList({ kBeta, "Router", "two addresses" }));
+
+        // Notes typed on one row, then a name on the other: each edit stores its own cell and
+        // keeps what the other row stored.
+        typeInto(rowOf("192.0.2.12"), 4, "uplink");
+        QVERIFY(!QTest::currentTestFailed());
+        typeInto(rowOf("192.0.2.11"), 3, "Gateway");
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(Globals::ScanNotes, QList<Globals::ScanNoteRow>({ { kBeta, "Gateway", "uplink" } }));
+        QCOMPARE(texts("192.0.2.11"), QStringList({ kBeta, "Gateway", "two addresses" }));
+        QCOMPARE(texts("192.0.2.12"), QStringList({ kBeta, "Router", "uplink" }));
+        // A name on the second row, then the reported name typed back on the first.
+        typeInto(rowOf("192.0.2.12"), 3, "Spare");
+        QVERIFY(!QTest::currentTestFailed());
+        typeInto(rowOf("192.0.2.11"), 3, "beta.pelvane.test");
+        QVERIFY(!QTest::currentTestFailed());
+        typeInto(rowOf("192.0.2.12"), 4, "uplink 2");
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(Globals::ScanNotes, QList<Globals::ScanNoteRow>({ { kBeta, "", "uplink 2" } }));
+
+        // Refresh, and a restart: both rows show what was stored.
+        QVERIFY(scanAndWait());
+        QCOMPARE(texts("192.0.2.11"), QStringList({ kBeta, "beta.pelvane.test", "uplink 2" }));
+        QCOMPARE(texts("192.0.2.12"), QStringList({ kBeta, "[Unknown Device]", "uplink 2" }));
+        typeInto(rowOf("192.0.2.11"), 4, "two ports");
+        QVERIFY(!QTest::currentTestFailed());
+        typeInto(rowOf("192.0.2.12"), 3, "Router");
+        QVERIFY(!QTest::currentTestFailed());
+        closeWindow();
+        Globals::ScanNotes.clear();
+        openWindow();
+        QCOMPARE(Globals::ScanNotes, QList<Globals::ScanNoteRow>({ { kBeta, "Router", "two ports" } }));
+        QVERIFY(scanAndWait());
+        QCOMPARE(texts("192.0.2.11"), QStringList({ kBeta, "Router", "two ports" }));
+        QCOMPARE(texts("192.0.2.12"), QStringList({ kBeta, "Router", "two ports" }));
     }
 
     // Points the scan at a Kavo_Helper2 in folder that sleeps and never prints.
