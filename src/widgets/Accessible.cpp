@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <utility>
+
 namespace widgets {
 
 namespace {
@@ -187,7 +189,6 @@ public:
     explicit DropdownAccessible(Vq_Dropdown* box)
         : QAccessibleWidget(box, QAccessible::ComboBox)
     {
-        addControllingSignal(QStringLiteral("Change()"));
     }
 
     QString text(QAccessible::Text t) const override

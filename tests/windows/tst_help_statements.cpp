@@ -4,11 +4,14 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/DetailTable.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
+#include "widgets/BevelButton.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PagePanel.h"
 #include "widgets/TBCanvas.h"
@@ -96,6 +99,7 @@ private:
     void startTest();
     bool waitIdle();
     void turnLogResultsOn();
+    void typeLogFolder(const QString& folder);
 
     QTemporaryDir m_dir;
     Window_Main* m_window = nullptr;
@@ -154,8 +158,19 @@ void TestHelpStatements::startTest()
 
 bool TestHelpStatements::waitIdle()
 {
-    return QTest::qWaitFor(
-        [this] { return m_window->PushButton_Start->text() == QLatin1String("Start Test"); }, 120000);
+    // The button reads Start Test again the moment a cancel is asked for; the test ends later.
+    return QTest::qWaitFor([this] { return !m_window->testRun().testUnderWay(); }, 120000);
+}
+
+// Types a full path into Log Location: and leaves the field, as a user does.
+void TestHelpStatements::typeLogFolder(const QString& folder)
+{
+    QLineEdit* field = m_window->TextField_LogFolder;
+    QTRY_VERIFY(field->isVisible());
+    typeInto(field, folder);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_VERIFY(!field->hasFocus());
+    QCOMPARE(Globals::LogFolder, folder);
 }
 
 void TestHelpStatements::turnLogResultsOn()
@@ -269,12 +284,10 @@ void TestHelpStatements::detailsRowsAreTheOnesNamed()
 void TestHelpStatements::typedLogFolderThatDoesNotExist()
 {
     turnLogResultsOn();
-    const QString missing = m_dir.filePath(QStringLiteral("no-such-folder-%1").arg(QCoreApplication::applicationPid()));
-    QLineEdit* field = m_window->TextField_LogFolder;
-    typeInto(field, missing);
-    QTest::keyClick(field, Qt::Key_Tab);
-    QTRY_VERIFY(!field->hasFocus());
-    QCOMPARE(field->text(), missing);
+    const QString missing = m_dir.filePath(QStringLiteral("no-such-folder"));
+    typeLogFolder(missing);
+    QCOMPARE(m_window->TextField_LogFolder->text(), missing);
+    QCOMPARE(Globals::LogFolder, missing);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 
     setUpFolderTest(1);
@@ -289,18 +302,13 @@ void TestHelpStatements::typedLogFolderThatDoesNotExist()
     QVERIFY2(row.contains(QLatin1Char('"') + shown + QLatin1Char('"')), qPrintable(row));
     QVERIFY2(row.contains(QLatin1String("does not exist")), qPrintable(row));
     QVERIFY2(!row.contains(QLatin1String("is not used")), qPrintable(row));
-
-    // Back to the log folder of the other cases.
-    clickToolbar(m_window, QStringLiteral("Options"));
-    typeInto(field, m_dir.filePath(QStringLiteral("log")));
-    QTest::keyClick(field, Qt::Key_Tab);
-    QTRY_COMPARE(Globals::LogFolder, m_dir.filePath(QStringLiteral("log")));
 }
 
 // "The results log": a cancelled test adds its row too.
 void TestHelpStatements::cancelledTestAddsALogRow()
 {
     turnLogResultsOn();
+    typeLogFolder(m_dir.filePath(QStringLiteral("log")));
     QFile::remove(Globals::LogFile);
     setUpFolderTest(1000);
     startTest();

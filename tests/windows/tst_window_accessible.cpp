@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/Services.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "mainwindow/Window_Main.h"
