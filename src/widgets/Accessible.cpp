@@ -217,7 +217,12 @@ public:
         if (action != pressName() && action != showMenuAction())
             return;
         QMetaObject::invokeMethod(
-            box(), [b = QPointer<Vq_Dropdown>(box())] { if (b) b->openMenu(); }, Qt::QueuedConnection);
+            box(),
+            [b = QPointer<Vq_Dropdown>(box())] {
+                if (b)
+                    b->openMenu();
+            },
+            Qt::QueuedConnection);
     }
 
 private:

@@ -16,7 +16,10 @@ public:
     void setHeadings(const QStringList& headings);
     // The text assistive tools read for a cell when it differs from the stored one (rows that carry
     // drawing marks are read as they are drawn); none: the stored text.
-    void setAccessibleText(std::function<QString(const QString&)> shown) { m_accessibleText = std::move(shown); }
+    void setAccessibleText(std::function<QString(const QString&)> shown)
+    {
+        m_accessibleText = std::move(shown);
+    }
     // Replaces every row (one reset).
     void setRows(QList<QStringList> rows);
     // Adds rows at `row` (-1: at the end) in one insertion.

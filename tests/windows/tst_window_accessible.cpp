@@ -146,8 +146,8 @@ void TestWindowAccessible::toolbarOffersItsButtons()
         QVERIFY(b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
     // In the toolbar's own order; separators are not buttons.
-    QCOMPARE(names,
-        (QStringList { "Home", "Results", "Details", "View Log", "Options", "Network Scan", "Help" }));
+    QCOMPARE(
+        names, (QStringList { "Home", "Results", "Details", "View Log", "Options", "Network Scan", "Help" }));
     QVERIFY(toolbarButton(m_window, QStringLiteral("Help"))->state().hasPopup);
     // The toolbar still takes no keyboard focus: the pages' keyboard orders stay as they are.
     QCOMPARE(m_window->TBCanvas1->focusPolicy(), Qt::NoFocus);
