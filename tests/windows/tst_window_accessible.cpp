@@ -8,6 +8,7 @@
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "mainwindow/Window_Main.h"
+#include "widgets/BevelButton.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PagePanel.h"
 #include "widgets/TBCanvas.h"
@@ -20,8 +21,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -87,6 +90,7 @@ private slots:
     void controlsCarryTheirCaptions_data();
     void controlsCarryTheirCaptions();
     void everyFieldAndDropDownIsNamed();
+    void pressingADropDownOffersItsChoices();
     void folderFieldFollowsItsCaption();
     void infoRowsReadAsDrawn();
 
@@ -169,6 +173,8 @@ void TestWindowAccessible::pressingAButtonTurnsThePage()
 {
     QFETCH(QString, button);
     QFETCH(int, page);
+    // Each row turns away from the page the row before left on view.
+    QVERIFY(m_window->PagePanel_Main->value() != page);
     QAccessibleInterface* face = toolbarButton(m_window, button);
     QVERIFY(face);
     QAccessibleActionInterface* actions = face->actionInterface();
@@ -258,6 +264,39 @@ void TestWindowAccessible::everyFieldAndDropDownIsNamed()
     QCOMPARE(checked,
         int(m_window->findChildren<QLineEdit*>().size() + m_window->findChildren<Vq_Dropdown*>().size()
             + m_window->findChildren<QComboBox*>().size()));
+}
+
+// The press a tool sends opens the choices as a click does; the one taken is then read out.
+void TestWindowAccessible::pressingADropDownOffersItsChoices()
+{
+    toolbarButton(m_window, QStringLiteral("Options"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), 4);
+    QTest::mouseClick(m_window->BevelButton_AdvancedSettings, Qt::LeftButton);
+    Vq_Dropdown* box = m_window->Vq_Dropdown_PacketCreation;
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->Count(), 2);
+    const int other = 1 - box->Selected();
+    QAccessibleInterface* face = reached(m_window, box);
+    QVERIFY(face && face->actionInterface());
+
+    // The popup waits for its choice: the choice is made by keys once it shows.
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        answer.stop();
+        menu->setActiveAction(menu->actions().at(other));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    answer.start();
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(box->Selected(), other);
+    QCOMPARE(face->text(QAccessible::Value), box->ItemText(other));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
 void TestWindowAccessible::folderFieldFollowsItsCaption()
