@@ -36,6 +36,7 @@ Window_LogNoteEditor::Window_LogNoteEditor(QWidget* parent, std::function<void(c
     TextField1 = new QLineEdit(this);
     TextField1->setObjectName(QStringLiteral("TextField1"));
     TextField1->setGeometry(20, 86, 392, 22);
+    Label1->setBuddy(TextField1); // names the field for assistive tools
     setTabOrder(PushButton1, PushButton2);
     setTabOrder(PushButton2, TextField1);
     // The field is the one control that takes typing: it has the focus when the editor opens, and

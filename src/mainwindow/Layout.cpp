@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <initializer_list>
+#include <utility>
 
 namespace layout {
 
@@ -65,6 +67,45 @@ void setTabOrders(Window_Main& w)
     chain({ w.Listbox_NetworkScan, w.CheckBox_ActiveOnly, w.PushButton_NetworkScan });
 }
 
+void nameControls(Window_Main& w)
+{
+    // Captions beside their controls in the same box: the label names its buddy.
+    const std::pair<QLabel*, QWidget*> buddies[] = {
+        { w.Label1, w.Vq_Dropdown_MAC },
+        { w.Label6, w.TextField_PortTCP },
+        { w.Label_FolderKavoServer, w.ComboBox_FolderKavoServer },
+        { w.Label3, w.ScrollBar_Min },
+        { w.Label4, w.ScrollBar_Max },
+        { w.Label_Packets, w.TextField_Packets },
+        { w.Label34, w.TextField_Seconds },
+        { w.Label31, w.TextField_LogNotes },
+        { w.Label_LogLocation, w.TextField_LogFolder },
+        { w.Label27, w.ScrollBar_mTestsQty },
+        { w.Label28, w.ScrollBar_mTestsDelay },
+        { w.Label36, w.TextField_EmailSMTPserver },
+        { w.Label37, w.TextField_EmailUserName },
+        { w.Label38, w.TextField_EmailPassword },
+        { w.Label39, w.TextField_EmailPort },
+        { w.Label43, w.TextField_EmailFrom },
+        { w.Label42, w.TextField_EmailTo },
+        { w.Label46, w.TextField_EmailSubject },
+        { w.Label41, w.Vq_Dropdown_EmailConnEncrypt },
+        { w.Label33, w.Vq_Dropdown_Cache },
+        { w.Label35, w.ScrollBar_ChunkSize },
+        { w.Label45, w.Vq_Dropdown_PacketCreation },
+    };
+    for (const auto& [label, control] : buddies)
+        label->setBuddy(control);
+    // The editable list's own field follows its caption (see the location's handler).
+    w.ComboBox_FolderKavoServer->lineEdit()->setAccessibleName(w.Label_FolderKavoServer->text());
+    // Controls without a caption of their own.
+    w.TextField_PortUDP->setAccessibleName(w.RadioButton_UDP->text());
+    w.Vq_Dropdown_CalculateAs->setAccessibleName(QStringLiteral("Speed Unit"));
+    w.Vq_Dropdown_Silent->setAccessibleName(QStringLiteral("Auto Start"));
+    // The caption lies outside the frame that holds the box.
+    w.TextArea_CommandLineArgs->setAccessibleName(w.Label44->text());
+}
+
 } // namespace layout
 
 void Layout_CreatePageControls(Window_Main& w)
@@ -87,4 +128,5 @@ void Layout_CreatePageControls(Window_Main& w)
     createSetupNoteBox(w);
     installDefaultButtons(w);
     setTabOrders(w);
+    nameControls(w);
 }

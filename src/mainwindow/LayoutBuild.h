@@ -106,5 +106,7 @@ void createSetupNoteBox(Window_Main& w);
 void installDefaultButtons(Window_Main& w);
 // Keyboard order of each page's focusable controls.
 void setTabOrders(Window_Main& w);
+// Gives each control the name of its caption for assistive tools, as Qt names a label's buddy.
+void nameControls(Window_Main& w);
 
 } // namespace layout

@@ -1,7 +1,9 @@
 // The info window page and the results log page.
+#include "core/DetailTable.h"
 #include "mainwindow/LayoutBuild.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/PagePanel.h"
+#include "widgets/TextRows.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -26,6 +28,8 @@ void createInfoPage(Window_Main& w)
     QTreeView* info
         = textList(w.Listbox_InfoWindow, "Listbox_InfoWindow", page, { 20, 99, 625, 284 }, 1, ALL);
     info->setHeaderHidden(true);
+    // The rows' bold marks are drawn, never read out.
+    static_cast<widgets::TextRows*>(info->model())->setAccessibleText(core::withoutBoldMarkers);
     // One column as wide as the list, or as its longest row (then it scrolls sideways).
     info->header()->setStretchLastSection(true);
     info->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

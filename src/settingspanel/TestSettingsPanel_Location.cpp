@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace RF = core::RecordField;
@@ -76,6 +77,9 @@ void Controller::CheckBox_KavoServer_Action()
         else
             w.CheckBox_TestWrite->setChecked(true);
     }
+    // The list's typing field is named by the caption that now stands beside it.
+    if (QLineEdit* typed = w.ComboBox_FolderKavoServer->lineEdit())
+        typed->setAccessibleName(w.Label_FolderKavoServer->text());
     if (Globals::gCritical)
         return;
 

@@ -1,5 +1,7 @@
 #include "widgets/TBCanvas.h"
 
+#include "widgets/Accessible.h"
+
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -45,6 +47,7 @@ TBCanvas::TBCanvas(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installAccessibleFactory();
 
     m_rightClickMenu = new QMenu(this);
     auto* group = new QActionGroup(m_rightClickMenu);
@@ -284,6 +287,22 @@ void TBCanvas::leaveEvent(QEvent* event)
 {
     setHover(-1);
     QWidget::leaveEvent(event);
+}
+
+bool TBCanvas::buttonVisible(int index) const
+{
+    return index >= 0 && index < count() && m_entries.at(index).visible;
+}
+
+void TBCanvas::clickButton(int index)
+{
+    if (index < 0 || index >= count() || m_entries.at(index).separator || !m_entries.at(index).enabled
+        || !m_entries.at(index).visible || !isEnabled())
+        return;
+    if (m_buttonType == 1)
+        m_selected = index;
+    repaint();
+    activate(index);
 }
 
 void TBCanvas::mousePressEvent(QMouseEvent* event)

@@ -45,6 +45,9 @@ public:
 
     // Selects the entry, redraws, waits while a mouse button is held down, then acts as a click on it.
     void push(int index, bool relative);
+    // What a left click on an enabled button does (assistive tools press buttons through this).
+    void clickButton(int index);
+    bool buttonVisible(int index) const;
     int selectedIndex() const { return m_selected; }
 
     int displayType() const { return m_displayType; }

@@ -86,7 +86,11 @@ int TextRows::columnCount(const QModelIndex& parent) const
 
 QVariant TextRows::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::AccessibleTextRole && m_accessibleText)
+        return m_accessibleText(text(index.row(), index.column()));
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return text(index.row(), index.column());
 }

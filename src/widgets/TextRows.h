@@ -14,6 +14,12 @@ public:
     explicit TextRows(int columns, QObject* parent = nullptr);
 
     void setHeadings(const QStringList& headings);
+    // The text assistive tools read for a cell when it differs from the stored one (rows that carry
+    // drawing marks are read as they are drawn); none: the stored text.
+    void setAccessibleText(std::function<QString(const QString&)> shown)
+    {
+        m_accessibleText = std::move(shown);
+    }
     // Replaces every row (one reset).
     void setRows(QList<QStringList> rows);
     // Adds rows at `row` (-1: at the end) in one insertion.
@@ -37,6 +43,7 @@ private:
     int m_columns;
     QStringList m_headings;
     QList<QStringList> m_rows;
+    std::function<QString(const QString&)> m_accessibleText;
 };
 
 } // namespace widgets

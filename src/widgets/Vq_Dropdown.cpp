@@ -1,5 +1,8 @@
 #include "widgets/Vq_Dropdown.h"
 
+#include "widgets/Accessible.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QFontMetricsF>
 #include <QImage>
@@ -14,6 +17,7 @@ Vq_Dropdown::Vq_Dropdown(QWidget* parent)
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
+    widgets::installAccessibleFactory();
 }
 
 Vq_Dropdown::~Vq_Dropdown()
@@ -33,6 +37,10 @@ void Vq_Dropdown::setCaption(const QString& caption)
 {
     mCaption = caption;
     repaint();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, caption);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void Vq_Dropdown::setSelected(int v)
@@ -107,7 +115,14 @@ void Vq_Dropdown::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     const QPoint p = event->position().toPoint();
     // Strictly inside: a release on the left column or the top row opens nothing.
-    if (!(p.x() > 0 && p.x() < width() && p.y() > 0 && p.y() < height()) || !Vq_Menu)
+    if (!(p.x() > 0 && p.x() < width() && p.y() > 0 && p.y() < height()))
+        return;
+    openMenu();
+}
+
+void Vq_Dropdown::openMenu()
+{
+    if (!Vq_Menu || !isEnabled())
         return;
     Vq_MenuResult = execPopup(mapToGlobal(QPoint(0, height())));
     if (!Vq_MenuResult)

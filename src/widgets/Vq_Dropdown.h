@@ -57,6 +57,9 @@ public:
     // The window runs it once after creating its controls.
     void Event_Open();
 
+    // Shows the popup under the control and takes the choice, as a click inside it does.
+    void openMenu();
+
     bool isHighlighted() const { return mHighlight; }
     bool isDown() const { return mDown; }
 

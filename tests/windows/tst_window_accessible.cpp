@@ -1,0 +1,356 @@
+// What a screen reader meets in the main window as the program opens it: everything is found by
+// walking the accessibility tree down from the top-level window, as an assistive tool walks it.
+#include "update/VersionServer.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "app/Services.h"
+#include "core/QuotedFieldLine.h"
+#include "core/ResultsLog.h"
+#include "mainwindow/Window_Main.h"
+#include "widgets/BevelButton.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PagePanel.h"
+#include "widgets/TBCanvas.h"
+#include "widgets/TextRows.h"
+#include "widgets/Vq_Dropdown.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+// Every interface below `root`, depth first, in the order the tree gives its children.
+void walk(QAccessibleInterface* root, QList<QAccessibleInterface*>& out, int depth = 0)
+{
+    if (!root || depth > 40)
+        return;
+    out.append(root);
+    for (int i = 0; i < root->childCount(); ++i)
+        walk(root->child(i), out, depth + 1);
+}
+
+QList<QAccessibleInterface*> treeOf(QWidget* window)
+{
+    QList<QAccessibleInterface*> all;
+    walk(QAccessible::queryAccessibleInterface(window), all);
+    return all;
+}
+
+// The toolbar's buttons as the tree offers them: the children of the node with the toolbar role.
+QList<QAccessibleInterface*> toolbarButtons(QWidget* window)
+{
+    for (QAccessibleInterface* face : treeOf(window))
+        if (face->role() == QAccessible::ToolBar && face->object()
+            && face->object()->objectName() == QLatin1String("TBCanvas1")) {
+            QList<QAccessibleInterface*> buttons;
+            for (int i = 0; i < face->childCount(); ++i)
+                buttons.append(face->child(i));
+            return buttons;
+        }
+    return {};
+}
+
+QAccessibleInterface* toolbarButton(QWidget* window, const QString& name)
+{
+    for (QAccessibleInterface* b : toolbarButtons(window))
+        if (b && b->text(QAccessible::Name) == name)
+            return b;
+    return nullptr;
+}
+
+// The node the tree reaches for `object`, or none when the walk from the window never meets it.
+QAccessibleInterface* reached(QWidget* window, const QObject* object)
+{
+    for (QAccessibleInterface* face : treeOf(window))
+        if (face->object() == object)
+            return face;
+    return nullptr;
+}
+
+} // namespace
+
+class TestWindowAccessible : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void toolbarOffersItsButtons();
+    void pressingAButtonTurnsThePage_data();
+    void pressingAButtonTurnsThePage();
+    void controlsCarryTheirCaptions_data();
+    void controlsCarryTheirCaptions();
+    void everyFieldAndDropDownIsNamed();
+    void pressingADropDownOffersItsChoices();
+    void folderFieldFollowsItsCaption();
+    void infoRowsReadAsDrawn();
+
+private:
+    QTemporaryDir m_dir;
+    Window_Main* m_window = nullptr;
+    QStringList m_messages;
+};
+
+void TestWindowAccessible::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    Globals::setMsgBoxSeam([this](const QString& m, const QString&) { m_messages << m; });
+    LinkLabel::setUrlOpener([](const QString&) {});
+    // An update check, if one ran, would meet a closed loopback port.
+    QVERIFY(VersionServer::writeSource(QStringLiteral("127.0.0.1:9"), QString()));
+    auto* app = qobject_cast<App*>(qApp);
+    QVERIFY(app);
+    app->Event_Open({});
+    m_window = Window_Main::instance();
+    QVERIFY(m_window && m_window->isVisible());
+    // A log of one row, so that View Log has something to read.
+    Globals::LogFolder = m_dir.path();
+    Globals::LogFile = m_dir.filePath(QStringLiteral("Kavox_Log.csv"));
+    QStringList fields;
+    for (int f = 0; f < core::kResultsLogFieldCount; ++f)
+        fields << QStringLiteral("f%1").arg(f);
+    QFile log(Globals::LogFile);
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write((core::quotedFieldLine(core::resultsLogHeader()) + "\n" + core::quotedFieldLine(fields) + "\n")
+                  .toUtf8());
+}
+
+void TestWindowAccessible::cleanupTestCase()
+{
+    delete m_window;
+    Globals::setMsgBoxSeam(nullptr);
+    LinkLabel::setUrlOpener(nullptr);
+}
+
+void TestWindowAccessible::toolbarOffersItsButtons()
+{
+    const QList<QAccessibleInterface*> buttons = toolbarButtons(m_window);
+    QStringList names;
+    for (QAccessibleInterface* b : buttons) {
+        QVERIFY(b && b->isValid());
+        QCOMPARE(b->role(), QAccessible::Button);
+        names << b->text(QAccessible::Name);
+        QVERIFY2(!b->state().invisible, qPrintable(names.last()));
+        // Where the button is drawn, so that a tool can point at it.
+        const QRect r = b->rect();
+        QVERIFY2(!r.isEmpty(), qPrintable(names.last()));
+        QVERIFY(m_window->TBCanvas1->rect().contains(m_window->TBCanvas1->mapFromGlobal(r.center())));
+        QCOMPARE(b->parent()->object(), m_window->TBCanvas1);
+        QCOMPARE(b->parent()->indexOfChild(b), names.size() - 1);
+        QVERIFY(b->actionInterface());
+        QVERIFY(b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    // In the toolbar's own order; separators are not buttons.
+    QCOMPARE(
+        names, (QStringList { "Home", "Results", "Details", "View Log", "Options", "Network Scan", "Help" }));
+    QVERIFY(toolbarButton(m_window, QStringLiteral("Help"))->state().hasPopup);
+    // The toolbar still takes no keyboard focus: the pages' keyboard orders stay as they are.
+    QCOMPARE(m_window->TBCanvas1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestWindowAccessible::pressingAButtonTurnsThePage_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("page");
+    QTest::newRow("Results") << "Results" << 1;
+    QTest::newRow("Details") << "Details" << 2;
+    QTest::newRow("View Log") << "View Log" << 3;
+    QTest::newRow("Options") << "Options" << 4;
+    QTest::newRow("Network Scan") << "Network Scan" << 5;
+    QTest::newRow("Home") << "Home" << 0;
+}
+
+void TestWindowAccessible::pressingAButtonTurnsThePage()
+{
+    QFETCH(QString, button);
+    QFETCH(int, page);
+    // Each row turns away from the page the row before left on view.
+    QVERIFY(m_window->PagePanel_Main->value() != page);
+    QAccessibleInterface* face = toolbarButton(m_window, button);
+    QVERIFY(face);
+    QAccessibleActionInterface* actions = face->actionInterface();
+    QVERIFY(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), page);
+    // The pressed button is the one shown down, as after a click.
+    face = toolbarButton(m_window, button);
+    QVERIFY(face->state().checked);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+}
+
+void TestWindowAccessible::controlsCarryTheirCaptions_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    const int combo = QAccessible::ComboBox;
+    const int text = QAccessible::EditableText;
+    QTest::newRow("interface") << "Vq_Dropdown_MAC"
+                               << "MAC:" << combo;
+    QTest::newRow("unit") << "Vq_Dropdown_CalculateAs"
+                          << "Speed Unit" << combo;
+    QTest::newRow("cache") << "Vq_Dropdown_Cache"
+                           << "Advanced Cache Override" << combo;
+    QTest::newRow("packet re-creation") << "Vq_Dropdown_PacketCreation"
+                                        << "File (packet) re-creation" << combo;
+    QTest::newRow("automatic start") << "Vq_Dropdown_Silent"
+                                     << "Auto Start" << combo;
+    QTest::newRow("encryption") << "Vq_Dropdown_EmailConnEncrypt"
+                                << "Connection Encryption:" << combo;
+    QTest::newRow("folder") << "ComboBox_FolderKavoServer"
+                            << "Folder:" << combo;
+    QTest::newRow("log notes") << "TextField_LogNotes"
+                               << "Log Notes:" << text;
+    QTest::newRow("packets") << "TextField_Packets"
+                             << "Packets (1-1000):" << text;
+    QTest::newRow("log folder") << "TextField_LogFolder"
+                                << "Log Location:" << text;
+    QTest::newRow("SMTP server") << "TextField_EmailSMTPserver"
+                                 << "SMTP Server Name:" << text;
+    QTest::newRow("user name") << "TextField_EmailUserName"
+                               << "User Name:" << text;
+    QTest::newRow("password") << "TextField_EmailPassword"
+                              << "Password:" << text;
+    QTest::newRow("e-mail port") << "TextField_EmailPort"
+                                 << "Port:" << text;
+    QTest::newRow("from") << "TextField_EmailFrom"
+                          << "Email From:" << text;
+    QTest::newRow("to") << "TextField_EmailTo"
+                        << "Email To:" << text;
+    QTest::newRow("subject") << "TextField_EmailSubject"
+                             << "Custom Email Subject:" << text;
+}
+
+void TestWindowAccessible::controlsCarryTheirCaptions()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    auto* widget = m_window->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QAccessibleInterface* face = reached(m_window, widget);
+    QVERIFY2(face, "not reached from the window");
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QCOMPARE(int(face->role()), role);
+    // A drop-down reads out the choice it shows.
+    if (auto* box = qobject_cast<Vq_Dropdown*>(widget)) {
+        QVERIFY(!box->Caption().isEmpty());
+        QCOMPARE(face->text(QAccessible::Value), box->Caption());
+        QVERIFY(face->actionInterface());
+        QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+}
+
+void TestWindowAccessible::everyFieldAndDropDownIsNamed()
+{
+    int checked = 0;
+    for (QAccessibleInterface* face : treeOf(m_window)) {
+        QObject* o = face->object();
+        if (!qobject_cast<QLineEdit*>(o) && !qobject_cast<Vq_Dropdown*>(o) && !qobject_cast<QComboBox*>(o))
+            continue;
+        ++checked;
+        QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(o->objectName()));
+    }
+    // Every text field and drop-down of the pages, not a walk that met none of them.
+    QCOMPARE(checked,
+        int(m_window->findChildren<QLineEdit*>().size() + m_window->findChildren<Vq_Dropdown*>().size()
+            + m_window->findChildren<QComboBox*>().size()));
+}
+
+// The press a tool sends opens the choices as a click does; the one taken is then read out.
+void TestWindowAccessible::pressingADropDownOffersItsChoices()
+{
+    toolbarButton(m_window, QStringLiteral("Options"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), 4);
+    QTest::mouseClick(m_window->BevelButton_AdvancedSettings, Qt::LeftButton);
+    Vq_Dropdown* box = m_window->Vq_Dropdown_PacketCreation;
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->Count(), 2);
+    const int other = 1 - box->Selected();
+    QAccessibleInterface* face = reached(m_window, box);
+    QVERIFY(face && face->actionInterface());
+
+    // The popup waits for its choice: the choice is made by keys once it shows.
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        answer.stop();
+        menu->setActiveAction(menu->actions().at(other));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    answer.start();
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(box->Selected(), other);
+    QCOMPARE(face->text(QAccessible::Value), box->ItemText(other));
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+}
+
+void TestWindowAccessible::folderFieldFollowsItsCaption()
+{
+    QLineEdit* typed = m_window->ComboBox_FolderKavoServer->lineEdit();
+    QCheckBox* server = m_window->CheckBox_KavoServer;
+    m_window->PagePanel_Main->setValue(0);
+    QTRY_VERIFY(server->isVisible());
+    const bool wasServer = server->isChecked();
+    for (const char* caption : { "Kavo Server IP:", "Folder:" }) {
+        if (server->isChecked() != (QLatin1String(caption) == QLatin1String("Kavo Server IP:")))
+            QTest::mouseClick(server, Qt::LeftButton, {}, QPoint(8, server->height() / 2));
+        QCOMPARE(m_window->Label_FolderKavoServer->text(), QString::fromLatin1(caption));
+        QAccessibleInterface* face = reached(m_window, typed);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QString::fromLatin1(caption));
+        QCOMPARE(reached(m_window, m_window->ComboBox_FolderKavoServer)->text(QAccessible::Name),
+            QString::fromLatin1(caption));
+    }
+    QCOMPARE(server->isChecked(), wasServer);
+}
+
+void TestWindowAccessible::infoRowsReadAsDrawn()
+{
+    QTreeView* list = m_window->Listbox_InfoWindow;
+    const auto* rows = dynamic_cast<const widgets::TextRows*>(list->model());
+    QVERIFY(rows);
+    // The rows the start-up wrote: titles in bold, values plain.
+    QTRY_VERIFY(rows->count() > 5);
+    QAccessibleInterface* face = reached(m_window, list);
+    QVERIFY(face);
+    QAccessibleTableInterface* table = face->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), rows->count());
+    int marked = 0;
+    for (int r = 0; r < rows->count(); ++r) {
+        const QString stored = rows->text(r, 0);
+        if (stored.contains(QLatin1String("<B>")))
+            ++marked;
+        QString drawn = stored;
+        drawn.remove(QLatin1String("<B>")).remove(QLatin1String("</B>"));
+        QAccessibleInterface* cell = table->cellAt(r, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), drawn);
+    }
+    QVERIFY(marked > 5);
+}
+
+// The program's application object, as in the program.
+int main(int argc, char** argv)
+{
+    App app(argc, argv);
+    TestWindowAccessible test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_window_accessible.moc"
