@@ -132,7 +132,7 @@ private slots:
         QVERIFY(!logs.isEmpty() && !lfLogs.isEmpty() && !crFolder.isEmpty() && !target.isEmpty());
         prefstest::writeFile(prefstest::settingsPath(),
             "[General Settings]\nLog=True\nLogFolder=" + logs.toUtf8() + "\nCheckForUpdate=False\n");
-        App::CommandArgs = { "/LOGLOC-" + lfLogs };
+        App::CommandArgs = { "LOGLOC-" + lfLogs }; // as the start-up reads "/LOGLOC-..."
         App::AutoStart = false;
         m_boxes.clear();
         auto w = programwindow::open();
