@@ -144,8 +144,9 @@ private slots:
                 debug.constData());
         } else {
             qInfo("SIGTERM: the run ended %lld ms after the signal", took - signalAt);
-            // Half the connect limit: the stop, not the limit, ended the lookup.
-            QVERIFY2(took - signalAt < 5000, qPrintable(QString::number(took - signalAt)));
+            // A helper that does not end within 5 s of its cancel is stopped by the program; a lookup
+            // that held on to the cancel would end the run only then.
+            QVERIFY2(took - signalAt < 4000, qPrintable(QString::number(took - signalAt)));
             QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by SIGTERM"), errors.constData());
         }
     }
@@ -153,11 +154,13 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // Network and mount namespaces of our own: loopback only, and a resolver file naming the
+    // Network and mount namespaces of our own: loopback, and a resolver file naming the
     // test's own name server, with the options that make a silent one take 90 s.
     if (geteuid() == 0 && unshare(CLONE_NEWNET | CLONE_NEWNS) == 0
         && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-        && std::system("ip link set lo up") == 0) {
+        && std::system("ip link set lo up") == 0
+        // A pair of linked interfaces that lead nowhere: the program finds a network card.
+        && std::system("ip link add pvlook0 type veth peer name pvlook1") == 0) {
         char path[64];
         std::snprintf(path, sizeof path, "/tmp/pelvane-resolv-%d.conf", int(getpid()));
         if (FILE* f = std::fopen(path, "w")) {
