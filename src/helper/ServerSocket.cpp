@@ -143,7 +143,8 @@ LookupEnd lookUp(const std::string& host, const std::string& port, const addrinf
     }
     std::unique_lock<std::mutex> lock(lookup->m);
     for (;;) {
-        if (lookup->done.wait_for(lock, std::chrono::milliseconds(kPassMs), [&] { return lookup->finished; })) {
+        if (lookup->done.wait_for(
+                lock, std::chrono::milliseconds(kPassMs), [&] { return lookup->finished; })) {
             rc = lookup->rc;
             res = lookup->res;
             return LookupEnd::Resolved;

@@ -120,10 +120,10 @@ void Controller::ComboBox_FolderKavoServer_LostFocus()
     // The settings would keep another location in its place: refused, and the box emptied.
     if (core::breaksSettingsLine(text)) {
         w.ComboBox_FolderKavoServer->setEditText(QString());
-        Globals::Vq_MsgBox(core::lineBreakRefusal(w.CheckBox_KavoServer->isChecked()
-                ? QStringLiteral("The server address")
-                : QStringLiteral("The test folder"),
-            text));
+        Globals::Vq_MsgBox(
+            core::lineBreakRefusal(w.CheckBox_KavoServer->isChecked() ? QStringLiteral("The server address")
+                                                                      : QStringLiteral("The test folder"),
+                text));
         return;
     }
     // A separator inside the text would split the list or the record: the location serves

@@ -217,8 +217,9 @@ void Controller::startTest()
         return;
     }
     if (core::breaksSettingsLine(location)) {
-        refuse(core::lineBreakRefusal(
-                   server ? QStringLiteral("The server address") : QStringLiteral("The test folder"), location),
+        refuse(
+            core::lineBreakRefusal(
+                server ? QStringLiteral("The server address") : QStringLiteral("The test folder"), location),
             w.ComboBox_FolderKavoServer);
         return;
     }

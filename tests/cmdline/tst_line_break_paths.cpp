@@ -74,8 +74,9 @@ private slots:
         QVERIFY(m_root.isValid());
         Globals::setMsgBoxSeam([this](const QString& m, const QString&) { m_boxes << m; });
         Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
-        platform::setNetworkInterfaceProvider(
-            [] { return QList<platform::NetworkInterfaceInfo> { { "eth0", "02:00:00:00:00:B2", "192.0.2.20" } }; });
+        platform::setNetworkInterfaceProvider([] {
+            return QList<platform::NetworkInterfaceInfo> { { "eth0", "02:00:00:00:00:B2", "192.0.2.20" } };
+        });
     }
 
     void silentRunRefuses_data()
@@ -83,10 +84,14 @@ private slots:
         QTest::addColumn<QString>("option"); // the key, to which the path is appended
         QTest::addColumn<QString>("name"); // the folder's last name; empty: a server address
         QTest::addColumn<QByteArray>("what");
-        QTest::newRow("log folder, LF") << "/LOGLOC-" << "log\nfolder" << QByteArray("The log folder");
-        QTest::newRow("log folder, CR") << "/LOGLOC-" << "log\rfolder" << QByteArray("The log folder");
-        QTest::newRow("test folder, LF") << "/FOLDER-" << "test\nfolder" << QByteArray("The test folder");
-        QTest::newRow("server, CR LF") << "/SERVER-" << "" << QByteArray("The server address");
+        QTest::newRow("log folder, LF") << "/LOGLOC-"
+                                        << "log\nfolder" << QByteArray("The log folder");
+        QTest::newRow("log folder, CR") << "/LOGLOC-"
+                                        << "log\rfolder" << QByteArray("The log folder");
+        QTest::newRow("test folder, LF") << "/FOLDER-"
+                                         << "test\nfolder" << QByteArray("The test folder");
+        QTest::newRow("server, CR LF") << "/SERVER-"
+                                       << "" << QByteArray("The server address");
     }
     void silentRunRefuses()
     {
@@ -96,8 +101,8 @@ private slots:
         const QString home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
         const QProcessEnvironment env = programrun::freshHome(home, { "logs", "target" });
         const QString settings = home + "/data/Brenmoor/Pelvane/Kavox_Settings.ini";
-        const QByteArray stored = "[General Settings]\nLog=True\nLogFolder=" + home.toUtf8()
-            + "/logs\nCheckForUpdate=False\n";
+        const QByteArray stored
+            = "[General Settings]\nLog=True\nLogFolder=" + home.toUtf8() + "/logs\nCheckForUpdate=False\n";
         testfiles::writeFile(settings, stored);
         const QString path = name.isEmpty() ? QStringLiteral("127.0.0.1\r\n") : folderNamed(name);
         QVERIFY(!path.isEmpty());

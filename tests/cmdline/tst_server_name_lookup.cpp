@@ -147,7 +147,8 @@ private slots:
             // A helper that does not end within 5 s of its cancel is stopped by the program; a lookup
             // that held on to the cancel would end the run only then.
             QVERIFY2(took - signalAt < 4000, qPrintable(QString::number(took - signalAt)));
-            QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by SIGTERM"), errors.constData());
+            QVERIFY2(
+                errors.contains("Pelvane ends with exit code 1: Stopped by SIGTERM"), errors.constData());
         }
     }
 };
