@@ -7,6 +7,7 @@
 #include "cmdline/CommandLineController.h"
 #include "core/Rc4Scramble.h"
 #include "core/SecretMask.h"
+#include "core/SettingsFile.h"
 #include "core/TextBool.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
@@ -47,6 +48,24 @@ QString shown(const CommandOption& o)
     if (o.secret || core::isPasswordArgument(o.key))
         return QStringLiteral("SMTP3-********");
     return o.id != OptionKey::Unknown && !o.isEmail() ? o.key + QLatin1Char('-') + o.value : o.key;
+}
+
+// A folder or server whose text holds a line break would be saved as another one: the option
+// is refused with its reason, in a box, or as the end of a silent run (bad input).
+bool refusedForLineBreak(const CommandOption& o)
+{
+    const char* what = o.id == OptionKey::LogLoc ? "The log folder"
+        : o.id == OptionKey::Folder              ? "The test folder"
+        : o.id == OptionKey::Server              ? "The server address"
+                                                 : nullptr;
+    if (!what || !core::breaksSettingsLine(o.value))
+        return false;
+    const QString why = core::lineBreakRefusal(QString::fromLatin1(what), o.value);
+    if (Globals::gSilent)
+        TestRun::quit(2, why);
+    else
+        Globals::Vq_MsgBox(why);
+    return true;
 }
 
 void selectInterface(MainControls& w, const QString& mac)
@@ -168,6 +187,8 @@ void applyOption(MainControls& w, const CommandOption& o, const PassPhrase& pass
         skipped(QStringLiteral("value out of range"), shown(o));
         return;
     }
+    if (refusedForLineBreak(o))
+        return;
     switch (o.id) {
     case OptionKey::Mac:
         selectInterface(w, o.value);
@@ -309,7 +330,8 @@ void Controller::runStartupAction(const QStringList& arguments, bool silent, boo
     bool locationLoadedOver = false;
     for (const CommandOption& o : core::readCommandOptions(arguments)) {
         apply(o);
-        if (o.accepted && (o.id == OptionKey::Folder || o.id == OptionKey::Server)) {
+        if (o.accepted && (o.id == OptionKey::Folder || o.id == OptionKey::Server)
+            && !core::breaksSettingsLine(o.value)) {
             location = o;
             locationLoadedOver = false;
         } else if (o.id == OptionKey::Mac && location) {

@@ -73,6 +73,20 @@ void SettingsWriter::line(const QString& text)
     m_content += '\n';
 }
 
+bool breaksSettingsLine(const QString& path)
+{
+    return path.contains(u'\r') || path.contains(u'\n');
+}
+
+QString lineBreakRefusal(const QString& what, const QString& path)
+{
+    QString shown = path;
+    shown.replace(u'\r', QLatin1String("\\r"));
+    shown.replace(u'\n', QLatin1String("\\n"));
+    return what + QStringLiteral(" \"") + shown
+        + QStringLiteral("\" cannot be used: its name holds a line break, which the settings cannot keep.");
+}
+
 void SettingsWriter::section(const QString& name)
 {
     line(u'[' + name + u']');

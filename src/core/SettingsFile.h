@@ -61,6 +61,13 @@ private:
     QByteArray m_content;
 };
 
+// A path the settings file cannot keep: it would come back with a blank for each CR or LF,
+// naming another folder. Such a path is refused where it is entered.
+bool breaksSettingsLine(const QString& path);
+// Why such a path is refused, for a message box, standard error and the debug log: what it is
+// ("The log folder", ...) and the path, its CR and LF shown as \r and \n.
+QString lineBreakRefusal(const QString& what, const QString& path);
+
 // Writes the content atomically (every step checked; a failed save leaves the old file
 // whole) with owner-only permissions. Returns false and the reason on failure.
 bool saveSettingsFile(const QString& path, const QByteArray& content, QString* error);

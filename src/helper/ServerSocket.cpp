@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
 #include <linux/sockios.h>
+#include <memory>
+#include <mutex>
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -18,6 +21,8 @@
 #include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -96,6 +101,62 @@ std::string secondsText(int ms)
     return text;
 }
 
+// A name lookup that can be left: the system's resolver blocks for as long as its own
+// options say (a name server that never answers: minutes), so it runs on a thread of its
+// own while the caller keeps to its deadline and its cancel. A lookup left unfinished
+// frees its own result when it ends.
+struct Lookup {
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    bool left = false;
+    int rc = EAI_SYSTEM;
+    addrinfo* res = nullptr;
+};
+
+enum class LookupEnd { Resolved, TimedOut, Cancelled };
+
+LookupEnd lookUp(const std::string& host, const std::string& port, const addrinfo& hints,
+    std::chrono::steady_clock::time_point deadline, const std::function<bool()>& cancelled, int& rc,
+    addrinfo*& res)
+{
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host, port, hints] {
+            addrinfo* found = nullptr;
+            const int result = getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+            std::lock_guard<std::mutex> lock(lookup->m);
+            if (lookup->left) {
+                if (found)
+                    freeaddrinfo(found);
+                return;
+            }
+            lookup->rc = result;
+            lookup->res = found;
+            lookup->finished = true;
+            lookup->done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the lookup runs here, bounded by the resolver alone.
+        rc = getaddrinfo(host.c_str(), port.c_str(), &hints, &res);
+        return LookupEnd::Resolved;
+    }
+    std::unique_lock<std::mutex> lock(lookup->m);
+    for (;;) {
+        if (lookup->done.wait_for(
+                lock, std::chrono::milliseconds(kPassMs), [&] { return lookup->finished; })) {
+            rc = lookup->rc;
+            res = lookup->res;
+            return LookupEnd::Resolved;
+        }
+        const bool stop = cancelled && cancelled();
+        if (stop || std::chrono::steady_clock::now() >= deadline) {
+            lookup->left = true;
+            return stop ? LookupEnd::Cancelled : LookupEnd::TimedOut;
+        }
+    }
+}
+
 std::string numericAddress(const sockaddr* sa, socklen_t len)
 {
     char host[NI_MAXHOST] = "";
@@ -165,8 +226,21 @@ std::int64_t Kavo_Helper1_TCPSocket::Connect()
         setError(EINVAL);
         return error();
     }
-    const int resolved
-        = mAddress.empty() ? EAI_NONAME : getaddrinfo(mAddress.c_str(), port.c_str(), &hints, &res);
+    // The lookup counts within the connect time-out, and a cancel ends it.
+    int resolved = EAI_NONAME;
+    if (!mAddress.empty()) {
+        switch (lookUp(mAddress, port, hints, deadline, mState.cancelled, resolved, res)) {
+        case LookupEnd::Resolved:
+            break;
+        case LookupEnd::Cancelled:
+            return error();
+        case LookupEnd::TimedOut:
+            log("Could not connect to \"" + mAddress + "\": its name was not resolved within "
+                + secondsText(mConnectTimeoutMs));
+            setError(kTimeoutError);
+            return error();
+        }
+    }
     if (resolved != 0 || !res) {
         log("Could not connect to \"" + mAddress + "\": the address cannot be resolved ("
             + (resolved != 0 ? gai_strerror(resolved) : "no address") + ")");

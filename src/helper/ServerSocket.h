@@ -47,8 +47,8 @@ public:
     void SetConnectTimeoutMs(int ms) { mConnectTimeoutMs = ms; }
     void SetStallTimeoutMs(int ms) { mStallTimeoutMs = ms; }
 
-    // Tries each address the server's name resolves to, in the resolver's order, until one
-    // connects, all within the connect time-out. 0 when connected (or cancelled before any
+    // Looks the server's name up and tries each address it resolves to, in the resolver's
+    // order, until one connects, all within the connect time-out. 0 when connected (or cancelled before any
     // error), 1010 on time-out, else the last attempt's socket error code; the code is also
     // left in the test's error.
     std::int64_t Connect();

@@ -11,6 +11,7 @@
 #include "core/PacketSizeLabel.h"
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsFile.h"
+#include "core/SettingsFile.h"
 #include "widgets/BevelButton.h"
 #include "widgets/PagePanel.h"
 #include "widgets/TBCanvas.h"
@@ -73,6 +74,15 @@ QString chooseFile(FileDialogKind kind, const QString& title, const QString& fol
     return dialog.selectedFiles().first();
 }
 
+// The folder the next file dialog starts in, which the settings keep. A folder whose name holds
+// a line break would be kept as another one: the last one stays instead.
+void rememberFolder(const QString& folder)
+{
+    if (core::breaksSettingsLine(folder))
+        return;
+    gFolder = QDir::toNativeSeparators(folder);
+}
+
 void useDocumentsFolderIfUnset()
 {
     if (gFolder.isEmpty())
@@ -132,7 +142,7 @@ void Controller::PushButton_Save_Action()
         return;
     const QFileInfo info(chosen);
     const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
-    gFolder = QDir::toNativeSeparators(info.absolutePath());
+    rememberFolder(info.absolutePath());
 
     const core::TestResults& results = resultsOnView();
     // The test's own settings; the note is the window's, as the user sees it now.
@@ -211,7 +221,7 @@ void Controller::PushButton_Open_Action()
     if (!info.exists())
         return;
     const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
-    gFolder = QDir::toNativeSeparators(info.absolutePath());
+    rememberFolder(info.absolutePath());
 
     // The whole file is read and taken apart before anything changes: a file that cannot be
     // read, or is too large to be a results file, leaves the results on view.

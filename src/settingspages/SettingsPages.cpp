@@ -4,6 +4,7 @@
 #include "app/MainControls.h"
 #include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
+#include "core/SettingsFile.h"
 #include "core/SpeedUnit.h"
 #include "settingspages/SettingsPagesController.h"
 #include "widgets/BevelButton.h"
@@ -113,8 +114,13 @@ void Controller::PushButton_LogFolder_Action()
     const QString start = QDir::fromNativeSeparators(w.TextField_LogFolder->text());
     const QString chosen = folderDialogSeam ? folderDialogSeam(title, prompt, action, start)
                                             : app::runFolderDialog(title, prompt, action, start);
-    if (!chosen.isEmpty())
-        setLogFolder(chosen);
+    if (chosen.isEmpty())
+        return;
+    if (core::breaksSettingsLine(chosen)) {
+        Globals::Vq_MsgBox(core::lineBreakRefusal(QStringLiteral("The log folder"), chosen));
+        return;
+    }
+    setLogFolder(chosen);
 }
 
 void Controller::TextField_LogFolder_LostFocus()
@@ -124,6 +130,11 @@ void Controller::TextField_LogFolder_LostFocus()
         return;
     // Only an absolute path names a folder; anything else goes back to the folder in use, so that
     // the field (which the settings keep) and the log agree.
+    if (core::breaksSettingsLine(typed)) {
+        w.TextField_LogFolder->setText(QDir::toNativeSeparators(Globals::LogFolder));
+        Globals::Vq_MsgBox(core::lineBreakRefusal(QStringLiteral("The log folder"), typed));
+        return;
+    }
     if (!QDir::isAbsolutePath(typed)) {
         Globals::AddToDebugFile(QStringLiteral("The log folder was not changed: not a full path: ") + typed);
         w.TextField_LogFolder->setText(QDir::toNativeSeparators(Globals::LogFolder));

@@ -4,6 +4,7 @@
 #include "app/MainControls.h"
 #include "app/Services.h"
 #include "core/InterfaceSettingsRecord.h"
+#include "core/SettingsFile.h"
 #include "core/TextBool.h"
 #include "platform/NetworkInterfaces.h"
 #include "settingspanel/SettingsController.h"
@@ -104,6 +105,10 @@ void Controller::PushButton_Folder_Action()
         QStringLiteral("Select Destination Folder..."), QStringLiteral("Select"), initial);
     if (chosen.isEmpty())
         return;
+    if (core::breaksSettingsLine(chosen)) {
+        Globals::Vq_MsgBox(core::lineBreakRefusal(QStringLiteral("The test folder"), chosen));
+        return;
+    }
     w.ComboBox_FolderKavoServer->setEditText(QDir::toNativeSeparators(chosen));
     // File the folder in the recent list as leaving the box would, whether or not the
     // focus can move here (a hidden or inactive window gets no focus events).
@@ -116,6 +121,15 @@ void Controller::ComboBox_FolderKavoServer_LostFocus()
     const QString text = w.ComboBox_FolderKavoServer->currentText();
     if (text.isEmpty() || Globals::gCritical)
         return;
+    // The settings would keep another location in its place: refused, and the box emptied.
+    if (core::breaksSettingsLine(text)) {
+        w.ComboBox_FolderKavoServer->setEditText(QString());
+        Globals::Vq_MsgBox(
+            core::lineBreakRefusal(w.CheckBox_KavoServer->isChecked() ? QStringLiteral("The server address")
+                                                                      : QStringLiteral("The test folder"),
+                text));
+        return;
+    }
     // A separator inside the text would split the list or the record: the location serves
     // this run as typed but is not kept.
     if (!core::InterfaceSettingsRecord::storable(text))

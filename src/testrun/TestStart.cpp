@@ -6,6 +6,7 @@
 #include "app/MainControls.h"
 #include "app/Services.h"
 #include "app/SetupPageSettings.h"
+#include "core/SettingsFile.h"
 #include "core/TextBool.h"
 #include "protocol/ChannelMessage.h"
 #include "protocol/SocketFolder.h"
@@ -213,6 +214,13 @@ void Controller::startTest()
         || (server
             && (w.TextField_PortTCP->text().contains('|') || w.Vq_Dropdown_MAC->Caption().contains('|')))) {
         refuse(QString::fromLatin1(kBarMessage), w.ComboBox_FolderKavoServer);
+        return;
+    }
+    if (core::breaksSettingsLine(location)) {
+        refuse(
+            core::lineBreakRefusal(
+                server ? QStringLiteral("The server address") : QStringLiteral("The test folder"), location),
+            w.ComboBox_FolderKavoServer);
         return;
     }
     if (gPackets < 1 || gPackets > 1000) {
