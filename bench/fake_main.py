@@ -44,6 +44,8 @@ def main():
     ap.add_argument("--write", default="True")
     ap.add_argument("--read", default="True")
     ap.add_argument("--timeout", type=float, default=600)
+    ap.add_argument("--start-at", type=float, default=0,
+                    help="send the parameters at this time of the monotonic clock (runs side by side)")
     args = ap.parse_args()
 
     runtime = tempfile.mkdtemp(prefix="pelvane-bench-")
@@ -118,6 +120,10 @@ def talk(args, listeners, helper, started):
                 res["commands"].append(text)
                 code = text[:3]
                 if code == "100":
+                    # the helper is up; the test starts at the agreed moment
+                    if args.start_at > time.monotonic():
+                        time.sleep(args.start_at - time.monotonic())
+                    res["parameters_sent"] = time.monotonic()
                     cmd.sendall(("115" + payload).encode())
                 elif code == "120":
                     cmd.sendall(b"130")

@@ -64,25 +64,30 @@ def spread(values, scale):
     return "min %.2f  median %.2f  max %.2f" % (v[0], statistics.median(v), v[-1])
 
 
-def report(name, start, end, each):
+def report(name, start, end, each, first, last):
     if each is None:
-        print("%s: the clients had no common data window" % name)
+        print("%s: the clients had no common data window (last began %.2f s after the first, first "
+              "ended %.2f s after it)" % (name, start - first, end - first))
         return None
     span = end - start
     total = sum(each) * 8 / span / 1e9
     print("%s: %d clients, common window %.2f s, %.3f GB moved in it, %.2f Gbit/s in total"
           % (name, len(each), span, sum(each) / 1e9, total))
+    print("  time line (s after the first client began): last began %.2f, first ended %.2f, last ended %.2f"
+          % (start - first, end - first, last - first))
     print("  per client in the window (Gbit/s): %s" % spread(each, 8 / span / 1e9))
     return total
 
 
-# Helpers: N fake main programs started at once, each with its own helper.
+# Helpers: N fake main programs, each with its own helper, all tests started at one moment.
 procs = []
+start_at = time.monotonic() + 3 + 0.1 * n
 for i in range(n):
     out = open(os.path.join(work, "helper%d.json" % i), "w")
     procs.append(subprocess.Popen(
         ["python3", fake_main, "--helper", helper, "--server", "127.0.0.1", "--port", str(port),
-         "--packets", str(packets), "--size", str(size), "--block", block, "--chunk", chunk],
+         "--packets", str(packets), "--size", str(size), "--block", block, "--chunk", chunk,
+         "--start-at", str(start_at)],
         stdout=out))
 for p in procs:
     p.wait()
@@ -104,7 +109,10 @@ for r in runs:
 h_start, h_end, h_each = window(lines)
 print("server tests: %d packets of %d bytes written and read each, block %s, chunk %s (load %s)"
       % (packets, size, block, chunk, load_h))
-h_total = report("  Kavo_Helper1 x %d, one Kavo_Server" % n, h_start, h_end, h_each)
+h_total = report("  Kavo_Helper1 x %d, one Kavo_Server" % n, h_start, h_end, h_each,
+                 min(p[0][0] for p in lines), max(p[-1][0] for p in lines))
+starts = [r["parameters_sent"] for r in runs]
+print("  tests started within %.2f s of each other" % (max(starts) - min(starts)))
 reads = [r["read_mbps"] / 1e3 for r in runs]
 writes = [r["write_mbps"] / 1e3 for r in runs]
 print("  reported per client (Gbit/s): write %s" % spread(writes, 1))
@@ -150,7 +158,8 @@ for i in range(n):
     lines.append(points)
 i_start, i_end, i_each = window(lines)
 print("iperf3: %d separate client-server pairs, %g s each (load %s)" % (n, seconds, load_i))
-i_total = report("  iperf3 x %d" % n, i_start, i_end, i_each)
+i_total = report("  iperf3 x %d" % n, i_start, i_end, i_each,
+                 min(p[0][0] for p in lines), max(p[-1][0] for p in lines))
 if h_total and i_total:
     print("ratio Kavo_Helper1 / iperf3 in total: %.3f" % (h_total / i_total))
 PY
