@@ -42,6 +42,35 @@ DataStreams& dataStreams()
     return streams;
 }
 
+inline std::uint32_t rotl(std::uint32_t x, int k)
+{
+    return (x << k) | (x >> (32 - k));
+}
+
+// One character at a time, from stream 0.
+void fillOneByOne(char* out, std::size_t count)
+{
+    std::array<std::uint32_t, 16>& w = dataStreams().words;
+    std::uint32_t s0 = w[0], s1 = w[4], s2 = w[8], s3 = w[12];
+    std::size_t i = 0;
+    while (i < count) {
+        std::uint32_t r = rotl(s1 * 5, 7) * 9;
+        const std::uint32_t t = s1 << 9;
+        s2 ^= s0;
+        s3 ^= s1;
+        s1 ^= s2;
+        s0 ^= s3;
+        s2 ^= t;
+        s3 = rotl(s3, 11);
+        for (int k = 0; k < 2 && i < count; ++k, r >>= 16) {
+            const std::uint32_t m = (r & 0xffff) * kCharacters;
+            if ((m & 0xffff) >= kRedraw)
+                out[i++] = char(32 + (m >> 16));
+        }
+    }
+    w[0] = s0, w[4] = s1, w[8] = s2, w[12] = s3;
+}
+
 #if defined(__SSE2__)
 
 inline __m128i rotl(__m128i x, int k)
@@ -49,6 +78,7 @@ inline __m128i rotl(__m128i x, int k)
     return _mm_or_si128(_mm_slli_epi32(x, k), _mm_srli_epi32(x, 32 - k));
 }
 
+// The four streams at once, 16 characters a pass.
 struct Lanes {
     __m128i s0, s1, s2, s3;
     __m128i next()
@@ -85,54 +115,22 @@ void fillPrintable(char* out, std::size_t count)
     Lanes g;
     std::memcpy(&g, state.words.data(), sizeof g);
     const __m128i blank = _mm_set1_epi8(32);
-    std::size_t i = 0;
-    while (i < count) {
+    const std::size_t whole = count - count % 16;
+    for (std::size_t i = 0; i < whole; i += 16) {
         __m128i a, b;
         while (!g.group(&a)) { }
         while (!g.group(&b)) { }
-        const __m128i chars = _mm_add_epi8(_mm_packus_epi16(a, b), blank);
-        if (count - i >= 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chars);
-            i += 16;
-        } else {
-            char last[16];
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(last), chars);
-            std::memcpy(out + i, last, count - i);
-            i = count;
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(_mm_packus_epi16(a, b), blank));
     }
     std::memcpy(state.words.data(), &g, sizeof g);
+    fillOneByOne(out + whole, count - whole);
 }
 
 #else
 
-inline std::uint32_t rotl(std::uint32_t x, int k)
-{
-    return (x << k) | (x >> (32 - k));
-}
-
 void fillPrintable(char* out, std::size_t count)
 {
-    // One of the four streams is enough here.
-    std::array<std::uint32_t, 16>& w = dataStreams().words;
-    std::uint32_t s0 = w[0], s1 = w[4], s2 = w[8], s3 = w[12];
-    std::size_t i = 0;
-    while (i < count) {
-        std::uint32_t r = rotl(s1 * 5, 7) * 9;
-        const std::uint32_t t = s1 << 9;
-        s2 ^= s0;
-        s3 ^= s1;
-        s1 ^= s2;
-        s0 ^= s3;
-        s2 ^= t;
-        s3 = rotl(s3, 11);
-        for (int k = 0; k < 2 && i < count; ++k, r >>= 16) {
-            const std::uint32_t m = (r & 0xffff) * kCharacters;
-            if ((m & 0xffff) >= kRedraw)
-                out[i++] = char(32 + (m >> 16));
-        }
-    }
-    w[0] = s0, w[4] = s1, w[8] = s2, w[12] = s3;
+    fillOneByOne(out, count);
 }
 
 #endif

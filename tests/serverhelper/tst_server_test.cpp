@@ -247,20 +247,30 @@ void TestServerTest::testData()
         QCOMPARE(std::int64_t(data.size()), count);
         QVERIFY(std::all_of(data.begin(), data.end(), [](char c) { return c >= 32 && c <= 126; }));
     }
-    // Each of the 95 characters about equally often (10,000 expected, a standard deviation
-    // of about 100), and the next block is not the same one again.
-    const std::vector<char> data = helper::buildTestData(950000);
-    std::array<int, 256> counts {};
-    for (char c : data)
-        ++counts[static_cast<unsigned char>(c)];
-    for (int c = 0; c < 256; ++c) {
-        if (c < 32 || c > 126)
-            QCOMPARE(counts[std::size_t(c)], 0);
-        else
-            QVERIFY2(counts[std::size_t(c)] > 9000 && counts[std::size_t(c)] < 11000,
-                qPrintable(QStringLiteral("%1: %2").arg(c).arg(counts[std::size_t(c)])));
+    // Each of the 95 characters about equally often (10,000 expected in 950,000, a standard
+    // deviation of about 100), in one large block and in blocks of 15 that are made a
+    // character at a time; and the next block is not the same one again.
+    for (std::int64_t blockSize : { 950000, 15 }) {
+        std::array<int, 256> counts {};
+        std::vector<char> last;
+        for (std::int64_t made = 0; made < 950000; made += blockSize) {
+            const std::vector<char> data = helper::buildTestData(blockSize);
+            QVERIFY(data != last);
+            for (char c : data)
+                ++counts[static_cast<unsigned char>(c)];
+            last = data;
+        }
+        for (int c = 0; c < 256; ++c) {
+            if (c < 32 || c > 126)
+                QCOMPARE(counts[std::size_t(c)], 0);
+            else
+                QVERIFY2(counts[std::size_t(c)] > 9000 && counts[std::size_t(c)] < 11000,
+                    qPrintable(QStringLiteral("blocks of %1, character %2: %3")
+                                   .arg(blockSize)
+                                   .arg(c)
+                                   .arg(counts[std::size_t(c)])));
+        }
     }
-    QVERIFY(helper::buildTestData(950000) != data);
 }
 
 void TestServerTest::fullExchange()
