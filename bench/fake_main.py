@@ -44,8 +44,10 @@ def main():
     ap.add_argument("--write", default="True")
     ap.add_argument("--read", default="True")
     ap.add_argument("--timeout", type=float, default=600)
-    ap.add_argument("--start-at", type=float, default=0,
-                    help="send the parameters at this time of the monotonic clock (runs side by side)")
+    ap.add_argument("--ready-file", default="",
+                    help="runs side by side: once the helper is up, create this file, then send the "
+                         "parameters only when the --go-file exists")
+    ap.add_argument("--go-file", default="")
     args = ap.parse_args()
 
     runtime = tempfile.mkdtemp(prefix="pelvane-bench-")
@@ -120,9 +122,11 @@ def talk(args, listeners, helper, started):
                 res["commands"].append(text)
                 code = text[:3]
                 if code == "100":
-                    # the helper is up; the test starts at the agreed moment
-                    if args.start_at > time.monotonic():
-                        time.sleep(args.start_at - time.monotonic())
+                    # the helper is up; side by side, the test starts when all are
+                    if args.ready_file:
+                        open(args.ready_file, "w").close()
+                        while not os.path.exists(args.go_file):
+                            time.sleep(0.02)
                     res["parameters_sent"] = time.monotonic()
                     cmd.sendall(("115" + payload).encode())
                 elif code == "120":

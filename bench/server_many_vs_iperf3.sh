@@ -79,16 +79,20 @@ def report(name, start, end, each, first, last):
     return total
 
 
-# Helpers: N fake main programs, each with its own helper, all tests started at one moment.
+# Helpers: N fake main programs, each with its own helper; the tests start once all helpers are up.
 procs = []
-start_at = time.monotonic() + 3 + 0.1 * n
+go = os.path.join(work, "go")
 for i in range(n):
     out = open(os.path.join(work, "helper%d.json" % i), "w")
     procs.append(subprocess.Popen(
         ["python3", fake_main, "--helper", helper, "--server", "127.0.0.1", "--port", str(port),
          "--packets", str(packets), "--size", str(size), "--block", block, "--chunk", chunk,
-         "--start-at", str(start_at)],
+         "--ready-file", os.path.join(work, "ready%d" % i), "--go-file", go],
         stdout=out))
+while not all(os.path.exists(os.path.join(work, "ready%d" % i)) or procs[i].poll() is not None
+              for i in range(n)):
+    time.sleep(0.05)
+open(go, "w").close()
 for p in procs:
     p.wait()
 runs = [json.load(open(os.path.join(work, "helper%d.json" % i))) for i in range(n)]
