@@ -14,6 +14,7 @@ import json
 import os
 import select
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -50,6 +51,8 @@ def main():
     ap.add_argument("--go-file", default="")
     args = ap.parse_args()
 
+    # Ended from outside, it still removes its folder (and ends its helper).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     runtime = tempfile.mkdtemp(prefix="pelvane-bench-")
     try:
         res = run(args, runtime)
