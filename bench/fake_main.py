@@ -4,16 +4,22 @@
 Listens on the four local sockets, starts Kavo_Helper1 (optionally through a prefix such as
 "ip netns exec client"), sends the server-test parameters, acknowledges every display
 message, answers "200" with the speed texts and "220" with "999", and prints the results as
-JSON on standard output.
+JSON on standard output: with the time (the monotonic clock, shared by every process of the
+machine) of each progress value, of the first status of packet 1's transfer and of the helper's
+start and end, so that runs side by side can be put on one time line. The folder of its local
+sockets is removed when it ends.
 """
 import argparse
 import json
 import os
 import select
+import shutil
+import signal
 import socket
 import subprocess
 import sys
 import tempfile
+import time
 
 NAMES = ["com.brenmoor.Kavo_Helperc", "com.brenmoor.Kavo_Helperd",
          "com.brenmoor.Kavo_Helperpw", "com.brenmoor.Kavo_Helperpr"]
@@ -39,9 +45,24 @@ def main():
     ap.add_argument("--write", default="True")
     ap.add_argument("--read", default="True")
     ap.add_argument("--timeout", type=float, default=600)
+    ap.add_argument("--ready-file", default="",
+                    help="runs side by side: once the helper is up, create this file, then send the "
+                         "parameters only when the --go-file exists")
+    ap.add_argument("--go-file", default="")
     args = ap.parse_args()
 
+    # Ended from outside, it still removes its folder (and ends its helper).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     runtime = tempfile.mkdtemp(prefix="pelvane-bench-")
+    try:
+        res = run(args, runtime)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    json.dump(res, sys.stdout)
+    print()
+
+
+def run(args, runtime):
     os.chmod(runtime, 0o700)
     listeners = []
     for name in NAMES:
@@ -50,7 +71,19 @@ def main():
         s.listen(1)
         listeners.append(s)
     env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+    started = time.monotonic()
     helper = subprocess.Popen(args.prefix.split() + [args.helper], env=env)
+    try:
+        return talk(args, listeners, helper, started)
+    finally:
+        if helper.poll() is None:
+            helper.kill()
+            helper.wait()
+        for s in listeners:
+            s.close()
+
+
+def talk(args, listeners, helper, started):
     chans = []
     for s in listeners:
         s.settimeout(15)
@@ -61,7 +94,8 @@ def main():
                         str(args.size), str(args.size), "2", str(args.packets), args.write,
                         args.read, "False"])
     res = {"status": [], "errors": [], "ping": 0.0, "wPS": [], "wTPP": [], "rPS": [], "rTPP": [],
-           "commands": []}
+           "commands": [], "progress": [], "helper_start": started, "transfer_start": None}
+    partial = {pw: "", pr: ""}
     done = False
     while not done:
         ready, _, _ = select.select(chans, [], [], args.timeout)
@@ -79,10 +113,24 @@ def main():
                 chans.remove(c)
                 continue
             text = data.decode("utf-8", "replace")
+            if c in (pw, pr):
+                # "40|80|": each value ends with "|"; a value may come in two reads
+                now = time.monotonic()
+                values = (partial[c] + text).split("|")
+                partial[c] = values.pop()
+                for v in values:
+                    res["progress"].append([now, "w" if c is pw else "r", int(v)])
+                continue
             if c is cmd:
                 res["commands"].append(text)
                 code = text[:3]
                 if code == "100":
+                    # the helper is up; side by side, the test starts when all are
+                    if args.ready_file:
+                        open(args.ready_file, "w").close()
+                        while not os.path.exists(args.go_file):
+                            time.sleep(0.02)
+                    res["parameters_sent"] = time.monotonic()
                     cmd.sendall(("115" + payload).encode())
                 elif code == "120":
                     cmd.sendall(b"130")
@@ -103,6 +151,8 @@ def main():
                 disp.sendall(b"901")
                 if code == "900":
                     res["status"].append(body)
+                    if res["transfer_start"] is None and body.startswith(("Writing to", "Reading from")):
+                        res["transfer_start"] = time.monotonic()
                 elif code in ("910", "930"):
                     f = body.split(",")
                     res["ping"] = float(f[0])
@@ -112,10 +162,10 @@ def main():
                 elif code == "997":
                     res["errors"].append(int(body))
     helper.wait(timeout=30)
+    res["helper_end"] = time.monotonic()
     for key, sizes, times in (("write_mbps", "wPS", "wTPP"), ("read_mbps", "rPS", "rTPP")):
         res[key] = speed_text(res[sizes], res[times]) if res[sizes] else 0.0
-    json.dump(res, sys.stdout)
-    print()
+    return res
 
 
 if __name__ == "__main__":

@@ -241,14 +241,23 @@ void ServerTest::writePacket(std::int64_t i, std::uint64_t size)
     double writeTime = 0;
     rep.status(QStringLiteral("Writing to Server (") + sizeText(size) + QStringLiteral(" Bytes)..."));
     const std::uint64_t chunk = std::uint64_t(p.chunkSize);
+    // The packet's test bytes are built once, as its first block: printable bytes ending in
+    // CR LF. Every block of the packet sends them again; the shorter last block ends in CR LF
+    // of its own. Building a fresh block for every block made the helper, not the network,
+    // what a test measured.
+    block.reserve(std::max<std::uint64_t>(k, 2));
+    fillTestData(block, std::int64_t(k) - 2);
+    block.push_back('\r');
+    block.push_back('\n');
     for (;;) {
         sendMessage(serverproto::testCommand(firstBlock, n));
         firstBlock = false;
         socket.ReadCommand();
-        // The block: printable test bytes ending in CR LF, built before the clock starts.
-        fillTestData(block, std::int64_t(k) - 2);
-        block.push_back('\r');
-        block.push_back('\n');
+        if (k < block.size()) {
+            block.resize(std::max<std::uint64_t>(k, 2));
+            block[block.size() - 2] = '\r';
+            block[block.size() - 1] = '\n';
+        }
         const auto t0 = Clock::now();
         for (std::size_t at = 0; at < block.size(); at += chunk)
             socket.Write(
@@ -274,8 +283,11 @@ void ServerTest::readPacket(std::int64_t i, std::uint64_t size)
     for (;;) {
         sendMessage(serverproto::sendCommand(k));
         socket.ReadCommand();
-        sendMessage("<OK>");
+        // The clock starts before "<OK>" leaves: a helper that loses the processor right
+        // after sending it would otherwise find the whole block waiting and time only
+        // the copy out of the system's buffer.
         const auto t0 = Clock::now();
+        sendMessage("<OK>");
         const std::uint64_t got = socket.ReadData(k);
         readTime += seconds(t0, Clock::now());
         remaining -= std::min(got, remaining);

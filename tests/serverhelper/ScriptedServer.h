@@ -158,7 +158,7 @@ private:
         }
         sendText(fd, b_.rawGreeting ? b_.greeting : b_.greeting + "\r\n");
         std::string line;
-        bool inData = false, hooked = false;
+        bool inData = false, hooked = false, unprintable = false;
         std::uint64_t data = 0, totalData = 0;
         char prev = 0;
         std::vector<char> buf(256 * 1024);
@@ -189,11 +189,14 @@ private:
                     ++data;
                     ++totalData;
                     if (c == '\n') {
-                        events.push_back("data " + std::to_string(data) + (prev == '\r' ? " CRLF" : ""));
+                        events.push_back("data " + std::to_string(data) + (prev == '\r' ? " CRLF" : "")
+                            + (unprintable ? " unprintable" : ""));
                         inData = false;
+                        unprintable = false;
                         std::this_thread::sleep_for(std::chrono::milliseconds(b_.okDelayMs));
                         sendText(fd, "OK\r\n");
-                    }
+                    } else if (c != '\r' && (c < 32 || c > 126))
+                        unprintable = true;
                     prev = c;
                     if (b_.stopReadingAfterDataBytes && totalData >= b_.stopReadingAfterDataBytes) {
                         stall(fd);

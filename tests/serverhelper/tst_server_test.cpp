@@ -13,13 +13,43 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <array>
 #include <functional>
 #include <mutex>
 #include <netdb.h>
+#include <numeric>
 #include <optional>
 #include <sys/mount.h>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// The test thread losing the processor right after "<OK>" has left: with a pause set, every
+// send that ends with "<OK>" pauses once its bytes are out, and the pause is recorded. The
+// send calls of this program are linked to come through here.
+std::atomic<int> pauseAfterOkMs { 0 };
+std::mutex pausesMutex;
+std::vector<double> pausesAfterOk; // seconds, one entry a pause
+
+} // namespace
+
+extern "C" ssize_t __real_send(int fd, const void* buf, size_t len, int flags);
+extern "C" ssize_t __wrap_send(int fd, const void* buf, size_t len, int flags)
+{
+    const ssize_t sent = __real_send(fd, buf, len, flags);
+    const int ms = pauseAfterOkMs.load();
+    const char ok[] = "<OK>\r\n";
+    if (ms > 0 && sent == ssize_t(len) && len >= 6
+        && std::memcmp(static_cast<const char*>(buf) + len - 6, ok, 6) == 0) {
+        const auto from = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        std::lock_guard lock(pausesMutex);
+        pausesAfterOk.push_back(seconds);
+    }
+    return sent;
+}
 
 namespace {
 
@@ -162,7 +192,11 @@ class TestServerTest : public QObject {
     Q_OBJECT
 private slots:
     void protocolRules();
+    void testData();
     void fullExchange();
+    void blocksOfAPacket_data();
+    void blocksOfAPacket();
+    void readClockCoversAPauseAfterOk();
     void refusedServers_data();
     void refusedServers();
     void connectFailures_data();
@@ -203,6 +237,42 @@ void TestServerTest::protocolRules()
     QCOMPARE(serverproto::testCommand(false, 20), std::string("<TEST>"));
 }
 
+void TestServerTest::testData()
+{
+    QVERIFY(helper::buildTestData(0).empty());
+    QVERIFY(helper::buildTestData(-5).empty());
+    // Sizes around the 16 characters made at once; every character printable.
+    for (std::int64_t count : { 1, 5, 15, 16, 17, 33 }) {
+        const std::vector<char> data = helper::buildTestData(count);
+        QCOMPARE(std::int64_t(data.size()), count);
+        QVERIFY(std::all_of(data.begin(), data.end(), [](char c) { return c >= 32 && c <= 126; }));
+    }
+    // Each of the 95 characters about equally often (10,000 expected in 950,000, a standard
+    // deviation of about 100), in one large block and in blocks of 15 that are made a
+    // character at a time; and the next block is not the same one again.
+    for (std::int64_t blockSize : { 950000, 15 }) {
+        std::array<int, 256> counts {};
+        std::vector<char> last;
+        for (std::int64_t made = 0; made < 950000; made += blockSize) {
+            const std::vector<char> data = helper::buildTestData(blockSize);
+            QVERIFY(data != last);
+            for (char c : data)
+                ++counts[static_cast<unsigned char>(c)];
+            last = data;
+        }
+        for (int c = 0; c < 256; ++c) {
+            if (c < 32 || c > 126)
+                QCOMPARE(counts[std::size_t(c)], 0);
+            else
+                QVERIFY2(counts[std::size_t(c)] > 9000 && counts[std::size_t(c)] < 11000,
+                    qPrintable(QStringLiteral("blocks of %1, character %2: %3")
+                                   .arg(blockSize)
+                                   .arg(c)
+                                   .arg(counts[std::size_t(c)])));
+        }
+    }
+}
+
 void TestServerTest::fullExchange()
 {
     scripted::Server server;
@@ -233,6 +303,72 @@ void TestServerTest::fullExchange()
     QVERIFY(rec.indexOf("finish") < rec.indexOf("texts"));
     QCOMPARE(rec.events.last(), QStringLiteral("command:220The End"));
     QVERIFY(rec.quitGrace >= 5000);
+}
+
+void TestServerTest::blocksOfAPacket_data()
+{
+    QTest::addColumn<std::int64_t>("size");
+    QTest::addColumn<std::int64_t>("packets");
+    QTest::addColumn<QStringList>("blocks");
+    // Each block printable and ending in CR LF, a packet's shorter last block too; the next
+    // packet starts with a whole block again. A last block of 2 bytes or less is CR LF alone.
+    QTest::newRow("two packets with a short last block")
+        << std::int64_t(1500000) << std::int64_t(2)
+        << QStringList { "data 1000000 CRLF", "data 500000 CRLF", "data 1000000 CRLF", "data 500000 CRLF" };
+    QTest::newRow("last block of one byte")
+        << std::int64_t(2000001) << std::int64_t(1)
+        << QStringList { "data 1000000 CRLF", "data 1000000 CRLF", "data 2 CRLF" };
+    QTest::newRow("last block of three bytes")
+        << std::int64_t(1000003) << std::int64_t(1) << QStringList { "data 1000000 CRLF", "data 3 CRLF" };
+    QTest::newRow("packet of one byte")
+        << std::int64_t(1) << std::int64_t(2) << QStringList { "data 2 CRLF", "data 2 CRLF" };
+}
+
+void TestServerTest::blocksOfAPacket()
+{
+    QFETCH(std::int64_t, size);
+    QFETCH(std::int64_t, packets);
+    QFETCH(QStringList, blocks);
+    scripted::Server server;
+    helper::TestParameters p = params(server.port(), size, packets);
+    p.testRead = false;
+    Recorder rec;
+    helper::TestResults results;
+    helper::runServerTest(p, results, rec);
+    server.wait();
+    QVERIFY(rec.with("error:").isEmpty());
+    QStringList sent;
+    for (const std::string& e : server.events)
+        if (e.rfind("data ", 0) == 0)
+            sent << QString::fromStdString(e);
+    QCOMPARE(sent, blocks);
+}
+
+void TestServerTest::readClockCoversAPauseAfterOk()
+{
+    // The server sends each block the moment "<OK>" arrives, while the helper has lost the
+    // processor right after sending it. The block crossed the link during that pause, so a
+    // block's read time shorter than the pause reports more than the link moved.
+    scripted::Server server;
+    helper::TestParameters p = params(server.port(), 2500000, 1);
+    p.testWrite = false;
+    Recorder rec;
+    helper::TestResults results;
+    {
+        std::lock_guard lock(pausesMutex);
+        pausesAfterOk.clear();
+    }
+    pauseAfterOkMs = 150;
+    helper::runServerTest(p, results, rec);
+    pauseAfterOkMs = 0;
+    server.wait();
+    QVERIFY2(rec.with("error:").isEmpty(), qPrintable(rec.events.join('\n')));
+    QCOMPARE(rec.lastRead.rPS[1], std::uint64_t(2500000));
+    std::lock_guard lock(pausesMutex);
+    QCOMPARE(pausesAfterOk.size(), std::size_t(3));
+    const double paused = std::accumulate(pausesAfterOk.begin(), pausesAfterOk.end(), 0.0);
+    QVERIFY2(rec.lastRead.rTPP[1] >= paused,
+        qPrintable(QStringLiteral("read time %1 s, paused %2 s").arg(rec.lastRead.rTPP[1]).arg(paused)));
 }
 
 void TestServerTest::refusedServers_data()
