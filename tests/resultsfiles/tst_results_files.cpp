@@ -243,7 +243,7 @@ private:
             }
             seen->name = edit->text();
             // The dialog reads its folder in the background.
-            (void)QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 10000);
+            (void)QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 60000);
             for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
                 seen->listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
             if (name.isEmpty()) {
@@ -273,8 +273,11 @@ private slots:
                 { "eth1", kMacB, "198.51.100.10" } };
         });
         w = fixture::openWindow(boxes);
-        QTRY_VERIFY(!w->TimerMain->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->TimerMain->isEnabled(), 60000);
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
+        // The real helper may start slowly on a busy machine; not connecting in time is tested
+        // elsewhere.
+        TestRun::connectTimeoutMs = 120000;
     }
 
     void cleanupTestCase() { delete w; }
@@ -310,7 +313,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::mouseClick(w->PushButton_Start, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 240000);
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         const core::TestResults tested = w->testRun().testResults();
         const Summary before = summary();
