@@ -30,15 +30,15 @@ stage "tests"
 suite build --output-on-failure --parallel "$jobs" --timeout 600
 
 # The whole suite under the sanitizers takes too long for CI on a small machine; these are the
-# parts that read what others send or store (core, protocol, the fuzz replays), the helpers and
-# Kavo_Server.
+# parts that read what others send or store (core, protocol, the fuzz replays), the helpers,
+# Kavo_Server, and the settings file written by a window and a silent run at once.
 asan_tests=(
   tst_core_text tst_core_results tst_detail_table tst_core_resultslog tst_core_resultslog_file
   tst_core_resultsfile tst_settings_file tst_checked_file tst_password_scramble tst_command_options
   tst_command_line_generator tst_email_body tst_help_contents tst_interface_record
   tst_protocol tst_message_framer
   tst_helper_folder tst_helper_channels tst_helper_server tst_server_test
-  tst_scan_rules tst_scan_helper tst_kavo_server
+  tst_scan_rules tst_scan_helper tst_kavo_server tst_settings_lock
 )
 stage "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_ASAN=ON -DPELVANE_WERROR=ON >/dev/null

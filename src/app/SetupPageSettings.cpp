@@ -54,11 +54,13 @@ core::TestSettings SetupPageSettings(const MainControls& w)
     s.packets = gPackets;
     s.packetsText = textOf(w.TextField_Packets);
     s.cacheOverride = w.Vq_Dropdown_Cache ? w.Vq_Dropdown_Cache->Caption() : QString();
+    s.cacheWrite = gCacheWrite;
+    s.cacheRead = gCacheRead;
     s.chunkSize = gChunkSize;
     return s;
 }
 
-core::TestSettings SettingsOf(const core::TestResults& r, const MainControls& w)
+core::TestSettings SettingsOrSetupPage(const core::TestResults& r, const MainControls& w)
 {
     return r.settings ? *r.settings : SetupPageSettings(w);
 }

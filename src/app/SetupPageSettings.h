@@ -12,6 +12,6 @@ core::TestSettings SetupPageSettings(const MainControls& w);
 
 // The settings the outputs print for r: the test's own, or the setup page's as they stand when r
 // has none (no results on view, or cleared).
-core::TestSettings SettingsOf(const core::TestResults& r, const MainControls& w);
+core::TestSettings SettingsOrSetupPage(const core::TestResults& r, const MainControls& w);
 
 } // namespace Globals

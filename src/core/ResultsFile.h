@@ -2,6 +2,8 @@
 // The results file: the settings, per-packet lengths and times and total times of one test, as
 // lines of quoted fields. The writer and the reader work on bytes only; the results-files area
 // gathers the values from the window and applies what the reader finds.
+#include "core/TestResults.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,33 +28,14 @@ struct ResultsFilePacket {
     QString readTime;
 };
 
-// What a results file holds, in the order of its lines.
+// What a results file holds, in the order of its lines. The test's settings are the value the
+// outputs share; the file keeps those its lines name (not the size labels, the packets as typed or
+// the cache flags), the chunk size in KB.
 struct ResultsFileData {
     QString dateTime;
     QString computerName;
-    bool ipv4 = false;
-    QString ipv4Address;
-    bool ipv6 = false;
-    QString ipv6Address;
-    bool tcp = false;
-    QString tcpPort;
-    bool udp = false;
-    QString udpPort;
-    QString macAddress;
-    bool kavoServer = false;
-    bool testWrite = false;
-    bool testRead = false;
-    QString location;
-    bool varyPacketSizes = false;
-    quint64 packetSizeLow = 0;
-    int sliderMin = 0;
-    quint64 packetSizeHigh = 0;
-    int sliderMax = 0;
-    QString seconds;
-    qint64 packets = 0;
+    TestSettings settings;
     QString logNotes;
-    QString cacheOverride;
-    quint64 chunkSizeKB = 0;
     QString status;
     QList<ResultsFilePacket> packetRows;
     QString writeTimeToComplete;

@@ -19,7 +19,7 @@
 namespace core {
 
 // The settings of a test as the outputs print them: the setup page's texts and choices, and the
-// packet sizes, packets and chunk size the helper was given.
+// packet sizes, packets, cache use and chunk size the helper was given.
 struct TestSettings {
     bool ipv4 = false;
     QString ipv4Address; // the interface's IPv4 address as the setup page shows it
@@ -45,6 +45,8 @@ struct TestSettings {
     qint64 packets = 0;
     QString packetsText; // as typed
     QString cacheOverride; // the cache option's caption
+    bool cacheWrite = false; // the cache use the folder helper was given for this option
+    bool cacheRead = false;
     quint64 chunkSize = 0; // bytes
 
     bool sizedTest() const { return packetSizeLow > 0; }

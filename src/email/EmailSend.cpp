@@ -133,7 +133,7 @@ void Controller::EmailPacketResults(
 
     // The test's own settings; the note, the unit and the statistic are the window's, as the user
     // sees them now.
-    const core::TestSettings s = Globals::SettingsOf(results, w);
+    const core::TestSettings s = Globals::SettingsOrSetupPage(results, w);
     core::ResultsEmailFields f;
     f.computerName = Globals::Vq_ComputerName();
     f.date = results.date;

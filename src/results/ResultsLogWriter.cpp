@@ -65,7 +65,7 @@ bool LogPacketResults(const core::TestResults& r, QString* failure)
         return true;
 
     // The test's own settings; the unit and the note are the window's, as the user sees them now.
-    const core::TestSettings s = SettingsOf(r, *w);
+    const core::TestSettings s = SettingsOrSetupPage(r, *w);
     core::ResultsLogCommon c;
     c.dateTime = r.date;
     c.computer = Vq_ComputerName();

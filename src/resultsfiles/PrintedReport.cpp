@@ -218,7 +218,7 @@ bool Controller::printReport(QPainter& g, QPrinter& printer, const core::TestRes
     };
     // The test's own settings; the note, the unit and the statistic are the window's, as the user
     // sees them now.
-    const core::TestSettings s = SettingsOf(results, w);
+    const core::TestSettings s = SettingsOrSetupPage(results, w);
     setting("Computer Name:  ", Vq_ComputerName());
     setting("IP Address:  ", s.ipv4Address);
     setting("MAC Address:  ", s.macAddress);

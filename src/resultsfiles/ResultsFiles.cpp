@@ -146,33 +146,11 @@ void Controller::PushButton_Save_Action()
 
     const core::TestResults& results = resultsOnView();
     // The test's own settings; the note is the window's, as the user sees it now.
-    const core::TestSettings s = SettingsOf(results, w);
     core::ResultsFileData d;
+    d.settings = SettingsOrSetupPage(results, w);
     d.dateTime = results.date;
     d.computerName = Vq_ComputerName();
-    d.ipv4 = s.ipv4;
-    d.ipv4Address = s.ipv4Address;
-    d.ipv6 = s.ipv6;
-    d.ipv6Address = s.ipv6Address;
-    d.tcp = s.tcp;
-    d.tcpPort = s.tcpPort;
-    d.udp = s.udp;
-    d.udpPort = s.udpPort;
-    d.macAddress = s.macAddress;
-    d.kavoServer = s.kavoServer;
-    d.testWrite = s.testWrite;
-    d.testRead = s.testRead;
-    d.location = s.location;
-    d.varyPacketSizes = s.varyPacketSizes;
-    d.packetSizeLow = s.packetSizeLow;
-    d.sliderMin = s.sliderMin;
-    d.packetSizeHigh = s.packetSizeHigh;
-    d.sliderMax = s.sliderMax;
-    d.seconds = s.seconds;
-    d.packets = s.packets;
     d.logNotes = w.TextField_LogNotes->text();
-    d.cacheOverride = s.cacheOverride;
-    d.chunkSizeKB = s.chunkSize / 1024;
     d.status = results.gStatus;
 
     // The packet lines are the details table rebuilt now, in packet order.

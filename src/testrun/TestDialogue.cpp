@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Services.h"
+#include "app/SetupPageSettings.h"
 #include "protocol/ChannelMessage.h"
 #include "protocol/SocketFolder.h"
 #include "results/ResultsController.h"
@@ -13,7 +14,6 @@
 #include "widgets/Timer.h"
 #include "widgets/Vq_Dropdown.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -445,7 +445,8 @@ void Controller::completeTest()
     results_.setTestStatus(s.gStatus);
 
     const bool finished = s.gStatus.compare(QLatin1String("Finished..."), Qt::CaseInsensitive) == 0;
-    const QString where = w.ComboBox_FolderKavoServer->currentText();
+    // The folder or server the test ran on, not what has been typed since.
+    const QString where = SettingsOrSetupPage(s.results, w).location;
     if (s.gCancel)
         noteOutcome(1, QStringLiteral("The test of \"%1\" was cancelled").arg(where));
     else if (s.gError > 0)

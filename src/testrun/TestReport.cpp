@@ -10,9 +10,6 @@
 #include "results/ResultsRoutines.h"
 #include "widgets/Vq_Dropdown.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 
 using namespace Globals;
@@ -31,24 +28,25 @@ void Controller::makeResults()
 
 void Controller::addReportRows()
 {
-    // The end of the test has already fixed gPacketSizeL, gPacketSizeH and gTimer (now seconds) and
-    // made the test's results value.
+    // The end of the test has already fixed gTimer (now seconds) and made the test's results value.
     const auto row = [](const QString& text) { AddDetails(text, -1); };
 
     const core::TestResults& r = session_.results;
+    // What the test ran with, whatever the setup page shows by the time it ends.
+    const core::TestSettings s = SettingsOrSetupPage(r, w);
     row(QStringLiteral("<B>Date: </B> ") + r.date);
-    row(QStringLiteral("<B>Folder or Server IP: </B>") + SettingsOf(r, w).location);
+    row(QStringLiteral("<B>Folder or Server IP: </B>") + s.location);
     if (!r.gRemoteIP.isEmpty())
         row(QStringLiteral("<B>Reported IP Address: </B>") + r.gRemoteIP);
     if (r.gPing != 0)
         row(QStringLiteral("<B>RTT to Kavo Server: </B>")
             + QString::fromStdString(core::formatPicture(r.gPing, "#####0.0####")) + QStringLiteral(" sec"));
-    row(QStringLiteral("<B>Packet Size: </B> ") + w.Label_PacketSizeMin->text() + QStringLiteral(" to ")
-        + w.Label_PacketSizeMax->text());
+    row(QStringLiteral("<B>Packet Size: </B> ") + s.packetSizeMinLabel + QStringLiteral(" to ")
+        + s.packetSizeMaxLabel);
     row(QStringLiteral("<B>Packet Size Avg: </B> ") + r.writeSummary.size + QStringLiteral(" Bytes"));
-    if (!w.TextField_Seconds->isHidden())
-        row(QStringLiteral("<B>Seconds: </B> ") + w.TextField_Seconds->text());
-    row(QStringLiteral("<B>Packets: </B> ") + w.TextField_Packets->text());
+    if (!s.sizedTest())
+        row(QStringLiteral("<B>Seconds: </B> ") + s.seconds);
+    row(QStringLiteral("<B>Packets: </B> ") + s.packetsText);
     row(QStringLiteral("<B>Total Test Time: </B>") + QString::number(session_.gTimer)
         + QStringLiteral(" sec"));
     if (w.RadioButton_Average->isChecked())
@@ -65,10 +63,10 @@ void Controller::addReportRows()
         + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
     row(QStringLiteral("<B>Read Speed: </B> ") + r.readSummary.speed + QLatin1Char(' ')
         + core::speedUnitLabel(w.Vq_Dropdown_CalculateAs->Caption()));
-    row(gCacheWrite ? QStringLiteral("<B>Write Cache: </B> Enabled")
-                    : QStringLiteral("<B>Write Cache: </B> Disabled"));
-    row(gCacheRead ? QStringLiteral("<B>Read Cache: </B> Enabled")
-                   : QStringLiteral("<B>Read Cache: </B> Disabled"));
+    row(s.cacheWrite ? QStringLiteral("<B>Write Cache: </B> Enabled")
+                     : QStringLiteral("<B>Write Cache: </B> Disabled"));
+    row(s.cacheRead ? QStringLiteral("<B>Read Cache: </B> Enabled")
+                    : QStringLiteral("<B>Read Cache: </B> Disabled"));
     row(QStringLiteral("<B>Status: </B> ") + r.gStatus);
     row(QString());
 }

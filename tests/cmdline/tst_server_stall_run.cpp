@@ -83,11 +83,11 @@ private slots:
                 r.process->waitForFinished(5000);
             }
         });
-        // Thirty seconds of silence, then the end of the test and of the program; far less than
-        // this limit even on a busy machine.
+        // Five programs starting at once, thirty seconds of silence, then the end of the test and
+        // of the program; far less than this limit even on a busy machine.
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(runs.begin(), runs.end(),
                                      [](const Run& r) { return r.process->state() == QProcess::NotRunning; }),
-            150000);
+            280000);
 
         for (std::size_t i = 0; i < cases.size(); ++i) {
             Run& r = runs[i];

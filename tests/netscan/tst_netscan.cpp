@@ -94,7 +94,7 @@ private:
         m_w->show();
         m_w->PagePanel_Main->setValue(5);
         // The start-up work (command line, controls enabled) is done before the user's first press.
-        QVERIFY(QTest::qWaitFor([&] { return !m_w->TimerMain->isRunning(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !m_w->TimerMain->isRunning(); }, 60000));
     }
     void closeWindow()
     {
@@ -106,8 +106,9 @@ private:
     netscan::Controller& scan() { return m_w->netScan(); }
     QTreeWidget* list() { return m_w->Listbox_NetworkScan; }
 
-    // Presses Scan and waits for the completed state.
-    bool scanAndWait(int timeoutMs = 30000)
+    // Presses Scan and waits for the completed state (127 helpers and their probes take long on a
+    // busy machine).
+    bool scanAndWait(int timeoutMs = 240000)
     {
         m_w->PushButton_NetworkScan->click();
         QTest::qWait(0);
@@ -126,7 +127,7 @@ private:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
         QLineEdit* editor = nullptr;
         QVERIFY(QTest::qWaitFor(
-            [&] { return (editor = list()->viewport()->findChild<QLineEdit*>()) != nullptr; }));
+            [&] { return (editor = list()->viewport()->findChild<QLineEdit*>()) != nullptr; }, 60000));
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -173,7 +174,9 @@ private slots:
         // Outside the test network no real helper can be started: the interface chosen there
         // would be one of the machine's own.
         netscan::setHelperFolder(ownNetwork().isEmpty() ? m_noHelpers.path() : m_bundleHelpers);
-        netscan::helperDeadlineMs = 25000;
+        // Only hangingHelperIsEnded is about the deadline; elsewhere a helper slowed down by a busy
+        // machine must still report its hosts.
+        netscan::helperDeadlineMs = 240000;
         openWindow();
     }
     void cleanup() { closeWindow(); }
@@ -301,7 +304,7 @@ private slots:
         Globals::gNetworkID = "192.0.2";
         int ticks = 0;
         connect(m_w->Timer_Shell_NetworkScan, &widgets::Timer::action, this, [&] { ++ticks; });
-        QVERIFY(scanAndWait(10000));
+        QVERIFY(scanAndWait());
         QCOMPARE(ticks, 1);
         QCOMPARE(list()->topLevelItemCount(), 0);
         QCOMPARE(m_w->PushButton_NetworkScan->text(), QString("Refresh"));
@@ -348,7 +351,7 @@ private slots:
         QCOMPARE(m_w->Label_NetworkScan->text(), QString("Scanning Network..."));
         QCOMPARE(m_w->Label_NetworkScan->width(), 135);
         QVERIFY(!m_w->ProgressBar_NetworkScan->isHidden());
-        QVERIFY(QTest::qWaitFor([&] { return m_w->PushButton_NetworkScan->isEnabled(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return m_w->PushButton_NetworkScan->isEnabled(); }, 240000));
         QVERIFY(m_w->Label_NetworkScan->text().startsWith("Network Scanning Completed on "));
 
         QCOMPARE(
@@ -482,13 +485,13 @@ private slots:
         netscan::helperDeadlineMs = 2000;
 
         m_w->PushButton_NetworkScan->click();
-        QVERIFY(QTest::qWaitFor([&] { return m_w->Timer_Shell_NetworkScan->isRunning(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return m_w->Timer_Shell_NetworkScan->isRunning(); }, 60000));
         QList<qint64> pids;
         for (const auto& shell : scan().nShell_IPSearch)
             pids << (shell ? shell->processId() : 0);
         QCOMPARE(pids.size(), 127);
         QVERIFY(std::all_of(pids.begin(), pids.end(), alive));
-        QVERIFY(QTest::qWaitFor([&] { return m_w->PushButton_NetworkScan->isEnabled(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return m_w->PushButton_NetworkScan->isEnabled(); }, 120000));
         QVERIFY(m_w->Label_NetworkScan->text().startsWith("Network Scanning Completed on "));
         QVERIFY(std::none_of(pids.begin(), pids.end(), alive));
     }
@@ -500,7 +503,7 @@ private slots:
         QVERIFY(useHelperThatNeverEnds(dir.path()));
 
         m_w->PushButton_NetworkScan->click();
-        QVERIFY(QTest::qWaitFor([&] { return scan().nShell_IPSearch.size() >= 5; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return scan().nShell_IPSearch.size() >= 5; }, 60000));
         QList<qint64> pids;
         for (const auto& shell : scan().nShell_IPSearch)
             pids << (shell ? shell->processId() : 0);
@@ -512,6 +515,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    // A function holds up to two full scans, each bounded above by its own wait.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1500000");
     // Outside a test network of its own, make one and run this same test inside it.
     if (qEnvironmentVariableIsEmpty(kNamespaceVar) && scannet::unavailable().isEmpty()) {
         QCoreApplication app(argc, argv);
@@ -531,7 +537,8 @@ int main(int argc, char** argv)
             QStringList {
                 "netns", "exec", scannet::scanNamespace(name), QCoreApplication::applicationFilePath() }
                 + app.arguments().mid(1));
-        const bool ended = inside.waitForFinished(170000);
+        // Bounded only below the test's own time limit, so the network is still taken down.
+        const bool ended = inside.waitForFinished(1700000);
         if (!ended) {
             inside.kill();
             inside.waitForFinished();

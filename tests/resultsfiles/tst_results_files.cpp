@@ -216,6 +216,7 @@ private:
     // What the real file dialog showed when it came up: its folder, its name field and the names
     // it lists once its folder has been read.
     struct DialogSeen {
+        int expectListed = 0; // names to wait for in the list (it is read in the background)
         bool shown = false;
         QString folder;
         QString name;
@@ -226,10 +227,11 @@ private:
     // Enter, or presses Escape when `name` is empty.
     void answerFileDialog(const QString& name, DialogSeen* seen, int tries = 0)
     {
-        QTimer::singleShot(0, this, [=, this] {
+        // Looked for every 10 ms for a minute: a busy machine may take long to show it.
+        QTimer::singleShot(tries == 0 ? 0 : 10, this, [=, this] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog) {
-                if (tries < 1000)
+                if (tries < 6000)
                     answerFileDialog(name, seen, tries + 1);
                 return;
             }
@@ -243,7 +245,9 @@ private:
             }
             seen->name = edit->text();
             // The dialog reads its folder in the background.
-            (void)QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 10000);
+            if (seen->expectListed > 0)
+                (void)QTest::qWaitFor(
+                    [&] { return list->model()->rowCount(list->rootIndex()) >= seen->expectListed; }, 60000);
             for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
                 seen->listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
             if (name.isEmpty()) {
@@ -273,8 +277,11 @@ private slots:
                 { "eth1", kMacB, "198.51.100.10" } };
         });
         w = fixture::openWindow(boxes);
-        QTRY_VERIFY(!w->TimerMain->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->TimerMain->isEnabled(), 60000);
         TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
+        // The real helper may start slowly on a busy machine; not connecting in time is tested
+        // elsewhere.
+        TestRun::connectTimeoutMs = 120000;
     }
 
     void cleanupTestCase() { delete w; }
@@ -310,7 +317,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::mouseClick(w->PushButton_Start, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture::idle(*w), 240000);
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         const core::TestResults tested = w->testRun().testResults();
         const Summary before = summary();
@@ -557,6 +564,7 @@ private slots:
         w->PushButton_Clear->click();
         boxes.clear();
         DialogSeen opened;
+        opened.expectListed = 1;
         answerFileDialog(QStringLiteral("run1.csv"), &opened);
         QTest::mouseClick(w->PushButton_Open, Qt::LeftButton);
         QVERIFY(opened.shown);

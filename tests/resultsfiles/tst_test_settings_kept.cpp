@@ -3,8 +3,11 @@
 // report, the e-mail of the e-mail button and the log button's row still carry the settings the test
 // ran with and every time it measured, with the note and unit the window shows now. The file, opened
 // again and printed, gives the report made from the test itself; once cleared, the report shows the
-// setup page again. Everything goes through the window as the program opens it, by mouse and keys;
-// the mail goes to an SMTP server on 127.0.0.1.
+// setup page again. A long test changed while it runs and cancelled leaves the test's settings in
+// the info window and in the reason the run ends with; a test of varied sizes logs both sizes; a
+// server test's e-mail names the port it ran on after another is typed. Everything goes through
+// the window as the program opens it, by mouse and keys; the mail goes to an SMTP server and the
+// server test to Kavo_Server, both on 127.0.0.1.
 #include "ProgramWindow.h"
 #include "TestFiles.h"
 #include "email/SmtpServer.h"
@@ -16,6 +19,7 @@
 #include "resultsfiles/ResultsFilesController.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
+#include "testrun/TestRunFixture.h"
 #include "widgets/BevelButton.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
@@ -33,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -184,6 +189,28 @@ class TstTestSettingsKept : public QObject {
             rows << row;
         }
         return rows;
+    }
+
+    // The rows of the info window's last test block, from its "Date" row on.
+    QStringList lastInfoBlock()
+    {
+        QStringList rows;
+        for (const QStringList& row : fixture::rowsOf(w->Listbox_InfoWindow))
+            rows << row.value(0);
+        for (qsizetype from = rows.size() - 1; from >= 0; --from)
+            if (rows[from].startsWith(QLatin1String("<B>Date: </B> ")))
+                return rows.mid(from);
+        return {};
+    }
+
+    // The window's debug log, where the run's end is explained.
+    static QString debugLog() { return QString::fromUtf8(readFile(prefsFolder + "/Kavox_Debug.txt")); }
+
+    void startAndWaitForTheEnd()
+    {
+        click(w->PushButton_Start0);
+        QTRY_VERIFY_WITH_TIMEOUT(w->PushButton_Start->text() == QLatin1String("Start Test"), 120000);
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
     }
 
 private slots:
@@ -391,6 +418,129 @@ private slots:
         toolbar(kResultsButton);
         QVERIFY(linesUpTo(print(QStringLiteral("cleared.pdf")), QStringLiteral("Log Notes:"))
                     .contains(QStringLiteral("Folder:                /after/clearing")));
+    }
+
+    // A test of 1000 packets over 1000 seconds, so it cannot end by itself before the user cancels
+    // it. While it writes, the user types other packets, seconds and folder and moves the minimum
+    // size; then cancels. The test's block in the info window and the reason the run ends with
+    // name what the test ran with.
+    void cancelledTestReportsItsOwnSettings()
+    {
+        TestRun::resetOutcome();
+        const QString folder = work.filePath(QStringLiteral("long"));
+        QVERIFY(QDir().mkpath(folder));
+        toolbar(kHomeButton);
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), folder);
+        typeInto(w->TextField_Packets, QStringLiteral("1000"));
+        QTest::keyClick(w->ScrollBar_Min, Qt::Key_Home);
+        QCOMPARE(w->ScrollBar_Min->value(), 0);
+        typeInto(w->TextField_Seconds, QStringLiteral("1000"));
+        const QString sizes = w->Label_PacketSizeMin->text() + " to " + w->Label_PacketSizeMax->text();
+
+        click(w->PushButton_Start0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w->testRun().session().gStatus.startsWith(QLatin1String("Writing Data")), 120000);
+        QVERIFY(!w->testRun().session().completed);
+        toolbar(kHomeButton);
+        typeInto(w->TextField_Packets, QStringLiteral("7"));
+        typeInto(w->TextField_Seconds, QStringLiteral("5"));
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), work.filePath(QStringLiteral("other")));
+        QTest::keyClick(w->ScrollBar_Min, Qt::Key_Right);
+        QVERIFY(w->Label_PacketSizeMin->text() + " to " + w->Label_PacketSizeMax->text() != sizes);
+        toolbar(kResultsButton);
+        QCOMPARE(w->PushButton_Start->text(), QStringLiteral("Cancel"));
+        click(w->PushButton_Start);
+        // The button is Start again at once; the test ends when its helper has stopped.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->testRun().session().busy(), 120000);
+        QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Cancelled..."));
+
+        const QStringList block = lastInfoBlock();
+        for (const QString& row : { "<B>Folder or Server IP: </B>" + folder, "<B>Packet Size: </B> " + sizes,
+                 QStringLiteral("<B>Seconds: </B> 1000"), QStringLiteral("<B>Packets: </B> 1000") })
+            QVERIFY2(block.contains(row), qPrintable(row + "\n" + block.join('\n')));
+
+        // The run ends (as a stop signal or the end of a series ends it) and says why.
+        int ended = -1;
+        TestRun::exitSeam = [&ended](int code) { ended = code; };
+        const auto restore = qScopeGuard([] {
+            TestRun::exitSeam = {};
+            TestRun::resetOutcome();
+        });
+        TestRun::quit(0);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 60000);
+        const QString said = "Pelvane ends with exit code 1: The test of \"" + folder + "\" was cancelled";
+        QVERIFY2(debugLog().contains(said), qPrintable(said + "\n" + debugLog().right(2000)));
+    }
+
+    // A test of varied packet sizes: the log button's row names the minimum and the maximum size.
+    void logRowOfVariedSizes()
+    {
+        const QString folder
+            = QStringLiteral("/dev/shm/pelvane-sizes-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(folder));
+        const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        toolbar(kHomeButton);
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), folder);
+        typeInto(w->TextField_Packets, QString::number(kPackets));
+        QTest::keyClick(w->ScrollBar_Min, Qt::Key_Home);
+        for (int i = 0; i < 28; ++i)
+            QTest::keyClick(w->ScrollBar_Min, Qt::Key_Right); // 1 MB
+        if (!w->CheckBox_VaryPacketSize->isChecked())
+            click(w->CheckBox_VaryPacketSize);
+        QVERIFY(w->CheckBox_VaryPacketSize->isChecked());
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(w->ScrollBar_Min, Qt::Key_Left);
+        const QString minimum = w->Label_PacketSizeMin->text();
+        const QString maximum = w->Label_PacketSizeMax->text();
+        QVERIFY2(w->ScrollBar_Min->value() > 0 && minimum != maximum, qPrintable(minimum + "|" + maximum));
+
+        startAndWaitForTheEnd();
+        QFile::remove(LogFile);
+        click(w->BevelButton_Log);
+        const QStringList log = QString::fromUtf8(readFile(LogFile)).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(log.size(), 2);
+        const QStringList row = fieldsOf(log[1]);
+        QCOMPARE(row.size(), 23);
+        QCOMPARE(row.mid(5, 2), (QStringList { minimum, maximum }));
+        toolbar(kHomeButton);
+        click(w->CheckBox_VaryPacketSize);
+        QVERIFY(!w->CheckBox_VaryPacketSize->isChecked());
+    }
+
+    // A server test to Kavo_Server, then another port typed: the e-mail button's message names the
+    // port the test ran on.
+    void serverTestEmailAfterAPortChange()
+    {
+        fixture::KavoServer server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        toolbar(kHomeButton);
+        if (!w->CheckBox_KavoServer->isChecked())
+            click(w->CheckBox_KavoServer);
+        QVERIFY(w->CheckBox_KavoServer->isChecked());
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), QStringLiteral("127.0.0.1"));
+        typeInto(w->TextField_PortTCP, QString::number(server.port));
+        typeInto(w->TextField_Packets, QString::number(kPackets));
+        startAndWaitForTheEnd();
+
+        const QString other = QString::number(server.port == 9 ? 10 : 9);
+        toolbar(kHomeButton);
+        typeInto(w->TextField_PortTCP, other);
+        toolbar(kResultsButton);
+        const qsizetype mailsBefore = smtp.mails().size();
+        click(w->BevelButton_Email);
+        QTRY_COMPARE_WITH_TIMEOUT(smtp.mails().size(), mailsBefore + 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(gEmailConnections, qint64(0), 60000);
+        const QString body = smtp.mails().last()["html"].toString();
+        const auto setting = [](const QString& label, const QString& value) {
+            return "<tr><td><strong>" + label + "</strong></td><td>&nbsp; &nbsp;" + value + "</td></tr>";
+        };
+        for (const QString& want : { setting("Kavo Server IP:", "127.0.0.1"),
+                 setting("TCP Port:", QString::number(server.port)), setting("Status:", "Finished...") })
+            QVERIFY2(body.contains(want), qPrintable(want + "\n" + body));
+        toolbar(kHomeButton);
+        click(w->CheckBox_KavoServer);
+        QVERIFY(!w->CheckBox_KavoServer->isChecked());
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A one-connection stand-in for Kavo Server that answers like it and records what it
 // receives, with switches for the faults the server test must survive.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sched.h>
 #include <string>
@@ -100,10 +102,21 @@ private:
     {
         return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
     }
+    // When the connection last carried data either way (or was made), as the system saw it: this
+    // thread may learn of it much later on a busy machine, and the helper's silence counts from then.
+    static std::chrono::steady_clock::time_point lastExchange(int fd)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        tcp_info info {};
+        socklen_t len = sizeof info;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0)
+            return now;
+        return now - std::chrono::milliseconds(std::min(info.tcpi_last_data_recv, info.tcpi_last_data_sent));
+    }
     // Keeps the connection open and silent until the server is destroyed.
     void stall(int fd)
     {
-        stalledAt_ = std::chrono::steady_clock::now();
+        stalledAt_ = lastExchange(fd);
         events.push_back("stalled");
         while (!stop_)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -147,7 +160,7 @@ private:
         }
         if (b_.trickleGreetingMs > 0) {
             // Never at a loss for another byte, never done.
-            stalledAt_ = std::chrono::steady_clock::now();
+            stalledAt_ = lastExchange(fd);
             for (std::size_t i = 0; !stop_; ++i) {
                 if (!sendText(fd, std::string(1, b_.greeting[i % b_.greeting.size()])))
                     break;

@@ -16,14 +16,21 @@ class TstSettingsLock : public QObject {
 
 private slots:
     // The silent run's rename of the settings file is held up by four seconds, and the window
-    // closes while it is: the window's save waits for the silent run and then keeps its date, so
-    // the file ends with the window's settings and today's date.
+    // closes while it is: the window's save waits for the silent run and then writes the window's
+    // settings and its own date over the run's file. The run lives in a time zone where it is
+    // another day, so the date in the file tells whose save came last.
     void windowSaveWhileASilentRunStoresItsDate()
     {
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
         QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
         resetRun();
-        const QString dayBefore = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        // Fourteen hours ahead of UTC or twelve behind: one of the two is another day than here.
+        const QDate windowDay = QDate::currentDate();
+        const QDateTime utc = QDateTime::currentDateTimeUtc();
+        const bool ahead = utc.addSecs(14 * 3600).date() != windowDay;
+        const QString runZone = ahead ? QStringLiteral("UTC-14") : QStringLiteral("UTC+12"); // POSIX signs
+        const QDate runDay = utc.addSecs((ahead ? 14 : -12) * 3600).date();
+        QVERIFY(runDay != windowDay);
         writeFile(settingsPath(),
             "[Software Information]\nLastCheckedForUpdate=2000-01-01\n[General Settings]\nLog=False\n"
             "CheckForUpdate=True\nDeleteFile=True\nBinaryDisplay=False\n");
@@ -39,6 +46,11 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("TZ"), runZone);
+        // LeakSanitizer cannot run under a tracer; the run's other checks stay on.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+            (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("detect_leaks=0"));
         run.setProcessEnvironment(env);
         // Only the program's own thread is traced: its renames are the settings file's.
         run.start(strace,
@@ -56,12 +68,11 @@ private slots:
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAllStandardError());
 
         const QString saved = QString::fromUtf8(readAll(settingsPath()));
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         QVERIFY2(saved.contains("\nBinaryDisplay=True\n") && saved.contains("\nDeleteFile=False\n"),
             qPrintable(saved));
-        QVERIFY2(saved.contains("\nLastCheckedForUpdate=" + dayBefore + "\n")
-                || saved.contains("\nLastCheckedForUpdate=" + today + "\n"),
-            qPrintable(saved));
+        const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+        QVERIFY2(saved.contains("\nLastCheckedForUpdate=" + day(windowDay) + "\n"), qPrintable(saved));
+        QVERIFY2(!saved.contains(day(runDay)), qPrintable(saved));
     }
 };
 

@@ -46,6 +46,10 @@ inline void setFolderTest(Window_Main& w, const QString& folder, int packets)
     Globals::gPackets = packets;
     Globals::gPacketSizeL = Globals::gPacketSizeH = 1000000;
     Globals::gPacketMemorySize = 1000000;
+    // Both directions, through the boxes whose handlers keep gTestWrite and gTestRead, so every
+    // output's settings say what the test did; set again for results put on view behind their back.
+    w.CheckBox_TestWrite->setChecked(true);
+    w.CheckBox_TestRead->setChecked(true);
     Globals::gTestWrite = Globals::gTestRead = true;
     Globals::gDeleteFile = true;
     w.TextField_Seconds->hide();

@@ -151,20 +151,21 @@ private slots:
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
     }
 
-    // A time-limited test adds the Seconds row; the statistic names itself.
+    // A time-limited test adds the Seconds row of its own settings; the statistic names itself.
     void reportRowsOfTheSettings()
     {
-        w->TextField_Seconds->setText("7");
-        w->TextField_Seconds->show();
+        core::TestResults& tested = w->testRun().session().results;
+        tested.settings.emplace();
+        tested.settings->packetSizeLow = 0; // timed, not sized
+        tested.settings->seconds = QStringLiteral("7");
         w->RadioButton_Minimum->setChecked(true);
-        w->testRun().session().results.gStatus = "Line one\nLine two"; // the rows show the results value
+        tested.gStatus = "Line one\nLine two"; // the rows show the results value
         const int before = w->Listbox_InfoWindow->model()->rowCount();
         w->testRun().addReportRows();
         const QStringList rows = infoRows(before);
         QVERIFY(rows.contains("<B>Seconds: </B> 7"));
         QVERIFY(rows.contains("<B>Throughput: </B> Minimum"));
         QCOMPARE(rows.mid(rows.size() - 3), (QStringList { "<B>Status: </B> Line one", "Line two", "" }));
-        w->TextField_Seconds->hide();
         w->RadioButton_Average->setChecked(true);
     }
 

@@ -148,6 +148,17 @@ private slots:
 
         w = fixture::openWindow(boxes);
         QTRY_VERIFY(!w->TimerMain->isEnabled());
+        // Both directions are chosen as a user chooses them, so the settings every output prints
+        // say what the test did.
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->CheckBox_TestWrite->isChecked());
+        if (!w->CheckBox_TestRead->isChecked()) {
+            QVERIFY(w->CheckBox_TestRead->isVisible());
+            QTest::mouseClick(
+                w->CheckBox_TestRead, Qt::LeftButton, {}, QPoint(8, w->CheckBox_TestRead->height() / 2));
+        }
+        QVERIFY(w->CheckBox_TestRead->isChecked() && gTestWrite && gTestRead);
 
         // The scripted helper in Kavo_Helper1's place.
         helperLog = fixture::useScriptedHelper(work.path());
