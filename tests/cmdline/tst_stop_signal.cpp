@@ -41,8 +41,8 @@ QStringList socketFolders(const QString& home)
     return QDir(home + "/runtime").entryList({ "pelvane-test-*" }, QDir::Dirs | QDir::Hidden);
 }
 
-// A child process of the process, or 0.
-qint64 childOf(qint64 pid)
+// A child process of the process that runs the named program, or 0.
+qint64 childOf(qint64 pid, const QByteArray& name)
 {
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
@@ -52,7 +52,9 @@ qint64 childOf(qint64 pid)
         // "pid (name) state ppid …": the name may hold blanks and brackets.
         const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(candidate));
         const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == pid)
+        const qsizetype open = stat.indexOf('(');
+        if (fields.size() > 1 && fields[1].toLongLong() == pid && open >= 0
+            && stat.mid(open + 1, stat.lastIndexOf(')') - open - 1) == name)
             return candidate;
     }
     return 0;
@@ -213,19 +215,19 @@ private slots:
         p.start(strace,
             { "-qq", "-o", "/dev/null", "-e", "trace=waitid", "-e",
                 "inject=waitid:delay_exit=15000000:when=2+", QStringLiteral(PELVANE_BINARY), "/SILENT-TRUE",
-                "/FOLDER-" + target, "/PACKETS-2" });
+                "/FOLDER-" + target, "/PACKETS-300" });
         QVERIFY(p.waitForStarted(10000));
         const auto cleanUp = qScopeGuard([&] {
             p.kill();
             p.waitForFinished(5000);
         });
         qint64 program = 0;
-        QVERIFY(QTest::qWaitFor([&] { return (program = childOf(p.processId())) > 0; }, 30000));
-        qint64 helper = 0;
-        QVERIFY2(
-            QTest::qWaitFor(
-                [&] { return (helper = childOf(program)) > 0 || p.state() != QProcess::Running; }, 60000),
-            readFile(data + "Kavox_Debug.txt").constData());
+        QVERIFY(QTest::qWaitFor([&] { return (program = childOf(p.processId(), "Pelvane")) > 0; }, 30000));
+        // The test runs (its file is there): its helper is the program's child.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return !testFiles(target).isEmpty() || p.state() != QProcess::Running; }, 60000),
+            p.readAllStandardError());
+        const qint64 helper = childOf(program, "Kavo_Helper1");
         QVERIFY(helper > 0);
         // Gone from the process table: reaped, and the program is held right after.
         QVERIFY(QTest::qWaitFor(
