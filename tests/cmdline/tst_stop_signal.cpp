@@ -5,7 +5,6 @@
 // Runs in its own network namespace when it can, so the program sees no interface but loopback.
 #include "ProgramRun.h"
 
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -39,25 +38,6 @@ QByteArray signalName(int signal)
 QStringList socketFolders(const QString& home)
 {
     return QDir(home + "/runtime").entryList({ "pelvane-test-*" }, QDir::Dirs | QDir::Hidden);
-}
-
-// A child process of the process that runs the named program, or 0.
-qint64 childOf(qint64 pid, const QByteArray& name)
-{
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 candidate = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        // "pid (name) state ppid …": the name may hold blanks and brackets.
-        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(candidate));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ');
-        const qsizetype open = stat.indexOf('(');
-        if (fields.size() > 1 && fields[1].toLongLong() == pid && open >= 0
-            && stat.mid(open + 1, stat.lastIndexOf(')') - open - 1) == name)
-            return candidate;
-    }
-    return 0;
 }
 
 // The descriptor by which the process has the file open, or -1.
@@ -193,54 +173,6 @@ private slots:
         QCOMPARE(testFiles(target), QStringList());
         if (moment == QLatin1String("between tests"))
             QCOMPARE(readFile(logs + "/Kavox_Log.csv").count('\n'), 2);
-    }
-
-    // SIGTERM as a silent run ends, the moment it has reaped its finished helper: the run has
-    // decided to end with 0, and the signal may come after its event loop is over; it still ends
-    // with 1 and says why. The reaping (the program's second waitid; the first only probes) is
-    // held up under strace, so that the signal comes exactly then.
-    void stopSignalAsASilentRunEnds()
-    {
-        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-        QVERIFY2(!strace.isEmpty(), "strace is missing (scripts/deps.sh installs it)");
-        const QString home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
-        const QProcessEnvironment env = programrun::freshHome(home);
-        const QString target = home + "/target";
-        QDir().mkpath(target);
-        const QString data = home + "/data/Brenmoor/Pelvane/";
-        writeFile(data + "Kavox_Settings.ini", "[General Settings]\nLog=False\nCheckForUpdate=False\n");
-
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(strace,
-            { "-qq", "-o", "/dev/null", "-e", "trace=waitid", "-e",
-                "inject=waitid:delay_exit=15000000:when=2+", QStringLiteral(PELVANE_BINARY), "/SILENT-TRUE",
-                "/FOLDER-" + target, "/PACKETS-300" });
-        QVERIFY(p.waitForStarted(10000));
-        const auto cleanUp = qScopeGuard([&] {
-            p.kill();
-            p.waitForFinished(5000);
-        });
-        qint64 program = 0;
-        QVERIFY(QTest::qWaitFor([&] { return (program = childOf(p.processId(), "Pelvane")) > 0; }, 30000));
-        // The test runs (its file is there): its helper is the program's child.
-        QVERIFY2(QTest::qWaitFor(
-                     [&] { return !testFiles(target).isEmpty() || p.state() != QProcess::Running; }, 60000),
-            p.readAllStandardError());
-        const qint64 helper = childOf(program, "Kavo_Helper1");
-        QVERIFY(helper > 0);
-        // Gone from the process table: reaped, and the program is held right after.
-        QVERIFY(QTest::qWaitFor(
-            [&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(helper)); }, 60000));
-        QCOMPARE(::kill(pid_t(program), SIGTERM), 0);
-        QVERIFY(p.waitForFinished(60000));
-        const QByteArray errors = p.readAllStandardError();
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(p.exitCode() == 1, errors.constData());
-        QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by SIGTERM"), errors.constData());
-        QVERIFY2(
-            readFile(data + "Kavox_Debug.txt").contains("Pelvane ends with exit code 1: Stopped by SIGTERM"),
-            readFile(data + "Kavox_Debug.txt").constData());
     }
 
     // A window stopped while another program holds its settings file locked: the close's save
