@@ -5,6 +5,7 @@
 #include "core/CheckedFile.h"
 #include "core/ComputerName.h"
 #include "core/DriveKind.h"
+#include "core/ProgramStop.h"
 #include "core/SecretMask.h"
 #include "platform/FileSystemType.h"
 
@@ -104,7 +105,8 @@ void setYesNoSeam(YesNoSeam seam)
 void Vq_MsgBox(const QString& message, const QString& title)
 {
     const QString t = title.isEmpty() ? DefaultTitle() : title;
-    if (gSilent) {
+    // A program that is stopping shows no box: nobody may be there to close it.
+    if (gSilent || core::ProgramStop::ending()) {
         reportSilently(t, message);
         return;
     }
@@ -120,8 +122,11 @@ void Vq_MsgBox(const QString& message, const QString& title)
 bool Vq_YesNo(const QString& message, const QString& title)
 {
     const QString t = title.isEmpty() ? DefaultTitle() : title;
-    if (gSilent) {
-        reportSilently(t, message + QStringLiteral(" (answered No: silent run)"));
+    if (gSilent || core::ProgramStop::ending()) {
+        reportSilently(t,
+            message
+                + (gSilent ? QStringLiteral(" (answered No: silent run)")
+                           : QStringLiteral(" (answered No: the program is stopping)")));
         return false;
     }
     if (yesNoSeam)

@@ -21,12 +21,12 @@ void ReportWithoutBox(const QString& message);
 // Title used when a box is given an empty one: "Pelvane", plus " (Pre-Release)" when not a final build.
 QString DefaultTitle();
 
-// Modal message box with one OK button. In a silent run no box is shown: the text goes to the debug log
-// and to standard error.
+// Modal message box with one OK button. In a silent run, and while the program is stopping, no box
+// is shown: the text goes to the debug log and to standard error.
 void Vq_MsgBox(const QString& message, const QString& title = QString());
 
-// Modal question box, Yes (default) and No; True when Yes was chosen. A silent run shows no box and
-// answers No (the debug log and standard error get the question).
+// Modal question box, Yes (default) and No; True when Yes was chosen. A silent run, and a program
+// that is stopping, show no box and answer No (the debug log and standard error get the question).
 bool Vq_YesNo(const QString& message, const QString& title = QString());
 
 // Seams for tests: when set, called (with the title already defaulted) instead of showing a box.

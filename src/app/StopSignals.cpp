@@ -1,7 +1,7 @@
 #include "app/StopSignals.h"
 
 #include "app/Connect.h"
-#include "core/StopRequest.h"
+#include "core/ProgramStop.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -21,7 +21,7 @@ int g_readEnd = -1;
 void onSignal(int signum)
 {
     const int saved = errno;
-    core::requestStop();
+    core::ProgramStop::signalArrived(signum);
     const unsigned char byte = static_cast<unsigned char>(signum);
     [[maybe_unused]] const ssize_t n = ::write(g_writeEnd, &byte, 1);
     errno = saved;
@@ -41,7 +41,15 @@ bool catchStopSignals()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+    bool ok = true;
+    for (const int signum : { SIGTERM, SIGINT, SIGHUP }) {
+        // One ignored when the program started (nohup, a background job) stays ignored.
+        struct sigaction before { };
+        if (::sigaction(signum, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        ok = ::sigaction(signum, &action, nullptr) == 0 && ok;
+    }
+    return ok;
 }
 
 void deliverStopSignals(QObject* context, std::function<void(int)> handler)

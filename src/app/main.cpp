@@ -2,7 +2,6 @@
 #include "app/App.h"
 #include "app/StopSignals.h"
 #include "core/StartupArgs.h"
-#include "core/StopRequest.h"
 #include "mainwindow/Window_Main.h"
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
@@ -10,12 +9,11 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include <algorithm>
 #include <csignal>
 
 int main(int argc, char** argv)
 {
-    // SIGTERM and SIGINT are caught from the start; the event loop handles them once it runs.
+    // SIGTERM, SIGINT and SIGHUP are caught from the start; the event loop handles them once it runs.
     app::catchStopSignals();
 
     // The raw arguments, before the toolkit takes out the options it knows.
@@ -45,6 +43,6 @@ int main(int argc, char** argv)
         QMetaObject::invokeMethod(
             &app, [] { QCoreApplication::exit(TestRun::exitCode()); }, Qt::QueuedConnection);
     const int code = app.exec();
-    // A stop signal that came while the program was closing ends it with 1 all the same.
-    return core::stopRequested() ? std::max(code, 1) : code;
+    // A stop signal that came while the program was closing ends it with 1 all the same, and says why.
+    return TestRun::endAfterLoop(code);
 }

@@ -5,6 +5,7 @@
 #include "app/MainControls.h"
 #include "app/Services.h"
 #include "cmdline/CommandLineController.h"
+#include "core/ProgramStop.h"
 #include "core/Rc4Scramble.h"
 #include "core/SecretMask.h"
 #include "core/SettingsFile.h"
@@ -300,7 +301,7 @@ Controller::Controller(MainControls& controls, TestRun::Controller& testRun)
 
 void Controller::pushStart(bool silent)
 {
-    if (TestRun::quitRequested())
+    if (core::ProgramStop::ending())
         return; // stopped before the test could start
     const quint64 before = testRun_.startedTests();
     w.PushButton_Start->click();

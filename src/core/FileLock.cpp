@@ -1,6 +1,7 @@
 #include "core/FileLock.h"
 
 #include "core/CheckedFile.h"
+#include "core/ProgramStop.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -8,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -20,6 +22,8 @@ namespace core {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 bool fail(QString* error, const QString& why)
 {
     if (error)
@@ -27,40 +31,56 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
-bool ending()
-{
-    return FileLock::stopWaiting && FileLock::stopWaiting();
-}
-
-// Lets one retry interval pass; false when the program is ending and the wait is to be given up.
-// The application's thread runs its event loop meanwhile, so the window draws and a stop signal
-// is seen; user input waits, so nothing the user does can start another save of the same file.
-bool pause()
-{
-    if (ending())
-        return false;
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
-        QEventLoop loop;
-        QTimer::singleShot(FileLock::retryMs, &loop, &QEventLoop::quit);
-        // Anything but the timer's own end means the event loops are ending: so is the program.
-        if (loop.exec(QEventLoop::ExcludeUserInputEvents) != 0)
-            return false;
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(FileLock::retryMs));
+// One wait for another program to give a file up: it ends at its deadline, and at most
+// ProgramStop::endingWaitMs after it sees the program ending.
+class Wait {
+public:
+    explicit Wait(int milliseconds)
+        : deadline_(Clock::now() + std::chrono::milliseconds(milliseconds))
+    {
     }
-    return !ending();
-}
 
-QString tooLongText()
-{
-    return QStringLiteral("Another program kept it locked for too long.");
-}
+    // Lets one retry interval pass; false, with the reason, once the wait is over.
+    bool pause(QString* why)
+    {
+        if (over(why))
+            return false;
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!loopsEnded_ && app && QThread::currentThread() == app->thread()) {
+            // The application's thread runs its event loop meanwhile, so the window draws and a
+            // stop signal is seen; user input waits, so nothing the user does can start another
+            // save of the same file.
+            QEventLoop loop;
+            QTimer::singleShot(FileLock::retryMs, &loop, &QEventLoop::quit);
+            // Anything but the timer's own end means the event loops are ending (a loop started
+            // now returns at once): so is the program, and the rest of the wait sleeps.
+            if (loop.exec(QEventLoop::ExcludeUserInputEvents) != 0)
+                loopsEnded_ = true;
+        }
+        if (loopsEnded_ || !app || QThread::currentThread() != app->thread())
+            std::this_thread::sleep_for(std::chrono::milliseconds(FileLock::retryMs));
+        return !over(why);
+    }
 
-QString stoppedText()
-{
-    return QStringLiteral("The program was stopped while another program had it locked.");
-}
+private:
+    bool over(QString* why)
+    {
+        const Clock::time_point now = Clock::now();
+        if (!shortened_ && (loopsEnded_ || ProgramStop::ending())) {
+            shortened_ = true;
+            deadline_ = std::min(deadline_, now + std::chrono::milliseconds(ProgramStop::endingWaitMs));
+        }
+        if (now < deadline_)
+            return false;
+        *why = shortened_ ? QStringLiteral("The program was ending while another program had it locked.")
+                          : QStringLiteral("Another program kept it locked for too long.");
+        return true;
+    }
+
+    Clock::time_point deadline_;
+    bool shortened_ = false;
+    bool loopsEnded_ = false;
+};
 
 } // namespace
 
@@ -82,27 +102,33 @@ bool FileLock::acquire(const QString& path, bool create, int mode, QString* erro
     release();
     created_ = false;
     const QByteArray name = QFile::encodeName(path);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    auto timeUp = [&] { return std::chrono::steady_clock::now() >= deadline; };
-    // Each round ends with the lock, a failure, or a wait; the waits end at the deadline.
+    Wait wait(waitMs);
+    QString why;
+    // Each round ends with the lock, a failure, or a pause; the pauses end with the wait.
     for (;;) {
         // The file at the end of a chain of links: a last link that names nothing is made there.
         QByteArray target;
-        int why = 0;
-        if (!finalTarget(name, &target, &why))
-            return fail(error, systemErrorText(why));
-        // Non-blocking: opening a FIFO for reading would wait for a writer for ever.
-        int fd = ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int err = 0;
+        if (!finalTarget(name, &target, &err))
+            return fail(error, systemErrorText(err));
+        // Something there that is no file is refused before it is opened (opening a device may
+        // do something); the open itself is checked again below.
+        struct stat there { };
+        if (::stat(target.constData(), &there) == 0 && !S_ISREG(there.st_mode))
+            return fail(error, notRegularText(there.st_mode));
+        // Non-blocking: opening a FIFO for reading would wait for a writer for ever. For writing
+        // where the permissions allow, read-only where they do not.
+        const int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        int fd = ::open(target.constData(), O_RDWR | flags);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+            fd = ::open(target.constData(), O_RDONLY | flags);
         bool made = false;
         if (fd < 0 && errno == ENOENT && create) {
-            fd = ::open(
-                target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_CREAT | O_EXCL, mode_t(mode));
+            fd = ::open(target.constData(), O_RDWR | O_CREAT | O_EXCL | flags, mode_t(mode));
             if (fd < 0 && errno == EEXIST) {
                 // Another writer made it first, or the chain changed: look again.
-                if (timeUp())
-                    return fail(error, tooLongText());
-                if (!pause())
-                    return fail(error, stoppedText());
+                if (!wait.pause(&why))
+                    return fail(error, why);
                 continue;
             }
             made = fd >= 0;
@@ -111,38 +137,41 @@ bool FileLock::acquire(const QString& path, bool create, int mode, QString* erro
             return fail(error, systemErrorText(errno));
         struct stat held { };
         if (::fstat(fd, &held) != 0) {
-            why = errno;
+            err = errno;
             ::close(fd);
-            return fail(error, systemErrorText(why));
+            return fail(error, systemErrorText(err));
         }
         if (!S_ISREG(held.st_mode)) {
             ::close(fd);
             return fail(error, notRegularText(held.st_mode));
         }
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            why = errno;
-            const bool busy = why == EWOULDBLOCK || why == EINTR;
-            if (!busy || timeUp() || !pause()) {
-                const QString reason = !busy ? systemErrorText(why)
-                    : timeUp()               ? tooLongText()
-                                             : stoppedText();
+            err = errno;
+            const bool busy = err == EWOULDBLOCK || err == EINTR;
+            if (!busy || !wait.pause(&why)) {
                 ::close(fd);
-                return fail(error, reason);
+                return fail(error, busy ? why : systemErrorText(err));
             }
         }
         // A save may have renamed a new file over this one, or a clear removed it, while we waited:
-        // the lock counts only on the file that the path still names.
+        // the lock counts only on the file that the path still names. A path the system itself
+        // cannot follow (a chain too long for it) is refused with its reason.
         struct stat named { };
-        if (::stat(name.constData(), &named) == 0 && named.st_dev == held.st_dev
-            && named.st_ino == held.st_ino) {
+        if (::stat(name.constData(), &named) != 0) {
+            err = errno;
+            if (err != ENOENT) {
+                ::close(fd);
+                return fail(error, systemErrorText(err));
+            }
+        } else if (named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
             fd_ = fd;
             created_ = made;
             target_ = target;
             return true;
         }
         ::close(fd);
-        if (timeUp())
-            return fail(error, tooLongText());
+        if (!wait.pause(&why))
+            return fail(error, why);
     }
 }
 

@@ -14,18 +14,20 @@ public:
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
 
-    // Opens the file without blocking (a FIFO or a device is refused, not waited on) and waits up
-    // to waitMs for its exclusive lock. A chain of links is followed to its final file. A save
+    // Opens the file without blocking (a FIFO or a device is refused, not waited on), for writing
+    // where its permissions allow (an exclusive lock on a network file system needs that), and
+    // waits up to waitMs for its exclusive lock; once the program is ending (core::ProgramStop),
+    // at most ProgramStop::endingWaitMs more. A chain of links is followed to its final file. A save
     // renames a new file over the old one, so the lock is taken again when the path names another
     // file once it is held. A missing file is created empty with the permission bits `mode` when
     // `create` is set, also at the end of a chain of links, when the folder there exists. False
     // with `error` (the system's words) when the file cannot be opened or is no regular file, the
-    // wait ran out, or the program is ending.
+    // system cannot reach the file through the path, or the wait ran out.
     bool acquire(const QString& path, bool create, int mode, QString* error);
     // Gives the lock up (also done when the object ends).
     void release();
 
-    // The locked file, open for reading; -1 while no lock is held.
+    // The locked file, open for reading (and writing where allowed); -1 while no lock is held.
     int fd() const { return fd_; }
     // True when acquire created the file.
     bool created() const { return created_; }
@@ -34,12 +36,10 @@ public:
 
     // How long acquire waits for another holder at most.
     static inline int waitMs = 60000;
-    // How often the lock is tried again meanwhile.
+    // How often the lock is tried again meanwhile. On the thread of the application the pause
+    // runs the event loop (without user input), so a window keeps drawing and a stop signal is
+    // handled while another program holds the file.
     static inline int retryMs = 10;
-    // True once the program is ending: a wait then ends at once. On the thread of the application
-    // the wait runs the event loop (without user input), so a window keeps drawing and a stop
-    // signal is handled while another program holds the file.
-    static inline bool (*stopWaiting)() = nullptr;
 
 private:
     int fd_ = -1;

@@ -7,8 +7,8 @@
 #include "app/Window_PleaseWait.h"
 #include "core/CheckedFile.h"
 #include "core/EmailBody.h"
+#include "core/ProgramStop.h"
 #include "core/SettingsFile.h"
-#include "core/StopRequest.h"
 #include "transfer/CurlTransfer.h"
 
 #include <QDateTime>
@@ -192,7 +192,7 @@ void abandonSends()
 
 bool sendsAbandoned()
 {
-    return g_abandoned.load() || core::stopRequested();
+    return g_abandoned.load() || core::ProgramStop::signalled();
 }
 
 void EmailMessage::AddRecipient(const QString& address)

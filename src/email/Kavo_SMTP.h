@@ -38,7 +38,7 @@ QString emailCaFile();
 // The program is being stopped: every send under way gives up at its transfer's next progress
 // check (libcurl makes one at least about once a second, also while the server is silent) and
 // ends as not sent, with "abandoned" in the debug log; a send started later ends so at once.
-// Callable from any thread; there is no way back. A stop signal (core::stopRequested()) counts as
+// Callable from any thread; there is no way back. A stop signal (core::ProgramStop::signalled()) counts as
 // this from the moment it arrives.
 void abandonSends();
 bool sendsAbandoned();

@@ -5,6 +5,7 @@
 #include "app/MainControls.h"
 #include "app/Services.h"
 #include "core/FileLock.h"
+#include "core/ProgramStop.h"
 #include "core/Rc4Scramble.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsValueEdit.h"
@@ -33,9 +34,17 @@ void clearLocations()
     LogFolder.clear();
 }
 
-// A failed save is shown once; saving and the debug log stop for the rest of the run.
+// A failed save is shown once; saving and the debug log stop for the rest of the run. A program
+// that is stopping shows no box (nobody may be there to close it): the reason goes to standard
+// error and the debug log. Never called while the file's lock is held: a box would keep it.
 void saveFailed(const QString& reason)
 {
+    if (core::ProgramStop::ending()) {
+        ReportWithoutBox(QStringLiteral("Settings were not saved: ") + reason);
+        prefsFile.clear();
+        prefsFolder.clear();
+        return;
+    }
     AddToDebugFile(QStringLiteral("Settings were not saved: ") + reason);
     const QString folder = QDir::toNativeSeparators(prefsFolder);
     if (folder.compare(QDir::toNativeSeparators(QDir::currentPath()), Qt::CaseInsensitive) != 0)
@@ -120,23 +129,24 @@ void SavePrefs(bool CreateOnly)
         return; // nothing to save from
     // Held from the read-back to the rename: a silent run's date write waits, and then changes the
     // file this save wrote, so neither loses the other's line. The file is made here when missing.
-    core::FileLock lock;
     QString error;
-    if (!lock.acquire(prefsFile, true, 0600, &error)) {
-        saveFailed(error);
-        return;
-    }
-    settings::PrefsMerge merge;
-    const core::SettingsReadResult old = core::readSettingsFile(prefsFile);
-    if (!old.ok) {
-        saveFailed(old.error);
-        return;
-    }
-    if (w)
-        merge = settings::mergeOldPrefs(*w, old.lines);
-    const QByteArray content = CreateOnly ? QByteArray() : settings::composePrefs(*w, merge);
-    if (!core::saveSettingsFile(prefsFile, content, &error))
-        saveFailed(error);
+    {
+        core::FileLock lock;
+        if (lock.acquire(prefsFile, true, 0600, &error)) {
+            const core::SettingsReadResult old = core::readSettingsFile(prefsFile);
+            if (old.ok) {
+                settings::PrefsMerge merge;
+                if (w)
+                    merge = settings::mergeOldPrefs(*w, old.lines);
+                const QByteArray content = CreateOnly ? QByteArray() : settings::composePrefs(*w, merge);
+                if (core::saveSettingsFile(prefsFile, content, &error))
+                    return;
+            } else {
+                error = old.error;
+            }
+        }
+    } // the lock is given up before anything is shown
+    saveFailed(error);
 }
 
 void SaveDateLastChecked()

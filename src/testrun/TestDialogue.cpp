@@ -6,6 +6,7 @@
 #include "app/MainControls.h"
 #include "app/Services.h"
 #include "app/SetupPageSettings.h"
+#include "core/ProgramStop.h"
 #include "protocol/ChannelMessage.h"
 #include "protocol/SocketFolder.h"
 #include "results/ResultsController.h"
@@ -20,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 using namespace Globals;
 using protocol::Channel;
@@ -476,7 +479,7 @@ void Controller::completeTest()
         ch->flush();
     }
     if (shKavo_Helper && shKavo_Helper->state() != QProcess::NotRunning)
-        s.quitTimer.start(helperQuitMs);
+        s.quitTimer.start(core::ProgramStop::ending() ? std::min(helperQuitMs, helperStopMs) : helperQuitMs);
     if (s.quitAfterTest)
         quit(exitCode());
 }

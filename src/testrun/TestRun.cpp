@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainControls.h"
 #include "app/Services.h"
+#include "core/ProgramStop.h"
 #include "core/SecretMask.h"
 #include "protocol/SocketFolder.h"
 #include "widgets/Timer.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace TestRun {
@@ -21,7 +23,7 @@ namespace {
 QString g_helperFolder;
 int g_exitCode = 0;
 QString g_exitReason;
-bool g_quitRequested = false;
+bool g_endPending = false; // quit has scheduled the end
 bool g_ended = false;
 
 // Tells the event loop to end with the run's code (it ends every loop running at the moment).
@@ -92,21 +94,42 @@ void resetOutcome()
 {
     g_exitCode = 0;
     g_exitReason.clear();
-    g_quitRequested = false;
+    g_endPending = false;
     g_ended = false;
+    core::ProgramStop::reset();
 }
 
-bool quitRequested()
+QString signalName(int signum)
 {
-    return g_quitRequested;
+    switch (signum) {
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    default:
+        return QStringLiteral("SIGTERM");
+    }
+}
+
+int endAfterLoop(int code)
+{
+    const int signum = core::ProgramStop::signalNumber();
+    if (signum == 0 || code != 0)
+        return code;
+    // The signal came when no event loop was left to handle it (the program was closing): the
+    // run did not end by itself all the same, and says so.
+    noteOutcome(1, QStringLiteral("Stopped by %1 as the program was closing").arg(signalName(signum)));
+    explainExit();
+    return exitCode();
 }
 
 void quit(int code, const QString& reason)
 {
     noteOutcome(code, reason);
-    if (g_quitRequested)
+    core::ProgramStop::advance(core::ProgramStop::State::Closing);
+    if (g_endPending)
         return;
-    g_quitRequested = true;
+    g_endPending = true;
     // Leave the current handler first; a results e-mail under way is let finish (bounded).
     g_mailDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(emailWaitLimitMs);
     QTimer::singleShot(0, qApp, [] { app::guarded("quit", [] { endWhenMailIsOut(); }); });
@@ -116,7 +139,7 @@ void limitEmailWait(int milliseconds)
 {
     emailWaitLimitMs = std::min(emailWaitLimitMs, milliseconds);
     // An end already pending waits no longer than that from now either.
-    if (g_quitRequested)
+    if (g_endPending)
         g_mailDeadline = std::min(
             g_mailDeadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
 }
@@ -124,7 +147,8 @@ void limitEmailWait(int milliseconds)
 void exitNow(int code, const QString& reason)
 {
     noteOutcome(code, reason);
-    g_quitRequested = true;
+    core::ProgramStop::advance(core::ProgramStop::State::Stopping);
+    g_endPending = true;
     explainExit();
     endEventLoop();
 }

@@ -67,8 +67,13 @@ double microseconds();
 // once no e-mail is being sent any more (waiting at most emailWaitLimitMs). Asking again while the
 // end is pending only records the code. An exit code other than 0 is explained, with its reason,
 // on standard error and in the debug log.
+// The program is ending from then on (core::ProgramStop).
 void quit(int code, const QString& reason = QString());
-bool quitRequested();
+// The name of a stop signal, as the reasons give it: "SIGTERM", "SIGINT" or "SIGHUP".
+QString signalName(int signum);
+// The exit code once the main event loop has returned code: a stop signal that came when no loop
+// was left to handle it still ends the run with 1, and its reason is given.
+int endAfterLoop(int code);
 // Ends the event loop now with the worst code noted (after a second stop signal).
 void exitNow(int code, const QString& reason);
 // The event loop has been told to end (by quit or exitNow). Told before the main event loop runs

@@ -1,6 +1,5 @@
 #include "testrun/TestRunController.h"
 
-#include "core/FileLock.h"
 #include "testrun/HelperChannel.h"
 
 #include <QProcess>
@@ -16,8 +15,6 @@ Controller::Controller(MainControls& controls, settings::Controller& settings, r
     , email_(email)
 {
     setObjectName(QStringLiteral("testrun"));
-    // A program that is ending waits no longer for another program's lock on the log or the settings.
-    core::FileLock::stopWaiting = &quitRequested;
 }
 
 Controller::~Controller()

@@ -6,6 +6,7 @@
 #include "app/MainControls.h"
 #include "app/Services.h"
 #include "app/SetupPageSettings.h"
+#include "core/ProgramStop.h"
 #include "core/SettingsFile.h"
 #include "core/TextBool.h"
 #include "protocol/ChannelMessage.h"
@@ -189,7 +190,7 @@ void Controller::showTestingState()
 void Controller::startTest()
 {
     // A run that is ending (a stop signal, the end of a silent run) starts nothing more.
-    if (TestRun::quitRequested())
+    if (core::ProgramStop::ending())
         return;
     QString location = w.ComboBox_FolderKavoServer->currentText();
     const QString head = location.left(5).toUpper();

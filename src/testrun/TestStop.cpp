@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/Services.h"
+#include "core/ProgramStop.h"
 #include "email/Kavo_SMTP.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <csignal>
+#include <algorithm>
 
 using namespace Globals;
 
@@ -34,11 +35,6 @@ void removeLeftTestFile(const Session& s)
     else
         AddToDebugFile(QStringLiteral("Could not remove the test file the test helper left: %1 (%2)")
                            .arg(s.testFile, file.errorString()));
-}
-
-QString signalName(int signum)
-{
-    return signum == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM");
 }
 
 } // namespace
@@ -66,6 +62,9 @@ void Controller::watchHelper(Session::Watch why, int milliseconds)
     if (s.watch == Session::Watch::Cancel && why != Session::Watch::Cancel)
         return;
     s.watch = why;
+    // A program that is stopping gives its helper no more than a cancel's time.
+    if (core::ProgramStop::ending())
+        milliseconds = std::min(milliseconds, helperStopMs);
     s.stopTimer.start(milliseconds);
 }
 
@@ -84,6 +83,8 @@ void stopOnSignal(int signum, Controller* testRun)
     const QString reason = QStringLiteral("Stopped by %1").arg(signalName(signum))
         + (testRunning ? QStringLiteral(" during a test") : QString());
     AddToDebugFile(reason);
+    core::ProgramStop::advance(
+        testRunning ? core::ProgramStop::State::StopDuringTest : core::ProgramStop::State::Stopping);
 
     if (received > 1 || !testRun) {
         // Asked again (or nothing to wind down): end now, leaving nothing of the test behind.

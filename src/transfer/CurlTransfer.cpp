@@ -1,6 +1,6 @@
 #include "transfer/CurlTransfer.h"
 
-#include "core/StopRequest.h"
+#include "core/ProgramStop.h"
 
 #include <mutex>
 
@@ -12,7 +12,7 @@ namespace {
 int stopCheck(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto* flag = static_cast<const std::atomic<bool>*>(cancel);
-    return (core::stopRequested() || (flag && flag->load())) ? 1 : 0;
+    return (core::ProgramStop::signalled() || (flag && flag->load())) ? 1 : 0;
 }
 
 } // namespace

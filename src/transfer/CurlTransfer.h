@@ -14,7 +14,7 @@ using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
 // A new handle: no signals (time limits work on any thread), the peer's certificate chain and its
 // host name verified, and a progress check that aborts the transfer (CURLE_ABORTED_BY_CALLBACK)
-// once core::stopRequested() or, when given, *cancel is set; libcurl makes that check at least
+// once core::ProgramStop::signalled() or, when given, *cancel is set; libcurl makes that check at least
 // about once a second, also while the peer is silent. cancel must outlive the handle's transfers.
 // Null when libcurl could not make one.
 Handle newHandle(const std::atomic<bool>* cancel = nullptr);

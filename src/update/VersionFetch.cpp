@@ -2,8 +2,8 @@
 
 #include "app/Services.h"
 #include "core/CheckedFile.h"
+#include "core/ProgramStop.h"
 #include "core/SettingsFile.h"
-#include "core/StopRequest.h"
 #include "transfer/CurlTransfer.h"
 #include "update/VersionReply.h"
 
@@ -216,7 +216,7 @@ FetchResult fetchVersionFile(const UpdateSource& source, int timeoutMs)
     cancel.store(true);
     worker.join();
 
-    if (code == CURLE_ABORTED_BY_CALLBACK && (givenUp || core::stopRequested()))
+    if (code == CURLE_ABORTED_BY_CALLBACK && (givenUp || core::ProgramStop::signalled()))
         return FetchResult { false, QByteArray(), QStringLiteral("the program is being stopped"), true };
     if (reply.headersDone && !success(reply.status))
         return failure(QStringLiteral("the site answered with status %1").arg(reply.status));

@@ -1,5 +1,7 @@
-// SIGTERM and SIGINT to the real program at its different moments: a silent run and a window,
-// each started as a user starts it, end within 10 s of the signal with exit code 1 and say why.
+// SIGTERM, SIGINT and SIGHUP to the real program at its different moments: a silent run and a
+// window, each started as a user starts it, end within 10 s of the signal with exit code 1 and say
+// why, leave no socket folder behind, and a window saves its settings first; also when another
+// program holds the settings file locked. A signal ignored when the program started stays ignored.
 // Runs in its own network namespace when it can, so the program sees no interface but loopback.
 #include "ProgramRun.h"
 
@@ -9,7 +11,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +27,27 @@ using testfiles::writeFile;
 QStringList testFiles(const QString& folder)
 {
     return QDir(folder).entryList({ "Kavo_*" }, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QByteArray signalName(int signal)
+{
+    return signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+}
+
+// The private socket folders of tests under the runtime folder.
+QStringList socketFolders(const QString& home)
+{
+    return QDir(home + "/runtime").entryList({ "pelvane-test-*" }, QDir::Dirs | QDir::Hidden);
+}
+
+// The descriptor by which the process has the file open, or -1.
+int openDescriptor(qint64 pid, const QString& path)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds + '/' + fd) == path)
+            return fd.toInt();
+    return -1;
 }
 
 } // namespace
@@ -49,6 +74,10 @@ private slots:
         QTest::newRow("silent, between tests, SIGTERM") << "between tests" << false << SIGTERM;
         QTest::newRow("window, between tests, SIGINT") << "between tests" << true << SIGINT;
         QTest::newRow("window, idle, SIGTERM") << "idle" << true << SIGTERM;
+        // The terminal the program was started from closes.
+        QTest::newRow("silent, test, SIGHUP") << "test" << false << SIGHUP;
+        QTest::newRow("window, test, SIGHUP") << "test" << true << SIGHUP;
+        QTest::newRow("window, idle, SIGHUP") << "idle" << true << SIGHUP;
     }
 
     void stopEndsTheProgram()
@@ -128,8 +157,13 @@ private slots:
         const QByteArray errors = p.readAllStandardError();
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY2(p.exitCode() == 1, errors.constData());
-        const QByteArray name = signal == SIGINT ? "SIGINT" : "SIGTERM";
-        QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by " + name), errors.constData());
+        QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by " + signalName(signal)),
+            errors.constData());
+        QCOMPARE(socketFolders(home), QStringList());
+        // A window keeps what the user set: its close saves every setting (the file held only a few).
+        if (window)
+            QVERIFY2(readFile(data + "Kavox_Settings.ini").contains("\nDeleteFile="),
+                readFile(data + "Kavox_Settings.ini").constData());
 
         const QByteArray debug = readFile(data + "Kavox_Debug.txt");
         if (updateCheck)
@@ -139,6 +173,136 @@ private slots:
         QCOMPARE(testFiles(target), QStringList());
         if (moment == QLatin1String("between tests"))
             QCOMPARE(readFile(logs + "/Kavox_Log.csv").count('\n'), 2);
+    }
+
+    // A window stopped while another program holds its settings file locked: the close's save
+    // waits a short while. A lock given up meanwhile (another instance's save) lets the settings
+    // be saved; one held on ends the window all the same, with the reason on standard error and
+    // in the debug log and no message box that nobody would close.
+    void windowStoppedWhileTheSettingsAreLocked_data()
+    {
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("held throughout") << false;
+        QTest::newRow("given up while the window waits") << true;
+    }
+    void windowStoppedWhileTheSettingsAreLocked()
+    {
+        QFETCH(bool, givenUp);
+        const QString home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
+        QProcessEnvironment env = programrun::freshHome(home);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        const QString data = home + "/data/Brenmoor/Pelvane/";
+        const QString settings = data + "Kavox_Settings.ini";
+        const QByteArray before = "[General Settings]\nLog=False\nCheckForUpdate=False\n";
+        writeFile(settings, before);
+
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PELVANE_BINARY), QStringList());
+        QVERIFY(p.waitForStarted(10000));
+        const auto cleanUp = qScopeGuard([&] {
+            p.kill();
+            p.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(data + "Kavox_Debug.txt").contains("\tOpen Event -Complete\n")
+                || p.state() != QProcess::Running,
+            60000);
+        QCOMPARE(p.state(), QProcess::Running);
+
+        int holder = ::open(QFile::encodeName(settings).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(holder >= 0);
+        const auto release = qScopeGuard([&] {
+            if (holder >= 0)
+                ::close(holder);
+        });
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+
+        QElapsedTimer clock;
+        QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+        clock.start();
+        if (givenUp) {
+            // The save has opened the file and waits for its lock: the other program is done.
+            const QString path = QFileInfo(settings).canonicalFilePath();
+            QVERIFY(QTest::qWaitFor(
+                [&] { return openDescriptor(p.processId(), path) >= 0 || p.state() != QProcess::Running; },
+                30000));
+            ::close(holder);
+            holder = -1;
+        }
+        p.waitForFinished(3 * kBoundMs);
+        const qint64 took = clock.elapsed();
+        qInfo("%s: ended %lld ms after the signal", QTest::currentDataTag(), took);
+        QCOMPARE(p.state(), QProcess::NotRunning);
+        QVERIFY2(took < kBoundMs, qPrintable(QString::number(took)));
+        const QByteArray errors = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 1, errors.constData());
+        QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by SIGTERM"), errors.constData());
+        const QByteArray notSaved
+            = "Settings were not saved: The program was ending while another program had it locked.";
+        if (givenUp) {
+            QVERIFY2(!errors.contains("Settings were not saved"), errors.constData());
+            QVERIFY2(readFile(settings).contains("\nDeleteFile="), readFile(settings).constData());
+        } else {
+            QVERIFY2(errors.contains(notSaved), errors.constData());
+            QVERIFY2(readFile(data + "Kavox_Debug.txt").contains(notSaved), errors.constData());
+            QCOMPARE(readFile(settings), before);
+        }
+    }
+
+    // Started with the signal ignored, as nohup and a script's background job start a program: the
+    // signal does nothing, and the run finishes its test, logs it and ends with 0.
+    void ignoredSignalStaysIgnored_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("nohup, SIGHUP") << "nohup" << SIGHUP;
+        QTest::newRow("background job of a script, SIGINT") << "background" << SIGINT;
+    }
+    void ignoredSignalStaysIgnored()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, signal);
+        const QString home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
+        const QProcessEnvironment env = programrun::freshHome(home);
+        const QString target = home + "/target";
+        const QString logs = home + "/logs";
+        QDir().mkpath(target);
+        QDir().mkpath(logs);
+        const QString data = home + "/data/Brenmoor/Pelvane/";
+        writeFile(data + "Kavox_Settings.ini",
+            "[General Settings]\nLog=True\nLogFolder=" + logs.toUtf8() + "\nCheckForUpdate=False\n");
+        const QStringList args { QStringLiteral(PELVANE_BINARY), "/SILENT-TRUE", "/FOLDER-" + target,
+            "/PACKETS-200" };
+
+        QProcess p;
+        p.setProcessEnvironment(env);
+        if (start == QLatin1String("nohup"))
+            p.start(QStringLiteral("nohup"), args);
+        else
+            p.start(QStringLiteral("sh"), QStringList { "-c", "\"$0\" \"$@\" & echo $!; wait $!" } + args);
+        QVERIFY(p.waitForStarted(10000));
+        const auto cleanUp = qScopeGuard([&] {
+            p.kill();
+            p.waitForFinished(5000);
+        });
+        qint64 pid = p.processId();
+        if (start != QLatin1String("nohup")) {
+            QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 30000));
+            pid = p.readLine().trimmed().toLongLong();
+        }
+        QVERIFY(pid > 0);
+        // The program is up (its handlers would be in place) and goes on to its test.
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(data + "Kavox_Debug.txt").contains("\tOpen Event -Complete\n")
+                || p.state() != QProcess::Running,
+            60000);
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
+        QVERIFY(p.waitForFinished(120000));
+        const QByteArray errors = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, errors.constData());
+        QVERIFY2(!errors.contains("Stopped by"), errors.constData());
+        QCOMPARE(readFile(logs + "/Kavox_Log.csv").count('\n'), 2);
     }
 };
 

@@ -82,14 +82,25 @@ QList<QByteArray> rowsOf(const QString& path)
     return lines;
 }
 
-// Whether the process has the file open.
-bool holdsOpen(qint64 pid, const QString& path)
+// The flags the process has the file open with (O_RDWR …), or -1 when it has not.
+int openFlags(qint64 pid, const QString& path)
 {
     const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (QFile::symLinkTarget(fds + '/' + fd) == path)
-            return true;
-    return false;
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds + '/' + fd) != path)
+            continue;
+        for (const QByteArray& line :
+            readFile(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd)).split('\n'))
+            if (line.startsWith("flags:"))
+                return line.mid(6).trimmed().toInt(nullptr, 8);
+    }
+    return -1;
+}
+
+// Test files of a running folder test in the folder.
+bool testFileIn(const QString& folder)
+{
+    return !QDir(folder).entryList({ "Kavo_*" }, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
 }
 
 } // namespace
@@ -117,15 +128,16 @@ class TstUnattendedLog : public QObject {
     QString settingsFile() const { return m_home + "/data/Brenmoor/Pelvane/Kavox_Settings.ini"; }
     QString debugFile() const { return m_home + "/data/Brenmoor/Pelvane/Kavox_Debug.txt"; }
 
-    // Starts a silent folder test of three packets whose row carries the note.
-    std::unique_ptr<QProcess> startRun(const QProcessEnvironment& env, const QString& note)
+    // Starts a silent folder test of `packets` packets whose row carries the note.
+    std::unique_ptr<QProcess> startRun(const QProcessEnvironment& env, const QString& note, int packets = 3)
     {
         const QString target = m_home + "/target-" + QString(note).replace(' ', '-');
         QDir().mkpath(target);
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
         p->start(QStringLiteral(PELVANE_BINARY),
-            { "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-3", "/NOTE-" + note });
+            { "/SILENT-TRUE", "/FOLDER-" + target, QStringLiteral("/PACKETS-%1").arg(packets),
+                "/NOTE-" + note });
         return p;
     }
 
@@ -385,11 +397,21 @@ private slots:
         QVERIFY2(rows[0].endsWith("\"linked\""), rows[0].constData());
     }
 
-    // SIGTERM while the run waits for the log that another program holds locked: the run ends
-    // within 10 s with 1 and writes no row; the lock's own wait would be a minute.
-    void stopSignalWhileWaitingForTheLog()
+    // SIGTERM while another program holds the log locked, during the test or while the run waits
+    // for the log to write its row: the run ends within 10 s with 1, says it was stopped (and when),
+    // and writes no row; the lock's own wait would be a minute.
+    void stopSignalWhileTheLogIsLocked_data()
     {
-        const QString logs = m_root.filePath(QStringLiteral("stopped/logs"));
+        QTest::addColumn<bool>("duringTest");
+        QTest::newRow("during the test") << true;
+        QTest::newRow("waiting for the log") << false;
+    }
+    void stopSignalWhileTheLogIsLocked()
+    {
+        QFETCH(bool, duringTest);
+        const QString base
+            = m_root.filePath(duringTest ? QStringLiteral("stop-test") : QStringLiteral("stop-log"));
+        const QString logs = base + "/logs";
         const QString log = logs + "/Kavox_Log.csv";
         const QByteArray before = logOf(2);
         writeFile(log, before);
@@ -398,28 +420,109 @@ private slots:
         const auto release = qScopeGuard([holder] { ::close(holder); });
         QCOMPARE(::flock(holder, LOCK_EX), 0);
 
-        const QProcessEnvironment env = freshHome(m_root.filePath(QStringLiteral("stopped")), logs);
-        std::unique_ptr<QProcess> run = startRun(env, QStringLiteral("stopped"));
+        const QProcessEnvironment env = freshHome(base, logs);
+        std::unique_ptr<QProcess> run = startRun(env, QStringLiteral("stopped"), duringTest ? 1000 : 3);
         QVERIFY(run->waitForStarted(10000));
-        // The run opens the log only to wait for its lock and write its row: once it holds it open,
-        // it waits.
-        QVERIFY2(QTest::qWaitFor(
-                     [&] { return holdsOpen(run->processId(), QFileInfo(log).canonicalFilePath()); }, 60000),
-            readFile(debugFile()).constData());
-        QTest::qWait(500);
+        const auto cleanUp = qScopeGuard([&] {
+            run->kill();
+            run->waitForFinished(5000);
+        });
+        if (duringTest) {
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             return testFileIn(m_home + "/target-stopped")
+                                 || run->state() != QProcess::Running;
+                         },
+                         60000),
+                readFile(debugFile()).constData());
+        } else {
+            // The run opens the log only to wait for its lock and write its row: once it holds it
+            // open, it waits.
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             return openFlags(run->processId(), QFileInfo(log).canonicalFilePath()) >= 0
+                                 || run->state() != QProcess::Running;
+                         },
+                         60000),
+                readFile(debugFile()).constData());
+        }
         QCOMPARE(run->state(), QProcess::Running);
         QElapsedTimer sinceSignal;
         sinceSignal.start();
         QCOMPARE(::kill(pid_t(run->processId()), SIGTERM), 0);
         const bool ended = run->waitForFinished(30000);
         const qint64 tookMs = sinceSignal.elapsed();
-        qInfo("ended %lld ms after SIGTERM", tookMs);
+        qInfo("%s: ended %lld ms after SIGTERM", QTest::currentDataTag(), tookMs);
         QVERIFY2(ended && tookMs <= 10000, qPrintable(QStringLiteral("%1 ms").arg(tookMs)));
         QCOMPARE(run->exitStatus(), QProcess::NormalExit);
         const QByteArray errors = run->readAllStandardError();
         QVERIFY2(run->exitCode() == 1, errors.constData());
-        QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by SIGTERM"), errors.constData());
+        const QByteArray said = "Pelvane ends with exit code 1: Stopped by SIGTERM"
+            + QByteArray(duringTest ? " during a test\n" : "\n");
+        QVERIFY2(errors.contains(said), errors.constData());
+        QVERIFY2(readFile(debugFile()).contains(said), readFile(debugFile()).constData());
         QCOMPARE(readFile(log), before);
+    }
+
+    // While another program holds the log, the run has it open for writing (an exclusive lock on
+    // a network file system needs that) and waits; once the lock is given up the row is written.
+    void logOpenForWritingWhileWaiting()
+    {
+        const QString base = m_root.filePath(QStringLiteral("rw"));
+        const QString logs = base + "/logs";
+        const QString log = logs + "/Kavox_Log.csv";
+        writeFile(log, logOf(2));
+        int holder = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(holder >= 0);
+        const auto release = qScopeGuard([&holder] {
+            if (holder >= 0)
+                ::close(holder);
+        });
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+
+        std::unique_ptr<QProcess> run = startRun(freshHome(base, logs), QStringLiteral("written"));
+        QVERIFY(run->waitForStarted(10000));
+        int flags = -1;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         flags = openFlags(run->processId(), QFileInfo(log).canonicalFilePath());
+                         return flags >= 0 || run->state() != QProcess::Running;
+                     },
+                     60000),
+            readFile(debugFile()).constData());
+        QCOMPARE(flags & O_ACCMODE, O_RDWR);
+        ::close(holder);
+        holder = -1;
+        QVERIFY(run->waitForFinished(kRunLimitMs));
+        QVERIFY2(run->exitCode() == 0, run->readAllStandardError().constData());
+        const QList<QByteArray> rows = rowsOf(log);
+        QCOMPARE(rows.size(), qsizetype(3));
+        QVERIFY2(rows.last().endsWith("\"written\""), rows.last().constData());
+    }
+
+    // The log named through a chain of 21 links, each leading on through a link to its own folder:
+    // the program's own walk follows 21 links, the system's counts the folder's too and refuses.
+    // The run says so at once (no wait for a lock it can never take) and ends with 1.
+    void silentRunWithALogTheSystemCannotReach()
+    {
+        const QString logs = m_root.filePath(QStringLiteral("deep"));
+        QDir().mkpath(logs);
+        const QByteArray rows = logOf(1);
+        writeFile(logs + "/rows.csv", rows);
+        QVERIFY(QFile::link(QStringLiteral("."), logs + "/d"));
+        const int kLinks = 21;
+        for (int i = 0; i < kLinks; ++i) {
+            const QString name = i == 0 ? QStringLiteral("Kavox_Log.csv") : QStringLiteral("l%1").arg(i);
+            const QString next
+                = i + 1 < kLinks ? QStringLiteral("d/l%1").arg(i + 1) : QStringLiteral("d/rows.csv");
+            QVERIFY(QFile::link(next, logs + '/' + name));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        expectRowNotWritten(logs, logs, QStringLiteral("Too many levels of symbolic links"));
+        qInfo("the run ended %lld ms after it started", clock.elapsed());
+        QVERIFY2(clock.elapsed() < 40000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(readFile(logs + "/rows.csv"), rows);
     }
 
     // The log lies on a read-only mount: the run says so and ends with 1.

@@ -1,6 +1,8 @@
 // The lock that keeps writers of the results log apart, through the log's own append, read and
 // save: a holder of any kind makes a writer wait and then give up with the reason, and a writer
 // that waits while a save renames a new file over the log locks the new file, not the old one.
+// The lock holds the file open for writing where that is allowed, read-only where it is not.
+#include "MountNamespace.h"
 #include "TestFiles.h"
 #include "core/CheckedFile.h"
 #include "core/FileLock.h"
@@ -167,6 +169,45 @@ private slots:
         QVERIFY(replacedWhileWaiting);
         QCOMPARE(whileNewHeld, replacement); // nothing written while the new file was locked
         QCOMPARE(readFile(log), replacement + core::quotedFieldLine(record("row")).toUtf8() + '\n');
+    }
+
+    // An exclusive lock on a network file system needs the file open for writing: the lock opens
+    // it so wherever it may, a file it creates too; read-only only where writing is refused (a
+    // read-only mount), and a log there is still read.
+    void openForWritingWherePermitted()
+    {
+        const QString existing = m_dir.filePath(QStringLiteral("writable.csv"));
+        writeFile(existing, logOf({ "r0" }));
+        for (const QString& path : { existing, m_dir.filePath(QStringLiteral("made.csv")) }) {
+            core::FileLock lock;
+            QString error;
+            QVERIFY2(lock.acquire(path, true, 0600, &error), qPrintable(error));
+            QCOMPARE(::fcntl(lock.fd(), F_GETFL) & O_ACCMODE, O_RDWR);
+        }
+    }
+    void readOnlyMountIsLockedReadOnly()
+    {
+        const mountns::ChildRun child = mountns::runChild(
+            QStringLiteral("readOnlyMountIsLockedReadOnlyChild"), m_dir.filePath(QStringLiteral("ro")));
+        if (!child.cannotRun.isEmpty())
+            QSKIP(qPrintable(child.cannotRun));
+        QVERIFY2(child.passed && !child.skipped, child.output.constData());
+    }
+    void readOnlyMountIsLockedReadOnlyChild()
+    {
+        const QString folder = mountns::childFolder();
+        if (folder.isEmpty())
+            QSKIP("runs in the mount namespace of readOnlyMountIsLockedReadOnly");
+        const QString log = folder + "/Kavox_Log.csv";
+        writeFile(log, logOf({ "r0", "r1" }));
+        QVERIFY(mountns::makeReadOnly(folder));
+        core::FileLock lock;
+        QString error;
+        QVERIFY2(lock.acquire(log, false, 0600, &error), qPrintable(error));
+        QCOMPARE(::fcntl(lock.fd(), F_GETFL) & O_ACCMODE, O_RDONLY);
+        lock.release();
+        core::ResultsLogContent content;
+        QVERIFY2(core::readResultsLog(log, content, {}, &error), qPrintable(error));
     }
 };
 

@@ -1,13 +1,18 @@
 // The settings file written by two programs at once: a window that saves as it closes, and a
 // silent run (the real program) that stores the date of its update check. Neither may lose what
-// the other wrote.
+// the other wrote. A save that fails shows its box only once the file's lock is given up.
 #include "PrefsTestSupport.h"
+#include "app/Services.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace prefstest;
 
@@ -73,6 +78,32 @@ private slots:
         const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
         QVERIFY2(saved.contains("\nLastCheckedForUpdate=" + day(windowDay) + "\n"), qPrintable(saved));
         QVERIFY2(!saved.contains(day(runDay)), qPrintable(saved));
+    }
+
+    // A save that fails under the lock (a settings file the user made read-only) shows its box
+    // only once the lock is given up: a box left open must not keep other programs from the file.
+    void failedSaveShowsItsBoxWithoutTheLock()
+    {
+        resetRun();
+        const QByteArray before = "[General Settings]\nLog=False\nCheckForUpdate=False\n";
+        writeFile(settingsPath(), before);
+        QVERIFY(QFile::setPermissions(settingsPath(), QFile::ReadOwner));
+        QStringList boxes;
+        bool lockedWhileShown = false;
+        Globals::setMsgBoxSeam([&](const QString& message, const QString&) {
+            if (!message.contains("Settings were not saved."))
+                return;
+            boxes << message;
+            const int fd = ::open(QFile::encodeName(settingsPath()).constData(), O_RDONLY | O_CLOEXEC);
+            lockedWhileShown = lockedWhileShown || fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0)
+                ::close(fd);
+        });
+        const auto noSeam = qScopeGuard([] { Globals::setMsgBoxSeam({}); });
+        runWindow();
+        QCOMPARE(boxes.size(), qsizetype(1));
+        QVERIFY(!lockedWhileShown);
+        QCOMPARE(readAll(settingsPath()), before);
     }
 };
 

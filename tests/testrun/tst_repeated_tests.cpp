@@ -2,6 +2,7 @@
 // counted and until-stopped series with the real helper, and how silent runs end with their code.
 #include "TestRunFixture.h"
 #include "app/Globals.h"
+#include "core/ProgramStop.h"
 #include "mainwindow/Window_Main.h"
 #include "multipletests/MultipleTestsController.h"
 #include "testrun/TestRun.h"
@@ -177,7 +178,7 @@ private slots:
         w->Timer_MultipleTests->setEnabled(false);
         QTRY_VERIFY_WITH_TIMEOUT(!Window_MultipleTests::existing(), 2000);
         QTRY_COMPARE(exits, silent ? QList<int> { 0 } : QList<int> {});
-        QCOMPARE(TestRun::quitRequested(), silent);
+        QCOMPARE(core::ProgramStop::ending(), silent);
     }
 
     void stopButton()
