@@ -2,9 +2,12 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/Services.h"
+#include "app/StopSignals.h"
+#include "core/ProgramStop.h"
 
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 #include <unistd.h>
@@ -195,6 +198,33 @@ private slots:
         const QString os = Globals::OSVersion();
         QVERIFY(os.contains(QSysInfo::kernelVersion()));
         QVERIFY(os.startsWith(QSysInfo::prettyProductName()));
+    }
+
+    // The signal's own handler marks the stop the moment the signal arrives, before any event
+    // loop has run: a wait that runs none (a lock wait or a helper's reaping after the loop has
+    // ended, a transfer on a worker thread) learns of the stop only through that mark.
+    void stopSignalIsMarkedByItsHandler_data()
+    {
+        QTest::addColumn<int>("signum");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void stopSignalIsMarkedByItsHandler()
+    {
+        QFETCH(int, signum);
+        QVERIFY(app::catchStopSignals());
+        core::ProgramStop::reset();
+        QVERIFY(!core::ProgramStop::ending());
+        // raise() runs the handler on this thread before it returns; no event loop runs here.
+        QCOMPARE(::raise(signum), 0);
+        QCOMPARE(core::ProgramStop::state(), core::ProgramStop::State::Signalled);
+        QVERIFY(core::ProgramStop::signalled());
+        QCOMPARE(core::ProgramStop::signalNumber(), signum);
+        // A second signal keeps the first one's number.
+        QCOMPARE(::raise(signum == SIGTERM ? SIGINT : SIGTERM), 0);
+        QCOMPARE(core::ProgramStop::signalNumber(), signum);
+        core::ProgramStop::reset();
     }
 
     void driveType()
