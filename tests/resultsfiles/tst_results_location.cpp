@@ -4,6 +4,7 @@
 // the window as the program opens it, by mouse and keys.
 #include "ProgramWindow.h"
 #include "TestFiles.h"
+#include "WindowInput.h"
 
 #include "app/Globals.h"
 #include "app/Services.h"
@@ -27,6 +28,8 @@
 #include <QtTest>
 
 using namespace Globals;
+using windowinput::click;
+using windowinput::typeInto;
 
 namespace {
 
@@ -42,44 +45,9 @@ class TstResultsLocation : public QObject {
     QTemporaryDir work;
     QStringList boxes;
 
-    static void click(QAbstractButton* button)
-    {
-        QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->objectName()));
-        const QPoint at
-            = qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-    }
+    void toolbar(int entry) { windowinput::toolbar(*w, entry); }
 
-    void toolbar(int entry)
-    {
-        QTest::mouseClick(w->TBCanvas1, Qt::LeftButton, {}, w->TBCanvas1->entryRect(entry).center());
-        QTRY_COMPARE(w->TBCanvas1->selectedIndex(), entry);
-    }
-
-    static void typeInto(QLineEdit* field, const QString& text)
-    {
-        QVERIFY2(field->isVisible() && field->isEnabled(), qPrintable(field->objectName()));
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
-        QCOMPARE(field->text(), text);
-    }
-
-    // Answers the next modal file dialog: types a name in the folder it opens in and presses Enter.
-    void answerFileDialog(const QString& name, int tries = 0)
-    {
-        QTimer::singleShot(10, this, [=, this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            auto* edit = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-            if (!edit) {
-                if (tries < 3000)
-                    answerFileDialog(name, tries + 1);
-                return;
-            }
-            QTest::keyClicks(edit, name);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-    }
+    void answerFileDialog(const QString& name) { windowinput::answerFileDialog(this, name); }
 
     // The Results page in front, and its location line.
     QStringList resultsLine()

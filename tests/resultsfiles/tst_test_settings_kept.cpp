@@ -10,6 +10,7 @@
 // server test to Kavo_Server, both on 127.0.0.1.
 #include "ProgramWindow.h"
 #include "TestFiles.h"
+#include "WindowInput.h"
 #include "email/SmtpServer.h"
 
 #include "app/Globals.h"
@@ -44,6 +45,8 @@
 #include <QtTest>
 
 using namespace Globals;
+using windowinput::click;
+using windowinput::typeInto;
 
 namespace {
 
@@ -94,47 +97,9 @@ class TstTestSettingsKept : public QObject {
     QStringList boxes;
     QString nextPdf;
 
-    // A left click in the middle of a button, or on the indicator of a check box.
-    static void click(QAbstractButton* button)
-    {
-        QVERIFY2(button->isVisible() && button->isEnabled(), qPrintable(button->objectName()));
-        const QPoint at
-            = qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
-        QTest::mouseClick(button, Qt::LeftButton, {}, at);
-    }
+    void toolbar(int entry) { windowinput::toolbar(*w, entry); }
 
-    void toolbar(int entry)
-    {
-        QTest::mouseClick(w->TBCanvas1, Qt::LeftButton, {}, w->TBCanvas1->entryRect(entry).center());
-        QTRY_COMPARE(w->TBCanvas1->selectedIndex(), entry);
-    }
-
-    // Clicks into a text field, selects what it holds and types `text` over it.
-    static void typeInto(QLineEdit* field, const QString& text)
-    {
-        QVERIFY2(field->isVisible() && field->isEnabled(), qPrintable(field->objectName()));
-        QTest::mouseClick(field, Qt::LeftButton);
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
-        QCOMPARE(field->text(), text);
-    }
-
-    // Answers the next modal file dialog as a user would: types the name of a file in the working
-    // folder, where the dialog opens, and presses Enter.
-    void answerFileDialog(const QString& name, int tries = 0)
-    {
-        QTimer::singleShot(10, this, [=, this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            auto* edit = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-            if (!edit) {
-                if (tries < 3000)
-                    answerFileDialog(name, tries + 1);
-                return;
-            }
-            QTest::keyClicks(edit, name);
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-    }
+    void answerFileDialog(const QString& name) { windowinput::answerFileDialog(this, name); }
 
     // Chooses the unit from the summary's drop-down with the mouse, as a user does.
     void chooseUnit(const QString& caption, int tries = 0)
