@@ -4,16 +4,18 @@
 # on one thread, so it is not the peer). Each side's total is the bytes all its clients moved
 # within their common data window (from the last client to start moving data to the first to
 # finish), over that window; the per-client spread shows how evenly they shared it.
+# Runs are long enough (100 packets; iperf3 10 s) that the common window spans seconds even
+# when the clients share the machine unevenly or take a while to start.
 #   bench/server_many_vs_iperf3.sh [build-dir] [clients] [packets] [packet-bytes] [block-bytes] [chunk-bytes] [iperf3-seconds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 clients=${2:-32}
-packets=${3:-20}
+packets=${3:-100}
 size=${4:-10000000}
 block=${5:-1000000}
 chunk=${6:-524288}
-seconds=${7:-5}
+seconds=${7:-10}
 server_bin=$build/bundle/Kavo_Server
 helper_bin=$build/bundle/Helpers/Kavo_Helper1
 for f in "$server_bin" "$helper_bin"; do [ -x "$f" ] || { echo "missing $f (build first)"; exit 2; }; done
