@@ -96,6 +96,10 @@ def talk(args, listeners, helper, started):
     res = {"status": [], "errors": [], "ping": 0.0, "wPS": [], "wTPP": [], "rPS": [], "rTPP": [],
            "commands": [], "progress": [], "helper_start": started, "transfer_start": None}
     partial = {pw: "", pr: ""}
+    # One buffer for every receive: a fresh 1 MiB object per call (mapped, zeroed and unmapped
+    # each time) made this stand-in cost more processor time than the helper it drives.
+    buf = bytearray(1 << 20)
+    view = memoryview(buf)
     done = False
     while not done:
         ready, _, _ = select.select(chans, [], [], args.timeout)
@@ -104,7 +108,7 @@ def talk(args, listeners, helper, started):
             break
         for c in ready:
             try:
-                data = c.recv(1 << 20)
+                data = bytes(view[:c.recv_into(buf)])
             except ConnectionError:
                 data = b""
             if not data:

@@ -4,16 +4,18 @@
 # on one thread, so it is not the peer). Each side's total is the bytes all its clients moved
 # within their common data window (from the last client to start moving data to the first to
 # finish), over that window; the per-client spread shows how evenly they shared it.
+# Runs are long enough (100 packets; iperf3 10 s) that the common window spans seconds even
+# when the clients share the machine unevenly or take a while to start.
 #   bench/server_many_vs_iperf3.sh [build-dir] [clients] [packets] [packet-bytes] [block-bytes] [chunk-bytes] [iperf3-seconds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 clients=${2:-32}
-packets=${3:-20}
+packets=${3:-100}
 size=${4:-10000000}
 block=${5:-1000000}
 chunk=${6:-524288}
-seconds=${7:-5}
+seconds=${7:-10}
 server_bin=$build/bundle/Kavo_Server
 helper_bin=$build/bundle/Helpers/Kavo_Helper1
 for f in "$server_bin" "$helper_bin"; do [ -x "$f" ] || { echo "missing $f (build first)"; exit 2; }; done
@@ -34,7 +36,7 @@ port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.lo
 echo "load before: $(cat /proc/loadavg)"
 python3 - "$here/fake_main.py" "$helper_bin" "$port" "$clients" "$packets" "$size" "$block" "$chunk" \
   "$seconds" "$work" <<'PY'
-import json, os, statistics, subprocess, sys, time
+import json, os, socket, statistics, subprocess, sys, time
 
 fake_main, helper, port, n, packets, size, block, chunk, seconds, work = sys.argv[1:]
 port, n, packets, size, seconds = int(port), int(n), int(packets), int(size), float(seconds)
@@ -126,14 +128,50 @@ if h_total is not None:
           % (max(reads), "is above" if max(reads) > h_total else "is within", h_total))
 
 # iperf3: N servers, then N clients at once; each client's time line ends when it exits.
-servers = [subprocess.Popen(["iperf3", "-s", "-1", "-B", "127.0.0.1", "-p", str(port + 1 + i)],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for i in range(n)]
-time.sleep(1.0)
+def free_port():
+    """A port no one listens on or uses now (the system's choice), for an iperf3 server."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    p = s.getsockname()[1]
+    s.close()
+    return p
+
+
+def listening():
+    """Ports listening on 127.0.0.1, from the system's table (no connection: a one-off iperf3
+    server would take a probe for its client)."""
+    ports = set()
+    for row in open("/proc/net/tcp").read().splitlines()[1:]:
+        local, state = row.split()[1], row.split()[3]
+        if state == "0A" and local.startswith("0100007F:"):
+            ports.add(int(local.split(":")[1], 16))
+    return ports
+
+
+def start_server(p):
+    return subprocess.Popen(["iperf3", "-s", "-1", "-B", "127.0.0.1", "-p", str(p)],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# On a busy machine many servers take more than a moment to listen, and a fixed range of
+# ports may meet one in use: a server that could not listen starts again on another port.
+ports = [free_port() for i in range(n)]
+servers = [start_server(p) for p in ports]
+deadline = time.monotonic() + 30
+while time.monotonic() < deadline:
+    up = listening()
+    if all(p in up for p in ports):
+        break
+    for i, s in enumerate(servers):
+        if s.poll() is not None:
+            ports[i] = free_port()
+            servers[i] = start_server(ports[i])
+    time.sleep(0.1)
 clients = []
 for i in range(n):
     out = open(os.path.join(work, "iperf%d.json" % i), "w")
     clients.append(subprocess.Popen(
-        ["iperf3", "-c", "127.0.0.1", "-p", str(port + 1 + i), "-t", str(seconds), "-i", "0.2", "-J"],
+        ["iperf3", "-c", "127.0.0.1", "-p", str(ports[i]), "-t", str(seconds), "-i", "0.2", "-J"],
         stdout=out, stderr=subprocess.DEVNULL))
 ends = [None] * n
 while any(e is None for e in ends):
