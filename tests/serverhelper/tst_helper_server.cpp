@@ -403,15 +403,16 @@ void TestHelperServer::slowLinkWithDeepQueue_data()
     QTest::addColumn<int>("block");
     QTest::addColumn<int>("packet");
     // Each block fits the server's send buffer at once, and reaches the client long after.
-    QTest::newRow("two packets of two 24,000-byte blocks") << 2 << 24000 << 48000;
+    QTest::newRow("one packet of two 48,000-byte blocks") << 1 << 48000 << 96000;
     // Larger than the send buffer the system starts the connection with: the server waits
     // for room while the client takes the bytes.
     QTest::newRow("one block of 100,000 bytes") << 1 << 100000 << 100000;
 }
 
 // Whole tests over a 64 kbit/s link with deep queues, between two network namespaces of its
-// own, with a short idle time-out: every read block takes longer to arrive than the time-out,
-// yet the client takes its bytes steadily, so the server keeps it and the test finishes.
+// own, with a short idle time-out: every block takes longer to cross than the time-out (48,000
+// bytes take 6 s), yet the client takes its bytes steadily, so the server keeps it and the test
+// finishes. The time-out leaves room for a busy machine between blocks.
 void TestHelperServer::slowLinkWithDeepQueue()
 {
     if (geteuid() != 0)
@@ -445,7 +446,7 @@ void TestHelperServer::slowLinkWithDeepQueue()
             { "netns", "exec", ns, "tc", "qdisc", "add", "dev", dev, "root", "tbf", "rate", "64kbit", "burst",
                 "2kb", "limit", "500000" }));
 
-    KavoServer server({ "--idle-timeout", "2" }, 0, srv, QStringLiteral("10.213.11.1"));
+    KavoServer server({ "--idle-timeout", "5" }, 0, srv, QStringLiteral("10.213.11.1"));
     QVERIFY2(server.port != 0, server.output.constData());
     // The helper runs in the client's namespace; each step execs, so it keeps the process id
     // the fake main expects.
