@@ -292,11 +292,13 @@ void TestKavoServer::idleAndStalledClientsAreDropped()
     stalled.socket.setReadBufferSize(64);
     QCOMPARE(stalled.command("<SEN4>500000000"), QByteArray("OK\r\n"));
     stalled.send("<OK>\r\n");
-    // A client that keeps talking stays, however long it stays.
+    // A client that keeps testing stays, however long it stays: each block brings more than
+    // the floor of the 2 s time-out (512 bytes).
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 4000) {
-        QCOMPARE(busy.command("<VERS>").left(3), QByteArray("1.9"));
+        QCOMPARE(busy.command("<TEST>"), QByteArray("OK\r\n"));
+        QCOMPARE(busy.command(QByteArray(600, 'b')), QByteArray("OK\r\n"));
         QTest::qWait(400);
         if (t.elapsed() < 1000)
             QCOMPARE(idle.socket.state(), QAbstractSocket::ConnectedState);
@@ -408,22 +410,33 @@ void TestKavoServer::slowButSteadyClientsStay()
 
 void TestKavoServer::dripClientsAreDropped()
 {
-    // Four places, taken by clients that each send something every half second, well
-    // within the 2 s idle time-out, yet too little to count: a data block a byte at a time,
-    // or empty or unknown lines. They lose their places and the fifth client is served.
-    Server server({ "--idle-timeout", "2" }, 20);
-    QVERIFY(server.port != 0);
-    const QString banner = server.lineWith("listening on");
-    QVERIFY2(banner.contains("up to 4 clients"), qPrintable(banner));
+    // Every place taken by a client that sends something every half second, well within the
+    // 2 s idle time-out, yet moves too little test data: a data block a byte at a time, empty
+    // or unknown lines, commands the server answers, or empty blocks, even many of them. They
+    // lose their places and the next client is served.
     struct Drip {
         QByteArray start, each, reason;
     };
+    const QByteArray noData = "commands but no test data for 2 s";
     const std::vector<Drip> drips {
         { "<TEST>\r\n", "d", "a data block brought fewer than 512 bytes in 2 s" },
         { "<TEST>\r\n", "dd", "a data block brought fewer than 512 bytes in 2 s" },
         { {}, "\r\n", "only empty or unknown lines for 2 s" },
         { {}, "<OK>\r\n", "only empty or unknown lines for 2 s" },
+        { {}, "<VERS>\r\n", noData },
+        { {}, "<NOTE>x\r\n", noData },
+        { {}, "<SEN4>0\r\n<OK>\r\n", noData },
+        { {}, "<TEST>\r\n\r\n", noData },
+        // 400 line-ending bytes a half second: more than the floor, were they counted.
+        { {}, QByteArray("<TEST>\r\n\r\n").repeated(200), noData },
+        // A floor's worth, then single bytes: what once counted is not counted again.
+        { "<TEST>\r\n" + QByteArray(512, 'f'), "d", "a data block brought fewer than 512 bytes in 2 s" },
     };
+    // 16 descriptors are kept for the server itself.
+    Server server({ "--idle-timeout", "2" }, rlim_t(16 + drips.size()));
+    QVERIFY(server.port != 0);
+    const QString banner = server.lineWith("listening on");
+    QVERIFY2(banner.contains(QStringLiteral("up to %1 clients").arg(drips.size())), qPrintable(banner));
     QElapsedTimer t;
     t.start();
     std::vector<std::unique_ptr<PacedClient>> clients;
@@ -437,6 +450,11 @@ void TestKavoServer::dripClientsAreDropped()
             QVERIFY(clients.back()->send(d.start));
             QCOMPARE(clients.back()->line(), QByteArray("OK\r\n"));
         }
+    }
+    {
+        PacedClient turnedAway(server.port, 0);
+        QVERIFY(turnedAway.connected);
+        QVERIFY(turnedAway.line().isEmpty());
     }
     std::vector<bool> open(drips.size(), true);
     std::vector<qint64> droppedAt(drips.size(), -1);
@@ -467,9 +485,13 @@ void TestKavoServer::dripClientsAreDropped()
         // Not before the idle time-out has passed.
         QVERIFY2(ms >= 1900, qPrintable(QString::number(ms)));
     }
-    for (const Drip& d : drips)
-        QVERIFY2(!server.lineWith("client dropped: " + QString::fromUtf8(d.reason)).isEmpty(),
-            server.output.constData());
+    for (const Drip& d : drips) {
+        const QString reason = "client dropped: " + QString::fromUtf8(d.reason);
+        const auto count
+            = std::count_if(drips.begin(), drips.end(), [&](const Drip& o) { return o.reason == d.reason; });
+        QVERIFY2(!server.lineWith(reason).isEmpty(), server.output.constData());
+        QCOMPARE(QString::fromUtf8(server.output).count(reason), qsizetype(count));
+    }
     Client next(server.port);
     QVERIFY(next.line().startsWith("Connected"));
     QCOMPARE(next.command("<VERS>").left(3), QByteArray("1.9"));

@@ -28,6 +28,8 @@ class TestKavoSession : public QObject {
 private slots:
     void commandSequences_data();
     void commandSequences();
+    void testBytes_data();
+    void testBytes();
 };
 
 void TestKavoSession::commandSequences_data()
@@ -75,6 +77,43 @@ void TestKavoSession::commandSequences()
         }
         QCOMPARE(QByteArray::fromStdString(sink.sent), sent);
         QCOMPARE(int(session.state()), state);
+    }
+}
+
+void TestKavoSession::testBytes_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("testBytes");
+    QTest::addColumn<int>("received"); // as the finished blocks are reported
+    QTest::newRow("a block") << QByteArray("<TEST>\r\nabc\r\n") << 3 << 5;
+    QTest::newRow("an empty block") << QByteArray("<TEST>\r\n\r\n") << 0 << 2;
+    QTest::newRow("an empty block ending in LF alone") << QByteArray("<TEST>\r\n\n") << 0 << 1;
+    QTest::newRow("a block ending in LF alone") << QByteArray("<TEST>\r\nxyz\n") << 3 << 4;
+    QTest::newRow("a CR within a block") << QByteArray("<TEST>\r\nab\rc\r\n") << 4 << 6;
+    QTest::newRow("a CR before the line ending") << QByteArray("<TEST>\r\nab\r\r\n") << 3 << 5;
+    QTest::newRow("a block under way ending in CR") << QByteArray("<TEST>\r\nab\r") << 2 << 0;
+    QTest::newRow("two blocks") << QByteArray("<TEST>3\r\nab\r\n<TEST>\r\ncd\r\n") << 4 << 8;
+    QTest::newRow("commands and notes")
+        << QByteArray("<VERS>\r\n<NOTE>xyz\r\n<SEN4>0\r\n<OK>\r\n<SEN4>5\r\nabc\r\n") << 0 << 0;
+}
+
+// Only the bytes of data blocks count as test data, never their line ending.
+void TestKavoSession::testBytes()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, testBytes);
+    QFETCH(int, received);
+    for (const bool byteByByte : { false, true }) {
+        RecordingSink sink;
+        kavo::KavoSession session(sink);
+        if (byteByByte) {
+            for (const char c : input)
+                session.feed(&c, 1);
+        } else {
+            session.feed(input.constData(), std::size_t(input.size()));
+        }
+        QCOMPARE(session.testBytesIn(), std::uint64_t(testBytes));
+        QCOMPARE(session.stats().bytesIn, std::uint64_t(received));
     }
 }
 

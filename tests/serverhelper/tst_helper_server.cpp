@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -20,6 +21,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -196,6 +198,7 @@ private slots:
     void againstKavoServer();
     void nameResolvingToIPv6First();
     void busyServerStillServes();
+    void junkClientsLoseTheirPlacesBesideATest();
     void fullServerIsAConnectionFailure();
     void lostConnectionReportsBeforeTheOnlyEnd();
     void closingIsBoundedWhenServerFallsSilent();
@@ -301,6 +304,94 @@ void TestHelperServer::busyServerStillServes()
     QVERIFY2(sinceConnected.elapsed() >= 2900, qPrintable(QString::number(sinceConnected.elapsed())));
     QCOMPARE(idle.closedByServer(), 200);
     QCOMPARE(stalled.closedByServer(), 5);
+}
+
+// Four clients that each send, every half second, one of the cheapest things that once kept a
+// place: a version request, a note, a request for no bytes, an empty block. Beside them Pelvane's
+// test, against a main side that takes its time with every message, runs for several idle
+// time-outs. The four lose their places within twice the time-out; the test keeps its place from
+// its start to its closing notes.
+void TestHelperServer::junkClientsLoseTheirPlacesBesideATest()
+{
+    const int idleMs = 3000;
+    const std::vector<QByteArray> forms { "<VERS>\r\n", "<NOTE>x\r\n", "<SEN4>0\r\n<OK>\r\n",
+        "<TEST>\r\n\r\n" };
+    const int places = int(forms.size()) + 1;
+    // 16 descriptors are kept for the server itself.
+    KavoServer server({ "--idle-timeout", QString::number(idleMs / 1000) }, 16 + places);
+    QVERIFY(server.port != 0);
+    QCOMPARE(server.maxClients, places);
+    Clients junk;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(junk.connect(server.port, int(forms.size())));
+    QVERIFY(junk.greeted());
+    std::vector<qint64> droppedAfter(forms.size(), -1);
+    std::thread dripping([&] {
+        const qint64 until = clock.elapsed() + 10 * idleMs;
+        std::size_t open = forms.size();
+        while (open > 0 && clock.elapsed() < until) {
+            for (std::size_t k = 0; k < forms.size(); ++k) {
+                if (droppedAfter[k] >= 0)
+                    continue;
+                const int fd = junk.fds[k];
+                ::send(fd, forms[k].constData(), std::size_t(forms[k].size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+                // Replies are read; the end of the connection shows as its end or a reset.
+                for (;;) {
+                    char buf[256];
+                    const ssize_t r = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+                    if (r > 0)
+                        continue;
+                    if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                        droppedAfter[k] = clock.elapsed();
+                        --open;
+                    }
+                    break;
+                }
+            }
+            QThread::msleep(500);
+        }
+    });
+    auto joined = qScopeGuard([&] { dripping.join(); });
+
+    Options o;
+    o.onDisplay = [](FakeMain&, const QByteArray&, const QByteArray&) { QThread::msleep(150); };
+    const qint64 testStart = clock.elapsed();
+    const Transcript t = runHelper(server.port, 12, o, QStringLiteral("127.0.0.1"),
+        QStringLiteral(KAVO_HELPER_PATH), [](protocol::ServerTestParameters& p) {
+            p.packetMemorySize = 50000;
+            p.packetSizeL = p.packetSizeH = 100000;
+        });
+    const qint64 testMs = clock.elapsed() - testStart;
+    qInfo("the test took %lld ms", qlonglong(testMs));
+    QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
+    QVERIFY2(t.errors.isEmpty(), qPrintable(t.statuses.join("; ") + "\n" + server.output));
+    QVERIFY(t.statuses.contains("Finished..."));
+    QCOMPARE(t.exitCode, 0);
+    // The test ran beside the junk clients for longer than they were allowed.
+    QVERIFY2(testMs > 2 * idleMs, qPrintable(QString::number(testMs)));
+    const QString line = server.waitFor("test finished", 5000);
+    QVERIFY2(
+        line.contains("12 packets, received 1,200,000 bytes in 24 blocks, sent 1,200,000 bytes in 24 blocks"),
+        server.output.constData());
+    QVERIFY2(line.contains("| Write: 100.00 Mbps | Read: 200.00 Mbps"), qPrintable(line));
+
+    dripping.join();
+    joined.dismiss();
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+        qInfo("\"%s\" every half second: dropped %lld ms after it connected",
+            forms[k].simplified().constData(), qlonglong(droppedAfter[k]));
+        QVERIFY2(droppedAfter[k] >= 0, forms[k].constData());
+        QVERIFY2(droppedAfter[k] >= idleMs - 100 && droppedAfter[k] <= 2 * idleMs,
+            qPrintable(QString::number(droppedAfter[k])));
+    }
+    QCOMPARE(
+        server.waitForCount("client dropped: commands but no test data for 3 s", int(forms.size()), 5000),
+        int(forms.size()));
+    // Every place is free again.
+    Clients next;
+    QVERIFY(next.connect(server.port, places));
+    QVERIFY(next.greeted());
 }
 
 void TestHelperServer::fullServerIsAConnectionFailure()

@@ -91,10 +91,11 @@ std::string secondsText(std::chrono::milliseconds ms)
     return std::to_string(ms.count() / 1000) + " s";
 }
 
-// What the client has done lately, against the idle time-out. A command the server knows, a
-// data block finished either way, or a floor's worth of a data block's bytes (received, or
-// taken by the client from what was sent) starts the time-out again. Empty and unknown lines
-// do not, nor bytes of a data block that trickle in below the floor.
+// What the client has done lately, against the idle time-out. Only testing keeps a place: a
+// floor's worth of test bytes (received in data blocks, or taken by the client of the blocks
+// sent to it) starts the time-out again. Commands do not, known or not, nor the end of a block
+// on its own: a tiny or empty block costs the client next to nothing, so it counts by its
+// bytes like any other.
 class Activity {
 public:
     Activity(int fd, std::chrono::milliseconds idle)
@@ -108,16 +109,22 @@ public:
     {
         mSince = Clock::now();
         mMoved = 0;
+        mLines = 0;
         mRefused = 0;
     }
-    // Bytes of a data block moved, either way.
+    // Test bytes moved, either way.
     void moved(std::uint64_t bytes)
     {
         mMoved += bytes;
         if (mMoved >= mFloor)
             restart();
     }
-    void refused(std::uint64_t lines) { mRefused += lines; }
+    // Command lines handled, and of those the ones refused.
+    void lines(std::uint64_t done, std::uint64_t refused)
+    {
+        mLines += done;
+        mRefused += refused;
+    }
     // Bytes handed to the system for the client; `data`: they are a data block.
     void handed(std::uint64_t bytes, bool data)
     {
@@ -137,12 +144,9 @@ public:
         const std::uint64_t taken = mHanded - std::min<std::uint64_t>(std::uint64_t(queued), mHanded);
         if (taken <= mTaken)
             return;
-        const bool blockDone = mTaken < mDataEnd && taken >= mDataEnd;
         const std::uint64_t data = std::min(taken, mDataEnd) - std::min(mTaken, mDataEnd);
         mTaken = taken;
-        if (blockDone)
-            restart();
-        else if (data > 0)
+        if (data > 0)
             moved(data);
     }
     // The client has not yet taken all of a data block sent to it.
@@ -151,6 +155,7 @@ public:
     Clock::time_point deadline() const { return mSince + mIdle; }
     std::uint64_t floor() const { return mFloor; }
     std::uint64_t movedSoFar() const { return mMoved; }
+    std::uint64_t linesSoFar() const { return mLines; }
     std::uint64_t refusedSoFar() const { return mRefused; }
 
 private:
@@ -159,6 +164,7 @@ private:
     std::uint64_t mFloor;
     Clock::time_point mSince;
     std::uint64_t mMoved = 0;
+    std::uint64_t mLines = 0;
     std::uint64_t mRefused = 0;
     std::uint64_t mHanded = 0, mTaken = 0, mDataEnd = 0;
 };
@@ -254,6 +260,10 @@ std::string idleReason(const Activity& a, const KavoSession& session, std::chron
         return stallReason(a, idle);
     if (session.state() == KavoSession::State::Data && a.movedSoFar() > 0)
         return "client dropped: a data block brought fewer than " + floor + " bytes in " + secondsText(idle);
+    if (a.movedSoFar() > 0)
+        return "client dropped: fewer than " + floor + " bytes of test data in " + secondsText(idle);
+    if (a.linesSoFar() > a.refusedSoFar())
+        return "client dropped: commands but no test data for " + secondsText(idle);
     if (a.refusedSoFar() > 0)
         return "client dropped: only empty or unknown lines for " + secondsText(idle);
     return "client dropped: nothing received for " + secondsText(idle);
@@ -296,16 +306,11 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
         const auto arrived = Clock::now();
         const std::uint64_t linesBefore = session.linesDone();
         const std::uint64_t refusedBefore = session.linesRefused();
-        const std::uint64_t blocksBefore = session.stats().blocksIn;
-        const std::uint64_t dataBefore = session.dataBytesIn();
+        const std::uint64_t testBefore = session.testBytesIn();
         open = session.feed(buf.get(), std::size_t(r));
-        const std::uint64_t refused = session.linesRefused() - refusedBefore;
-        const std::uint64_t known = session.linesDone() - linesBefore - refused;
-        if (known > 0 || session.stats().blocksIn != blocksBefore)
-            activity.restart();
-        else if (session.dataBytesIn() > dataBefore)
-            activity.moved(session.dataBytesIn() - dataBefore);
-        activity.refused(refused);
+        activity.lines(session.linesDone() - linesBefore, session.linesRefused() - refusedBefore);
+        if (session.testBytesIn() > testBefore)
+            activity.moved(session.testBytesIn() - testBefore);
         // A line begun in this piece starts its clock now.
         if (session.midLine() && (!inLine || session.linesDone() != linesBefore))
             lineStart = arrived;

@@ -8,12 +8,12 @@
 
 namespace kavo {
 
-// A client that neither sends nor reads for this long is dropped, so that clients that
+// A client that moves too little test data for this long is dropped, so that clients that
 // stay connected without testing cannot keep others out.
 inline constexpr int kDefaultIdleSeconds = 30;
 inline constexpr int kMaxIdleSeconds = 24 * 3600;
-// A data block, either way, must move at least this many bytes per second of the idle
-// time-out (2 kbit/s, a 32nd of a 64 kbit/s link), so that a byte now and then does not
+// Test bytes a client must move, either way, per second of the idle time-out (2 kbit/s, a
+// 32nd of a 64 kbit/s link), so that commands, empty blocks or a byte now and then do not
 // keep a place.
 inline constexpr std::uint64_t kDataFloorPerSecond = 256;
 // Clients served at once; fewer when the descriptor limit does not allow as many.

@@ -66,6 +66,17 @@ bool KavoSession::feed(const char* data, std::size_t size)
             const void* lf = std::memchr(p, '\n', std::size_t(end - p));
             const char* stop = lf ? static_cast<const char*>(lf) + 1 : end;
             mDataBytes += std::uint64_t(stop - p);
+            // A CR held back from the last piece was test data unless this piece ends the
+            // block at once.
+            std::size_t body = std::size_t(stop - p) - (lf ? 1 : 0);
+            if (mHeldCR && (body > 0 || !lf))
+                mTestBytes++;
+            mHeldCR = false;
+            if (body > 0 && p[body - 1] == '\r') {
+                body--;
+                mHeldCR = !lf;
+            }
+            mTestBytes += body;
             p = stop;
             if (lf) {
                 mStats.blocksIn++;

@@ -49,8 +49,9 @@ public:
     std::uint64_t linesDone() const { return mLinesDone; }
     // Of those, the lines answered with "ERR" (empty, unknown or malformed commands).
     std::uint64_t linesRefused() const { return mLinesRefused; }
-    // Bytes of data blocks received so far, the block under way included.
-    std::uint64_t dataBytesIn() const { return mStats.bytesIn + mDataBytes; }
+    // Test bytes of data blocks received so far, the block under way included: a block's
+    // line ending is not test data, so an empty block brings none.
+    std::uint64_t testBytesIn() const { return mTestBytes; }
     const Stats& stats() const { return mStats; }
     const std::string& failure() const { return mFailure; }
 
@@ -64,6 +65,8 @@ private:
     State mState = State::Commands;
     std::string mLine;
     std::uint64_t mDataBytes = 0;
+    std::uint64_t mTestBytes = 0;
+    bool mHeldCR = false; // the block's last byte so far is a CR, which may end it
     std::uint64_t mPendingSend = 0;
     bool mSendArmed = false;
     std::uint64_t mLinesDone = 0;

@@ -20,10 +20,10 @@ void usage(FILE* out)
         "  --bind ADDRESS          IPv4 or IPv6 address to listen on (default 0.0.0.0: every\n"
         "                          interface)\n"
         "  --port N                TCP port (default 4456; 0 lets the system choose)\n"
-        "  --idle-timeout SECONDS  drop a client that for this long neither sends a command\n"
-        "                          the server knows nor moves a data block by 256 bytes a\n"
-        "                          second, or takes longer to send a command line (default\n"
-        "                          %d, at most %d)\n"
+        "  --idle-timeout SECONDS  drop a client that for this long moves fewer than 256\n"
+        "                          bytes of test data a second, either way (commands, notes\n"
+        "                          and empty blocks move none), or takes longer to send a\n"
+        "                          command line (default %d, at most %d)\n"
         "  --version               print the version and exit\n"
         "  --help                  show this text\n",
         kavo::kDefaultIdleSeconds, kavo::kMaxIdleSeconds);
