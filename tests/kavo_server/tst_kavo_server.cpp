@@ -479,8 +479,13 @@ void TestKavoServer::dripClientsAreDropped()
         QTest::qWait(500);
     }
     for (std::size_t k = 0; k < drips.size(); ++k) {
+        if (open[k])
+            qInfo("drip %zu still connected", k);
+        else
+            qInfo("drip %zu dropped %lld ms after it connected", k, qlonglong(droppedAt[k] - startedAt[k]));
+    }
+    for (std::size_t k = 0; k < drips.size(); ++k) {
         const qint64 ms = droppedAt[k] - startedAt[k];
-        qInfo("drip %zu dropped %lld ms after it connected", k, qlonglong(ms));
         QVERIFY2(!open[k], qPrintable(QStringLiteral("drip %1 still connected after 30 s").arg(k)));
         // Not before the idle time-out has passed.
         QVERIFY2(ms >= 1900, qPrintable(QString::number(ms)));

@@ -378,10 +378,11 @@ void TestHelperServer::junkClientsLoseTheirPlacesBesideATest()
 
     dripping.join();
     joined.dismiss();
-    for (std::size_t k = 0; k < forms.size(); ++k) {
-        qInfo("\"%s\" every half second: dropped %lld ms after it connected",
+    for (std::size_t k = 0; k < forms.size(); ++k)
+        qInfo("\"%s\" every half second: dropped %lld ms after it connected (-1: never)",
             forms[k].simplified().constData(), qlonglong(droppedAfter[k]));
-        QVERIFY2(droppedAfter[k] >= 0, forms[k].constData());
+    for (std::size_t k = 0; k < forms.size(); ++k) {
+        QVERIFY2(droppedAfter[k] >= 0, qPrintable("still connected: " + forms[k].simplified()));
         QVERIFY2(droppedAfter[k] >= idleMs - 100 && droppedAfter[k] <= 2 * idleMs,
             qPrintable(QString::number(droppedAfter[k])));
     }
