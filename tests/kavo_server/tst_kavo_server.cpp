@@ -159,6 +159,8 @@ private slots:
     void slowButSteadyClientsStay_data();
     void slowButSteadyClientsStay();
     void dripClientsAreDropped();
+    void floorStartsTheTimeOutAgain_data();
+    void floorStartsTheTimeOutAgain();
     void portInUseIsClear();
     void badArguments_data();
     void badArguments();
@@ -429,6 +431,8 @@ void TestKavoServer::dripClientsAreDropped()
         { {}, "<TEST>\r\n\r\n", noData },
         // 400 line-ending bytes a half second: more than the floor, were they counted.
         { {}, QByteArray("<TEST>\r\n\r\n").repeated(200), noData },
+        // Many commands the server answers: their replies are not test data.
+        { {}, QByteArray("<VERS>\r\n").repeated(200), noData },
         // A floor's worth, then single bytes: what once counted is not counted again.
         { "<TEST>\r\n" + QByteArray(512, 'f'), "d", "a data block brought fewer than 512 bytes in 2 s" },
     };
@@ -500,6 +504,51 @@ void TestKavoServer::dripClientsAreDropped()
     Client next(server.port);
     QVERIFY(next.line().startsWith("Connected"));
     QCOMPARE(next.command("<VERS>").left(3), QByteArray("1.9"));
+}
+
+void TestKavoServer::floorStartsTheTimeOutAgain_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("replies");
+    QTest::addColumn<int>("reads"); // bytes the client then takes
+    QTest::addColumn<QString>("reason");
+    // The floor of the 2 s idle time-out is 512 bytes. Once a client has moved that many, the
+    // time-out starts again and what it moved is behind it: then it is dropped as silent.
+    const QString silent = QStringLiteral("nothing received for 2 s");
+    const QByteArray ok = "OK\r\n";
+    QTest::newRow("a floor's worth sent") << "<TEST>\r\n" + QByteArray(512, 'f') << ok << 0 << silent;
+    QTest::newRow("a byte short") << "<TEST>\r\n" + QByteArray(511, 'f') << ok << 0
+                                  << "a data block brought fewer than 512 bytes in 2 s";
+    QTest::newRow("a floor's worth with the line ending") << "<TEST>\r\n" + QByteArray(510, 'f')
+            + "\r\n" << ok + ok << 0 << "fewer than 512 bytes of test data in 2 s";
+    QTest::newRow("a floor's worth taken") << QByteArray("<SEN4>512\r\n<OK>\r\n") << ok << 512 << silent;
+    QTest::newRow("a byte short taken")
+        << QByteArray("<SEN4>511\r\n<OK>\r\n") << ok << 511 << "fewer than 512 bytes of test data in 2 s";
+}
+
+void TestKavoServer::floorStartsTheTimeOutAgain()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, replies);
+    QFETCH(int, reads);
+    QFETCH(QString, reason);
+    Server server({ "--idle-timeout", "2" });
+    QVERIFY(server.port != 0);
+    PacedClient c(server.port, 0);
+    QVERIFY(c.connected);
+    QVERIFY(c.line().startsWith("Connected"));
+    QVERIFY(c.send(sent));
+    QByteArray got;
+    while (got.size() < replies.size() + reads) {
+        const QByteArray part = c.read(replies.size() + reads - got.size());
+        QVERIFY(!part.isEmpty());
+        got += part;
+    }
+    QCOMPARE(got.left(replies.size()), replies);
+    // Then nothing: the server lets go of the client, saying why.
+    QVERIFY(c.read(256, 30000).isEmpty());
+    const QString line = server.lineWith("client dropped: ");
+    QVERIFY2(line.contains("client dropped: " + reason + ","), qPrintable(line));
 }
 
 void TestKavoServer::portInUseIsClear()

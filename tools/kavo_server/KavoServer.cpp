@@ -129,8 +129,10 @@ public:
     void handed(std::uint64_t bytes, bool data)
     {
         mHanded += bytes;
-        if (data)
+        if (data) {
             mDataEnd = mHanded;
+            mDataHanded += bytes;
+        }
     }
     // Counts what the client has taken (acknowledged) of what was handed to the system since
     // the last look: what the system has handed out is not yet the client's.
@@ -144,7 +146,11 @@ public:
         const std::uint64_t taken = mHanded - std::min<std::uint64_t>(std::uint64_t(queued), mHanded);
         if (taken <= mTaken)
             return;
-        const std::uint64_t data = std::min(taken, mDataEnd) - std::min(mTaken, mDataEnd);
+        // Reply lines handed just before a block may be taken with it, and cannot be told
+        // from it without keeping where every block lies: what is taken counts as test data
+        // only as far as test data has been handed, so replies never add to it.
+        const std::uint64_t data = std::min(taken - mTaken, mDataHanded - mDataCounted);
+        mDataCounted += data;
         mTaken = taken;
         if (data > 0)
             moved(data);
@@ -167,6 +173,7 @@ private:
     std::uint64_t mLines = 0;
     std::uint64_t mRefused = 0;
     std::uint64_t mHanded = 0, mTaken = 0, mDataEnd = 0;
+    std::uint64_t mDataHanded = 0, mDataCounted = 0;
 };
 
 // Waits until `fd` is ready for `events`, in passes while the client has bytes of ours to
