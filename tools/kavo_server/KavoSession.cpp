@@ -69,7 +69,7 @@ bool KavoSession::feed(const char* data, std::size_t size)
             // A CR held back from the last piece was test data unless this piece ends the
             // block at once.
             std::size_t body = std::size_t(stop - p) - (lf ? 1 : 0);
-            if (mHeldCR && (body > 0 || !lf))
+            if (mHeldCR && body > 0)
                 mTestBytes++;
             mHeldCR = false;
             if (body > 0 && p[body - 1] == '\r') {
