@@ -133,6 +133,7 @@ private slots:
     void secondsHaveOneRange_data();
     void secondsHaveOneRange();
     void chunkSizeRange();
+    void testFileHoldsOnePacket();
     void unattendedRunExitCodes_data();
     void unattendedRunExitCodes();
     void kavoServerPrintsEveryConnection_data();
@@ -525,6 +526,48 @@ void TestHelpStatements::chunkSizeRange()
     const QString option
         = helpRow(helpTopic(QStringLiteral("CommandLineOptions")), QStringLiteral("/CHUNK-<i>n</i>"));
     QVERIFY2(option.contains(QStringLiteral("(%1 to %2)").arg(smallest, largest)), qPrintable(option));
+}
+
+// "Testing to a folder", "Messages during a test": each packet is written over the one before, so
+// the test file left behind holds one packet however many the test had.
+void TestHelpStatements::testFileHoldsOnePacket()
+{
+    clickToolbar(m_window, QStringLiteral("Options"));
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), 4);
+    QTest::mouseClick(m_window->BevelButton_GeneralSettings, Qt::LeftButton);
+    QCheckBox* keep = m_window->CheckBox_DeleteFile;
+    QTRY_VERIFY(keep->isVisible());
+    const QPoint box(8, keep->height() / 2);
+    if (keep->isChecked())
+        QTest::mouseClick(keep, Qt::LeftButton, {}, box);
+    QVERIFY(!keep->isChecked());
+    const auto deleteAgain = qScopeGuard([keep, box] {
+        if (!keep->isChecked())
+            QTest::mouseClick(keep, Qt::LeftButton, {}, box);
+    });
+
+    const QString target = m_dir.filePath(QStringLiteral("target"));
+    setUpFolderTest(3);
+    QCOMPARE(testFiles(target), QStringList());
+    QCOMPARE(m_window->Label_PacketSizeMin->text(), QStringLiteral("1 MB"));
+    startTest();
+    QVERIFY(waitIdle());
+    QVERIFY2(m_window->Label_Status->text().startsWith(QLatin1String("Finished")),
+        qPrintable(m_window->Label_Status->text()));
+    const QStringList left = testFiles(target);
+    QCOMPARE(left.size(), 1);
+    const QString file = target + QLatin1Char('/') + left.first();
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(size, qint64(1000000)); // one packet of 1 MB, not three
+
+    const QString topic = helpTopic(QStringLiteral("FolderTest"));
+    QVERIFY2(topic.contains(QLatin1String("room for the largest packet")), qPrintable(topic));
+    QVERIFY2(!topic.contains(QLatin1String("packets &times; packet size")), qPrintable(topic));
+    const QString message = helpRow(helpTopic(QStringLiteral("MessagesTest")),
+        QStringLiteral("Error writing test file...Please check the free space or permissions"));
+    QVERIFY(!message.isEmpty());
+    QVERIFY2(!message.contains(QLatin1String("number")), qPrintable(message));
 }
 
 // "Exit codes and stopping a run", "The options": an unattended run, started as a scheduled job
