@@ -625,6 +625,11 @@ void TestHelpStatements::unattendedRunExitCodes()
 
     QProcess run;
     run.setProcessEnvironment(env);
+    // As from a terminal: a signal this test's own starter ignores is not ignored by the run.
+    run.setChildProcessModifier([] {
+        for (const int s : { SIGTERM, SIGINT, SIGHUP })
+            ::signal(s, SIG_DFL);
+    });
     run.start(QStringLiteral(PELVANE_BINARY),
         QStringList { QStringLiteral("/SILENT-TRUE"), "/FOLDER-" + target } + options);
     QVERIFY(run.waitForStarted(10000));
