@@ -1,5 +1,7 @@
 // The help shipped with the program held against the window it describes: each statement checked
-// here is what the window, driven by mouse and keys as a user drives it, really does.
+// here is what the window, driven by mouse and keys as a user drives it, really does; the
+// statements about unattended runs and Kavo Server are held against those programs, run for real.
+#include "ProgramRun.h"
 #include "update/VersionServer.h"
 
 #include "app/App.h"
@@ -23,12 +25,18 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +87,34 @@ void typeInto(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// The last block of rows a test left on the Details page, as title and value.
+QList<QPair<QString, QString>> lastTestRows(const widgets::TextRows* rows)
+{
+    QList<QPair<QString, QString>> block;
+    for (int r = 0; r < rows->count(); ++r) {
+        const QStringList segments = core::boldSegments(rows->text(r, 0));
+        const QString title = segments.value(1).trimmed();
+        if (title == QLatin1String("Folder or Server IP:"))
+            block.clear();
+        if (!title.isEmpty())
+            block.append({ title, segments.value(2).trimmed() });
+    }
+    return block;
+}
+
+QString valueOf(const QList<QPair<QString, QString>>& rows, const QString& title)
+{
+    for (const auto& row : rows)
+        if (row.first == title)
+            return row.second;
+    return QStringLiteral("(no row)");
+}
+
+QStringList testFiles(const QString& folder)
+{
+    return QDir(folder).entryList({ QStringLiteral("Kavo_*") }, QDir::Files | QDir::Hidden | QDir::System);
+}
+
 } // namespace
 
 class TestHelpStatements : public QObject {
@@ -92,6 +128,16 @@ private slots:
     void detailsRowsAreTheOnesNamed();
     void typedLogFolderThatDoesNotExist();
     void cancelledTestAddsALogRow();
+    void endedTestShowsItsTotalTestTime_data();
+    void endedTestShowsItsTotalTestTime();
+    void secondsHaveOneRange_data();
+    void secondsHaveOneRange();
+    void chunkSizeRange();
+    void testFileHoldsOnePacket();
+    void unattendedRunExitCodes_data();
+    void unattendedRunExitCodes();
+    void kavoServerPrintsEveryConnection_data();
+    void kavoServerPrintsEveryConnection();
 
 private:
     // A folder test of `packets` packets set up on the Home page with mouse and keys.
@@ -328,6 +374,366 @@ void TestHelpStatements::cancelledTestAddsALogRow()
     const QString topic = helpTopic(QStringLiteral("LogPage"));
     QVERIFY2(topic.contains(QLatin1String("\"Cancelled...\"")), qPrintable(topic));
     QVERIFY2(!topic.contains(QLatin1String("every finished test adds")), qPrintable(topic));
+    // The setting itself says so too.
+    const QString setting = helpRow(helpTopic(QStringLiteral("General")), QStringLiteral("Log Results"));
+    QVERIFY(!setting.isEmpty());
+    QVERIFY2(setting.contains(QLatin1String("cancelled")), qPrintable(setting));
+    QVERIFY2(!setting.contains(QLatin1String("every finished test")), qPrintable(setting));
+}
+
+// "The Details page": a test that failed or was cancelled leaves no packet figures there, but its
+// Total Test Time is shown, and the help says so.
+void TestHelpStatements::endedTestShowsItsTotalTestTime_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("cancelled") << true << QStringLiteral("Cancelled...");
+    QTest::newRow("failed") << false << QStringLiteral("Error accessing the test folder");
+}
+
+void TestHelpStatements::endedTestShowsItsTotalTestTime()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, status);
+    setUpFolderTest(1000);
+    if (!cancel)
+        typeInto(m_window->ComboBox_FolderKavoServer->lineEdit(),
+            m_dir.filePath(QStringLiteral("no-such-target")));
+    startTest();
+    if (cancel) {
+        QTRY_COMPARE(m_window->PushButton_Start->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(m_window->PushButton_Start, Qt::LeftButton);
+    }
+    QVERIFY(waitIdle());
+    QVERIFY2(m_window->Label_Status->text().startsWith(status), qPrintable(m_window->Label_Status->text()));
+
+    clickToolbar(m_window, QStringLiteral("Details"));
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), 2);
+    const auto* list = dynamic_cast<const widgets::TextRows*>(m_window->Listbox_InfoWindow->model());
+    QVERIFY(list);
+    const auto rows = lastTestRows(list);
+    QVERIFY2(
+        valueOf(rows, QStringLiteral("Status:")).startsWith(status), qPrintable(valueOf(rows, "Status:")));
+    // No figures of packets ...
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    for (const char* title : { "Packet Size Avg:", "Write:", "Read:", "Write Speed:", "Read Speed:" })
+        QVERIFY2(!valueOf(rows, QLatin1String(title)).contains(digit),
+            qPrintable(QLatin1String(title) + valueOf(rows, QLatin1String(title))));
+    // ... but the time the test took.
+    const QString total = valueOf(rows, QStringLiteral("Total Test Time:"));
+    bool number = false;
+    const double seconds = total.section(QLatin1Char(' '), 0, 0).toDouble(&number);
+    QVERIFY2(number && seconds > 0 && total.endsWith(QLatin1String(" sec")), qPrintable(total));
+
+    const QString topic = helpTopic(QStringLiteral("DetailsPage"));
+    const qsizetype at = topic.indexOf(QLatin1String("A test that failed or was cancelled"));
+    QVERIFY2(at >= 0, qPrintable(topic));
+    const QString sentence = topic.mid(at, topic.indexOf(QLatin1String("</li>"), at) - at);
+    QVERIFY2(sentence.contains(QLatin1String("<b>Total Test Time:</b>")), qPrintable(sentence));
+    QVERIFY2(!sentence.contains(QLatin1String("shows no figures")), qPrintable(sentence));
+}
+
+// "The Home page", "Packets, packet sizes and seconds", "The options", "Messages": the seconds of
+// an automatic packet size, typed into their field, start a test from 1 to 1000 and no further,
+// and every statement of the help gives that one range.
+void TestHelpStatements::secondsHaveOneRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("1000") << QStringLiteral("1000") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("1001") << QStringLiteral("1001") << false;
+    QTest::newRow("3599") << QStringLiteral("3599") << false;
+    QTest::newRow("3600") << QStringLiteral("3600") << false;
+}
+
+void TestHelpStatements::secondsHaveOneRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, starts);
+    setUpFolderTest(1);
+    QScrollBar* min = m_window->ScrollBar_Min;
+    QTest::keyClick(min, Qt::Key_Home);
+    QCOMPARE(min->value(), 0);
+    const auto restore = qScopeGuard([min] {
+        for (int i = 0; i < 28 && min->value() < 28; ++i)
+            QTest::keyClick(min, Qt::Key_Right);
+    });
+    QLineEdit* seconds = m_window->TextField_Seconds;
+    QTRY_VERIFY(seconds->isVisible());
+    QCOMPARE(m_window->Label34->text(), QStringLiteral("Seconds (1-3600):"));
+    typeInto(seconds, typed);
+    QCOMPARE(seconds->text(), typed);
+
+    const quint64 before = m_window->testRun().startedTests();
+    startTest();
+    if (starts) {
+        QCOMPARE(m_window->testRun().startedTests(), before + 1);
+        if (m_window->PushButton_Start->text() == QLatin1String("Cancel"))
+            QTest::mouseClick(m_window->PushButton_Start, Qt::LeftButton);
+        QVERIFY(waitIdle());
+        QVERIFY2(!m_messages.contains(QStringLiteral("Number of seconds must be between 1 and 1000")),
+            qPrintable(m_messages.join('\n')));
+    } else {
+        QCOMPARE(m_window->testRun().startedTests(), before);
+        QCOMPARE(m_messages, QStringList { QStringLiteral("Number of seconds must be between 1 and 1000") });
+        QVERIFY(seconds->hasFocus());
+    }
+
+    const QString setup = helpRow(helpTopic(QStringLiteral("SetupPage")), m_window->Label34->text());
+    QVERIFY2(setup.contains(QLatin1String("from 1 to 1000 seconds")), qPrintable(setup));
+    QVERIFY2(!setup.contains(QLatin1String("accepts")), qPrintable(setup));
+    const QString sizes = helpTopic(QStringLiteral("PacketSizes"));
+    QVERIFY2(sizes.contains(QLatin1String("the number of seconds between 1 and 1000")), qPrintable(sizes));
+    const QString option
+        = helpRow(helpTopic(QStringLiteral("CommandLineOptions")), QStringLiteral("/SECONDS-<i>n</i>"));
+    QVERIFY2(option.contains(QLatin1String(", 1 to 1000.")), qPrintable(option));
+    const QString message = helpRow(helpTopic(QStringLiteral("MessagesStart")),
+        m_messages.value(0, QStringLiteral("Number of seconds must be between 1 and 1000")));
+    QVERIFY2(message.contains(QLatin1String("from 1 to 1000")), qPrintable(message));
+    // No other range anywhere: the caption is the window's, not a range the help gives.
+    QFile file(QStringLiteral(PELVANE_BUNDLE_DIR "/SharedSupport/index.html"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString page = QString::fromUtf8(file.readAll());
+    page.remove(m_window->Label34->text());
+    for (const char* other : { "3599", "3600" })
+        QVERIFY2(!page.contains(QLatin1String(other)), other);
+}
+
+// "Advanced settings", "The options": the chunk size runs from the slider's first label to its last.
+void TestHelpStatements::chunkSizeRange()
+{
+    clickToolbar(m_window, QStringLiteral("Options"));
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), 4);
+    QTest::mouseClick(m_window->BevelButton_AdvancedSettings, Qt::LeftButton);
+    QScrollBar* chunk = m_window->ScrollBar_ChunkSize;
+    QTRY_VERIFY(chunk->isVisible());
+    const int before = chunk->value();
+    QTest::keyClick(chunk, Qt::Key_Home);
+    const QString smallest = m_window->Label_ChunkSize->text();
+    QTest::keyClick(chunk, Qt::Key_End);
+    const QString largest = m_window->Label_ChunkSize->text();
+    while (chunk->value() > before)
+        QTest::keyClick(chunk, Qt::Key_Left);
+    QCOMPARE(smallest, QStringLiteral("8 KB"));
+    QCOMPARE(Globals::gChunkSize, quint64(512 * 1024));
+
+    const QString row = helpRow(helpTopic(QStringLiteral("Advanced")), QStringLiteral("Chunk Size"));
+    QVERIFY2(row.contains(QStringLiteral("from %1 to %2 (%3 by default)")
+                              .arg(smallest, largest, m_window->Label_ChunkSize->text())),
+        qPrintable(largest + row));
+    const QString option
+        = helpRow(helpTopic(QStringLiteral("CommandLineOptions")), QStringLiteral("/CHUNK-<i>n</i>"));
+    QVERIFY2(option.contains(QStringLiteral("(%1 to %2)").arg(smallest, largest)), qPrintable(option));
+}
+
+// "Testing to a folder", "Messages during a test": each packet is written over the one before, so
+// the test file left behind holds one packet however many the test had.
+void TestHelpStatements::testFileHoldsOnePacket()
+{
+    clickToolbar(m_window, QStringLiteral("Options"));
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), 4);
+    QTest::mouseClick(m_window->BevelButton_GeneralSettings, Qt::LeftButton);
+    QCheckBox* keep = m_window->CheckBox_DeleteFile;
+    QTRY_VERIFY(keep->isVisible());
+    const QPoint box(8, keep->height() / 2);
+    if (keep->isChecked())
+        QTest::mouseClick(keep, Qt::LeftButton, {}, box);
+    QVERIFY(!keep->isChecked());
+    const auto deleteAgain = qScopeGuard([keep, box] {
+        if (!keep->isChecked())
+            QTest::mouseClick(keep, Qt::LeftButton, {}, box);
+    });
+
+    const QString target = m_dir.filePath(QStringLiteral("target"));
+    setUpFolderTest(3);
+    QCOMPARE(testFiles(target), QStringList());
+    QCOMPARE(m_window->Label_PacketSizeMin->text(), QStringLiteral("1 MB"));
+    startTest();
+    QVERIFY(waitIdle());
+    QVERIFY2(m_window->Label_Status->text().startsWith(QLatin1String("Finished")),
+        qPrintable(m_window->Label_Status->text()));
+    const QStringList left = testFiles(target);
+    QCOMPARE(left.size(), 1);
+    const QString file = target + QLatin1Char('/') + left.first();
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(size, qint64(1000000)); // one packet of 1 MB, not three
+
+    const QString topic = helpTopic(QStringLiteral("FolderTest"));
+    QVERIFY2(topic.contains(QLatin1String("room for the largest packet")), qPrintable(topic));
+    QVERIFY2(!topic.contains(QLatin1String("packets &times; packet size")), qPrintable(topic));
+    const QString message = helpRow(helpTopic(QStringLiteral("MessagesTest")),
+        QStringLiteral("Error writing test file...Please check the free space or permissions"));
+    QVERIFY(!message.isEmpty());
+    QVERIFY2(!message.contains(QLatin1String("number")), qPrintable(message));
+}
+
+// "Exit codes and stopping a run", "The options": an unattended run, started as a scheduled job
+// starts it, ends with the code the help gives for what happened, says why on standard error, and
+// leaves no test file behind.
+void TestHelpStatements::unattendedRunExitCodes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("logWritable");
+    QTest::addColumn<int>("signal"); // sent once the test file is there; 0 for none
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason"); // on standard error
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("row"); // the topic's table row with this caption, or the whole topic
+    QTest::addColumn<QString>("stated");
+    const QStringList two { QStringLiteral("/PACKETS-2") };
+    const QStringList many { QStringLiteral("/PACKETS-1000") };
+    const QString codes = QStringLiteral("ExitCodes");
+    QTest::newRow("finished and logged") << two << true << 0 << 0 << QString() << codes << "0"
+                                         << "was added to the log";
+    QTest::newRow("results not logged")
+        << two << false << 0 << 1 << "The results could not be added to the log" << codes << "1"
+        << "could not be added to the log";
+    QTest::newRow("seconds above 1000")
+        << QStringList { QStringLiteral("/MIN-0"), QStringLiteral("/MAX-0"), QStringLiteral("/SECONDS-1001") }
+        << true << 0 << 2 << "Number of seconds must be between 1 and 1000"
+        << "CommandLineOptions"
+        << "/SECONDS-<i>n</i>"
+        << "exit code 2";
+    QTest::newRow("SIGTERM") << many << true << SIGTERM << 1 << "SIGTERM" << codes << QString() << "SIGTERM";
+    QTest::newRow("SIGINT") << many << true << SIGINT << 1 << "SIGINT" << codes << QString() << "SIGINT";
+    QTest::newRow("SIGHUP") << many << true << SIGHUP << 1 << "SIGHUP" << codes << QString() << "SIGHUP";
+}
+
+void TestHelpStatements::unattendedRunExitCodes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, logWritable);
+    QFETCH(int, signal);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QFETCH(QString, topic);
+    QFETCH(QString, row);
+    QFETCH(QString, stated);
+    const QString home
+        = m_dir.filePath(QStringLiteral("run-") + QString::fromLatin1(QTest::currentDataTag()));
+    const QProcessEnvironment env = programrun::freshHome(home);
+    const QString target = home + QStringLiteral("/target");
+    const QString logs = home + (logWritable ? QStringLiteral("/logs") : QStringLiteral("/no-such-logs"));
+    QVERIFY(QDir().mkpath(target));
+    if (logWritable)
+        QVERIFY(QDir().mkpath(logs));
+    testfiles::writeFile(home + QStringLiteral("/data/Brenmoor/Pelvane/Kavox_Settings.ini"),
+        "[General Settings]\nLog=True\nLogFolder=" + logs.toUtf8() + "\nCheckForUpdate=False\n");
+
+    QProcess run;
+    run.setProcessEnvironment(env);
+    // As from a terminal: a signal this test's own starter ignores is not ignored by the run.
+    run.setChildProcessModifier([] {
+        for (const int s : { SIGTERM, SIGINT, SIGHUP })
+            ::signal(s, SIG_DFL);
+    });
+    run.start(QStringLiteral(PELVANE_BINARY),
+        QStringList { QStringLiteral("/SILENT-TRUE"), "/FOLDER-" + target } + options);
+    QVERIFY(run.waitForStarted(10000));
+    const auto cleanUp = qScopeGuard([&run] {
+        if (run.state() != QProcess::NotRunning) {
+            run.kill();
+            run.waitForFinished(5000);
+        }
+    });
+    if (signal != 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(!testFiles(target).isEmpty() || run.state() != QProcess::Running, 60000);
+        QCOMPARE(run.state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(run.processId()), signal), 0);
+    }
+    QVERIFY(run.waitForFinished(120000));
+    const QByteArray errors = run.readAllStandardError();
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() == code, errors.constData());
+    if (code != 0) {
+        QVERIFY2(
+            errors.contains("Pelvane ends with exit code " + QByteArray::number(code)), errors.constData());
+        QVERIFY2(errors.contains(reason.toUtf8()), errors.constData());
+    }
+    QCOMPARE(testFiles(target), QStringList());
+
+    const QString text = helpTopic(topic);
+    const QString said = row.isEmpty() ? text : helpRow(text, row);
+    QVERIFY2(said.contains(stated), qPrintable(said));
+}
+
+// "What Kavo Server prints": the real server prints a line for every test that ends, finished or
+// cancelled, with what the help names.
+void TestHelpStatements::kavoServerPrintsEveryConnection_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("finished") << false << QStringList { "notes: Name: ", " | Write: ", " | Read: " };
+    QTest::newRow("cancelled") << true << QStringList { "notes: Name: ", " | User Cancelled..." };
+}
+
+void TestHelpStatements::kavoServerPrintsEveryConnection()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, notes);
+    QProcess server;
+    server.start(QStringLiteral(KAVO_SERVER_PATH),
+        { QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+            QStringLiteral("0") });
+    QVERIFY(server.waitForStarted(10000));
+    const auto stop = qScopeGuard([&server] {
+        server.kill();
+        server.waitForFinished(5000);
+    });
+    QByteArray output;
+    // The first line the server printed that holds `text`, waiting for it a while.
+    const auto lineWith = [&](const QString& text) {
+        QString found;
+        (void)QTest::qWaitFor(
+            [&] {
+                output += server.readAllStandardOutput();
+                for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n')))
+                    if (found.isEmpty() && line.contains(text))
+                        found = line;
+                return !found.isEmpty();
+            },
+            60000);
+        return found;
+    };
+    const QString first = lineWith(QStringLiteral("listening on"));
+    const auto port = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(first);
+    QVERIFY2(port.hasMatch(), qPrintable(first));
+
+    setUpFolderTest(cancel ? 1000 : 2);
+    QCheckBox* serverTest = m_window->CheckBox_KavoServer;
+    QTest::mouseClick(serverTest, Qt::LeftButton, {}, QPoint(8, serverTest->height() / 2));
+    QVERIFY(serverTest->isChecked());
+    const auto folderAgain = qScopeGuard([serverTest] {
+        if (serverTest->isChecked())
+            QTest::mouseClick(serverTest, Qt::LeftButton, {}, QPoint(8, serverTest->height() / 2));
+    });
+    typeInto(m_window->ComboBox_FolderKavoServer->lineEdit(), QStringLiteral("127.0.0.1"));
+    typeInto(m_window->TextField_PortTCP, port.captured(1));
+    QCOMPARE(m_window->TextField_PortTCP->text(), port.captured(1));
+    startTest();
+    if (cancel) {
+        // Cancelled while its data moves, so the server has seen the test.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->ProgressBar_Write->value() > 0, 60000);
+        QCOMPARE(m_window->PushButton_Start->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(m_window->PushButton_Start, Qt::LeftButton);
+    }
+    QVERIFY(waitIdle());
+    QVERIFY2(m_window->Label_Status->text().startsWith(cancel ? "Cancelled..." : "Finished"),
+        qPrintable(m_window->Label_Status->text()));
+
+    const QString line = lineWith(QStringLiteral("notes:"));
+    QVERIFY2(line.contains(QLatin1String("  127.0.0.1:")), qPrintable(line));
+    QVERIFY2(line.contains(QLatin1String("  test finished,")), qPrintable(line));
+    for (const QString& note : notes)
+        QVERIFY2(line.contains(note), qPrintable(line));
+
+    const QString topic = helpTopic(QStringLiteral("KavoServerOutput"));
+    QVERIFY2(topic.contains(QLatin1String("\"test finished\"")), qPrintable(topic));
+    QVERIFY2(topic.contains(QLatin1String("\"User Cancelled...\"")), qPrintable(topic));
+    QVERIFY2(!topic.contains(QLatin1String("one line per finished test")), qPrintable(topic));
 }
 
 // The program's application object, as in the program.
