@@ -219,9 +219,10 @@ private:
 // One item of a toolbar button's menu.
 class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    MenuItemAccessible(QMenu* menu, QAction* action)
+    MenuItemAccessible(QMenu* menu, QAction* action, TBCanvas* bar)
         : m_menu(menu)
         , m_action(action)
+        , m_bar(bar)
     {
     }
 
@@ -270,7 +271,7 @@ public:
             s.invalid = true;
             return s;
         }
-        s.disabled = !m_action->isEnabled();
+        s.disabled = !usable();
         s.invisible = !m_action->isVisible() || !m_menu->isVisible();
         s.offscreen = s.invisible;
         s.focusable = !s.disabled && !m_action->isSeparator();
@@ -289,7 +290,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!m_action || !m_action->isEnabled() || m_action->isSeparator())
+        if (!m_action || !usable() || m_action->isSeparator())
             return {};
         return { pressName() };
     }
@@ -311,8 +312,20 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    // The item and the button that opens its menu can both be clicked.
+    bool usable() const
+    {
+        if (!m_action || !m_action->isEnabled())
+            return false;
+        if (!m_bar)
+            return true;
+        const int entry = m_bar->buttonIndexOfMenu(m_menu);
+        return m_bar->isEnabled() && m_bar->buttonEnabled(entry) && m_bar->buttonVisible(entry);
+    }
+
     QPointer<QMenu> m_menu;
     QPointer<QAction> m_action;
+    QPointer<TBCanvas> m_bar;
 };
 
 // The menu a toolbar button drops down; it hangs under its button, not under the window that owns
@@ -384,7 +397,7 @@ private:
         // One interface per item for as long as the item lives: Qt drops it with the action.
         if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(action))
             return face;
-        auto* face = new MenuItemAccessible(menu(), action);
+        auto* face = new MenuItemAccessible(menu(), action, m_bar);
         QAccessible::registerAccessibleInterface(face);
         return face;
     }

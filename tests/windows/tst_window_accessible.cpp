@@ -141,24 +141,34 @@ void TestWindowAccessible::cleanupTestCase()
 void TestWindowAccessible::toolbarOffersItsButtons()
 {
     const QList<QAccessibleInterface*> buttons = toolbarButtons(m_window);
-    QStringList names;
+    QStringList names, descriptions;
     for (QAccessibleInterface* b : buttons) {
         QVERIFY(b && b->isValid());
         QCOMPARE(b->role(), QAccessible::Button);
         names << b->text(QAccessible::Name);
+        descriptions << b->text(QAccessible::Description);
         QVERIFY2(!b->state().invisible, qPrintable(names.last()));
+        QVERIFY2(!b->state().disabled, qPrintable(names.last()));
         // Where the button is drawn, so that a tool can point at it.
         const QRect r = b->rect();
         QVERIFY2(!r.isEmpty(), qPrintable(names.last()));
         QVERIFY(m_window->TBCanvas1->rect().contains(m_window->TBCanvas1->mapFromGlobal(r.center())));
         QCOMPARE(b->parent()->object(), m_window->TBCanvas1);
         QCOMPARE(b->parent()->indexOfChild(b), names.size() - 1);
+        // A tool pointing at the button meets the button.
+        QCOMPARE(b->parent()->childAt(r.center().x(), r.center().y()), b);
         QVERIFY(b->actionInterface());
         QVERIFY(b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
     // In the toolbar's own order; separators are not buttons.
     QCOMPARE(
         names, (QStringList { "Home", "Results", "Details", "View Log", "Options", "Network Scan", "Help" }));
+    // The help tag the toolbar shows for the button under the mouse.
+    QCOMPARE(descriptions,
+        (QStringList { "Start Here", "View the results here",
+            "Show Information Window with details about the test", "View Log File",
+            "Additional Settings and Options", "View all devices on your network",
+            "Click here for help options" }));
     QVERIFY(toolbarButton(m_window, QStringLiteral("Help"))->state().hasPopup);
     // The toolbar still takes no keyboard focus: the pages' keyboard orders stay as they are.
     QCOMPARE(m_window->TBCanvas1->focusPolicy(), Qt::NoFocus);
@@ -188,9 +198,9 @@ void TestWindowAccessible::pressingAButtonTurnsThePage()
     QVERIFY(actions);
     actions->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(m_window->PagePanel_Main->value(), page);
-    // The pressed button is the one shown down, as after a click.
-    face = toolbarButton(m_window, button);
-    QVERIFY(face->state().checked);
+    // The pressed button is the only one shown down, as after a click.
+    for (QAccessibleInterface* b : toolbarButtons(m_window))
+        QCOMPARE(b->state().checked, b->text(QAccessible::Name) == button);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
@@ -217,6 +227,10 @@ void TestWindowAccessible::controlsCarryTheirCaptions_data()
                             << "Folder:" << combo;
     QTest::newRow("log notes") << "TextField_LogNotes"
                                << "Log Notes:" << text;
+    QTest::newRow("UDP port") << "TextField_PortUDP"
+                              << "UDP:" << text;
+    QTest::newRow("command line") << "TextArea_CommandLineArgs"
+                                  << "Command Line Arguments" << text;
     QTest::newRow("packets") << "TextField_Packets"
                              << "Packets (1-1000):" << text;
     QTest::newRow("log folder") << "TextField_LogFolder"
@@ -252,6 +266,7 @@ void TestWindowAccessible::controlsCarryTheirCaptions()
     if (auto* box = qobject_cast<Vq_Dropdown*>(widget)) {
         QVERIFY(!box->Caption().isEmpty());
         QCOMPARE(face->text(QAccessible::Value), box->Caption());
+        QVERIFY(face->state().hasPopup);
         QVERIFY(face->actionInterface());
         QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
@@ -415,6 +430,10 @@ void TestWindowAccessible::pressingAHelpItem()
                     if (QAccessibleInterface* entry = face->child(i);
                         entry && entry->text(QAccessible::Name) == item) {
                         itemRect = entry->rect();
+                        // Where the menu draws the item, the tool meets the item.
+                        if (!itemRect.isEmpty()
+                            && face->childAt(itemRect.center().x(), itemRect.center().y()) != entry)
+                            itemRect = QRect();
                         entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
                         return true;
                     }
@@ -424,6 +443,7 @@ void TestWindowAccessible::pressingAHelpItem()
     bool pressedInOpenMenu = false;
     int aboutShown = 0;
     int menuTicks = 0;
+    bool closedByWatch = false;
     QTimer watch;
     watch.setInterval(20);
     connect(&watch, &QTimer::timeout, this, [&] {
@@ -433,19 +453,23 @@ void TestWindowAccessible::pressingAHelpItem()
             return;
         }
         QMenu* menu = m_window->Menu_Help;
-        if (!menu->isVisible() || pressedInOpenMenu)
+        if (!menu->isVisible())
             return;
-        pressedInOpenMenu = pressItem();
-        // A menu the tree never offers is closed, so that the test ends.
-        if (!pressedInOpenMenu && ++menuTicks > 250)
+        if (!pressedInOpenMenu)
+            pressedInOpenMenu = pressItem();
+        // A menu the tree never offers, or that stays open after the press, is closed so that
+        // the test ends.
+        if (++menuTicks > 250) {
             menu->close();
+            closedByWatch = true;
+        }
     });
     watch.start();
     if (openFirst) {
         QAccessibleInterface* help = toolbarButton(m_window, QStringLiteral("Help"));
         QVERIFY(help && help->actionInterface());
         help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY_WITH_TIMEOUT(pressedInOpenMenu || menuTicks > 250, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pressedInOpenMenu || closedByWatch, 20000);
         // While open, the items are where the menu draws them.
         QVERIFY(!itemRect.isEmpty());
         QVERIFY(m_window->Menu_Help->geometry().contains(itemRect.center()));
@@ -466,6 +490,8 @@ void TestWindowAccessible::pressingAHelpItem()
             qPrintable(m_messages.at(0)));
     }
     QTRY_VERIFY(!m_window->Menu_Help->isVisible());
+    // The press itself closed the menu.
+    QVERIFY(!closedByWatch);
     QCOMPARE(m_window->PagePanel_Main->value(), page);
     QCOMPARE(aboutShown, item == QLatin1String("About") ? 1 : 0);
     m_messages.clear();
