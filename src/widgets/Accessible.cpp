@@ -426,8 +426,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return widget()->accessibleName().isEmpty() ? withoutMnemonic(button()->text())
-                                                        : widget()->accessibleName();
+            // Drawn as written: an ampersand is shown, not taken as a mnemonic.
+            return widget()->accessibleName().isEmpty() ? button()->text() : widget()->accessibleName();
         return QAccessibleWidget::text(t);
     }
 
