@@ -1,9 +1,12 @@
 #include "widgets/Accessible.h"
 
+#include "widgets/BevelButton.h"
 #include "widgets/TBCanvas.h"
 #include "widgets/Vq_Dropdown.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +23,28 @@ const QString& pressName()
     return QAccessibleActionInterface::pressAction();
 }
 
+// A caption as read out: "&&" is an ampersand, a single "&" only marks the mnemonic.
+QString withoutMnemonic(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+                out += text.at(++i);
+            continue;
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+// A menu's items in its order, hidden ones too: the menu's own events count them so.
+QList<QAction*> menuItems(const QMenu* menu)
+{
+    return menu ? menu->actions() : QList<QAction*>();
+}
+
 // One toolbar button; it has no object of its own, so its toolbar's interface owns it.
 class ToolbarButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
@@ -33,10 +58,21 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_bar); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    // A button with a menu holds it, so that its items are reached while the menu is closed too.
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && menu() ? QAccessible::queryAccessibleInterface(menu()) : nullptr;
+    }
+    int childCount() const override { return menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && menu() && child->object() == menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QMenu* m = menu();
+        return m && m->isVisible() && m->geometry().contains(x, y) ? child(0) : nullptr;
+    }
     QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override
@@ -109,6 +145,8 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    QMenu* menu() const { return m_bar ? m_bar->buttonMenu(m_entry) : nullptr; }
+
     QPointer<TBCanvas> m_bar;
     int m_entry;
 };
@@ -156,6 +194,12 @@ public:
         return index >= 0 ? child(index) : nullptr;
     }
 
+    QAccessibleInterface* buttonOf(int entry) const
+    {
+        const int index = int(buttons().indexOf(entry));
+        return index >= 0 ? child(index) : nullptr;
+    }
+
 private:
     TBCanvas* bar() const { return static_cast<TBCanvas*>(widget()); }
 
@@ -170,6 +214,260 @@ private:
     }
 
     mutable QHash<int, QAccessible::Id> m_children;
+};
+
+// One item of a toolbar button's menu.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QMenu* menu, QAction* action, TBCanvas* bar)
+        : m_menu(menu)
+        , m_action(action)
+        , m_bar(bar)
+    {
+    }
+
+    bool isValid() const override { return m_menu && m_action; }
+    QObject* object() const override { return m_action; }
+    QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_menu); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!m_action)
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+            return withoutMnemonic(m_action->text());
+        case QAccessible::Accelerator:
+            return m_action->shortcut().toString(QKeySequence::NativeText);
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+
+    QRect rect() const override
+    {
+        if (!m_menu || !m_action || !m_menu->isVisible())
+            return {};
+        const QRect r = m_menu->actionGeometry(m_action);
+        return r.isEmpty() ? QRect() : QRect(m_menu->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::Role role() const override
+    {
+        return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.disabled = !usable();
+        s.invisible = !m_action->isVisible() || !m_menu->isVisible();
+        s.offscreen = s.invisible;
+        s.focusable = !s.disabled && !m_action->isSeparator();
+        s.focused = m_menu->isVisible() && m_menu->activeAction() == m_action;
+        s.hotTracked = s.focused;
+        s.checkable = m_action->isCheckable();
+        s.checked = m_action->isChecked();
+        s.hasPopup = m_action->menu() != nullptr;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!m_action || !usable() || m_action->isSeparator())
+            return {};
+        return { pressName() };
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != pressName() || actionNames().isEmpty())
+            return;
+        // Later, on the event loop: a choice may open a window that waits for the user.
+        QMetaObject::invokeMethod(
+            m_action,
+            [a = m_action] {
+                if (a)
+                    a->trigger();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    // The item and the button that opens its menu can both be clicked.
+    bool usable() const
+    {
+        if (!m_action || !m_action->isEnabled())
+            return false;
+        if (!m_bar)
+            return true;
+        const int entry = m_bar->buttonIndexOfMenu(m_menu);
+        return m_bar->isEnabled() && m_bar->buttonEnabled(entry) && m_bar->buttonVisible(entry);
+    }
+
+    QPointer<QMenu> m_menu;
+    QPointer<QAction> m_action;
+    QPointer<TBCanvas> m_bar;
+};
+
+// The menu a toolbar button drops down; it hangs under its button, not under the window that owns
+// the popup, and its items are reached whether or not it is open.
+class ButtonMenuAccessible : public QAccessibleWidget {
+public:
+    ButtonMenuAccessible(QMenu* menu, TBCanvas* bar)
+        : QAccessibleWidget(menu, QAccessible::PopupMenu)
+        , m_bar(bar)
+    {
+    }
+
+    QAccessibleInterface* parent() const override
+    {
+        if (m_bar)
+            if (auto* bar = dynamic_cast<ToolbarAccessible*>(QAccessible::queryAccessibleInterface(m_bar)))
+                if (QAccessibleInterface* button = bar->buttonOf(m_bar->buttonIndexOfMenu(menu())))
+                    return button;
+        return QAccessibleWidget::parent();
+    }
+
+    int childCount() const override { return int(menuItems(menu()).size()); }
+
+    QAccessibleInterface* child(int index) const override { return itemFor(menuItems(menu()).value(index)); }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        return int(menuItems(menu()).indexOf(qobject_cast<QAction*>(child->object())));
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        if (!menu()->isVisible())
+            return nullptr;
+        QAction* a = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+        return menuItems(menu()).contains(a) ? itemFor(a) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        return menu()->isVisible() ? itemFor(menu()->activeAction()) : nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        if (!menu()->title().isEmpty())
+            return withoutMnemonic(menu()->title());
+        // An untitled menu goes by its button.
+        const int entry = m_bar ? m_bar->buttonIndexOfMenu(menu()) : -1;
+        if (entry < 0)
+            return {};
+        const QString caption = m_bar->buttonCaption(entry);
+        return caption.isEmpty() ? m_bar->buttonName(entry) : caption;
+    }
+
+private:
+    QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+
+    QAccessibleInterface* itemFor(QAction* action) const
+    {
+        if (!action)
+            return nullptr;
+        // One interface per item for as long as the item lives: Qt drops it with the action.
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(action))
+            return face;
+        auto* face = new MenuItemAccessible(menu(), action, m_bar);
+        QAccessible::registerAccessibleInterface(face);
+        return face;
+    }
+
+    QPointer<TBCanvas> m_bar;
+};
+
+// The toolbar that drops `menu` down from one of its buttons, if any.
+TBCanvas* toolbarOf(const QMenu* menu)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* bar = qobject_cast<TBCanvas*>(w); bar && bar->buttonIndexOfMenu(menu) >= 0)
+            return bar;
+    return nullptr;
+}
+
+// The bevel buttons: a press is the click the button's owner acts on. A sticky one (a page's tab)
+// stays down while its page shows, so it reads as checked, as the toolbar's page buttons do.
+class BevelButtonAccessible : public QAccessibleWidget {
+public:
+    explicit BevelButtonAccessible(BevelButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            // Drawn as written: an ampersand is shown, not taken as a mnemonic.
+            return widget()->accessibleName().isEmpty() ? button()->text() : widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = button()->isSticky();
+        s.checked = s.checkable && button()->isChecked();
+        s.pressed = button()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << pressName();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != pressName()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (!widget()->isEnabled())
+            return;
+        // Later, on the event loop, as a click arrives: what it starts may wait for the user.
+        QMetaObject::invokeMethod(
+            button(),
+            [b = QPointer<BevelButton>(button())] {
+                if (b)
+                    b->click();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    BevelButton* button() const { return static_cast<BevelButton*>(widget()); }
 };
 
 // The caption a label gives its buddy, as Qt's own controls are named.
@@ -237,6 +535,11 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
         return new ToolbarAccessible(static_cast<TBCanvas*>(object));
     if (className == QLatin1String("Vq_Dropdown"))
         return new DropdownAccessible(static_cast<Vq_Dropdown*>(object));
+    if (className == QLatin1String("widgets::BevelButton"))
+        return new BevelButtonAccessible(static_cast<BevelButton*>(object));
+    if (className == QLatin1String("QMenu"))
+        if (TBCanvas* bar = toolbarOf(static_cast<QMenu*>(object)))
+            return new ButtonMenuAccessible(static_cast<QMenu*>(object), bar);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What assistive tools are told about the program's own painted controls: the toolbar's buttons
-// and the drop-down selector, which Qt cannot describe by itself.
+// with the menu a button drops down, the drop-down selector and the bevel buttons, which Qt cannot
+// describe by itself (a tab's press must be the click its page turns on).
 
 namespace widgets {
 

@@ -1,5 +1,7 @@
 #include "widgets/BevelButton.h"
 
+#include "widgets/Accessible.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
@@ -9,6 +11,7 @@ BevelButton::BevelButton(QWidget* parent)
     : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    installAccessibleFactory();
 }
 
 void BevelButton::setSticky(bool sticky)

@@ -76,7 +76,11 @@ void TBCanvas::createButton(const QString& caption, const QString& name, const Q
     e.visible = visible;
     e.menu = menu;
     e.alignment = (alignment >= 0 && alignment <= 2) ? alignment : 0;
+    const bool menuKnown = menu && buttonIndexOfMenu(menu) >= 0;
     m_entries.append(e);
+    if (menu && !menuKnown)
+        connect(menu, &QMenu::triggered, this,
+            [this, m = QPointer<QMenu>(menu)](QAction* a) { menuChosen(m, a); });
     relayout();
 }
 
@@ -259,11 +263,44 @@ void TBCanvas::activate(int index)
         emit action(e.name);
         return;
     }
+    m_openMenu = e.menu;
+    m_menuChoice = nullptr;
     QAction* chosen = e.menu->exec(mapToGlobal(e.rect.bottomLeft()));
+    m_openMenu = nullptr;
+    if (!chosen)
+        chosen = m_menuChoice;
+    m_menuChoice = nullptr;
     if (!chosen)
         return;
     const QString tag = chosen->data().toString();
     emit action(e.name + QLatin1Char('.') + (tag.isEmpty() ? chosen->text() : tag));
+}
+
+int TBCanvas::buttonIndexOfMenu(const QMenu* menu) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (!m_entries.at(i).separator && menu && m_entries.at(i).menu == menu)
+            return i;
+    return -1;
+}
+
+void TBCanvas::menuChosen(QMenu* menu, QAction* chosen)
+{
+    if (!menu || !chosen)
+        return;
+    if (menu == m_openMenu) {
+        // The open menu's exec returns only what its own click or key chose: close it and let
+        // activate() act on this choice.
+        m_menuChoice = chosen;
+        menu->close();
+        return;
+    }
+    // Chosen with the menu closed: only as far as a click could have opened it.
+    const int index = buttonIndexOfMenu(menu);
+    if (index < 0 || !m_entries.at(index).enabled || !m_entries.at(index).visible || !isEnabled())
+        return;
+    const QString tag = chosen->data().toString();
+    emit action(m_entries.at(index).name + QLatin1Char('.') + (tag.isEmpty() ? chosen->text() : tag));
 }
 
 void TBCanvas::setHover(int index)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
 class QMenu;
 
 namespace widgets {
@@ -37,6 +38,8 @@ public:
     QString buttonHelpTag(int index) const;
     QPixmap buttonIcon(int index) const;
     QMenu* buttonMenu(int index) const;
+    // The button that drops `menu` down, or -1.
+    int buttonIndexOfMenu(const QMenu* menu) const;
     bool buttonEnabled(int index) const;
     void setButtonEnabled(int index, bool enabled);
     // The entry's rectangle in toolbar coordinates (empty for an invisible entry).
@@ -100,6 +103,9 @@ private:
     int iconSize() const;
     bool showsLabel() const;
     void activate(int index);
+    // A choice from a button's menu made other than by the open menu's own click or key (an
+    // assistive tool triggers the item): acts as that choice.
+    void menuChosen(QMenu* menu, QAction* chosen);
     void setHover(int index);
 
     QList<Entry> m_entries;
@@ -110,6 +116,8 @@ private:
     int m_hover = -1;
     int m_pressed = -1;
     int m_separatorWidth = 18;
+    QPointer<QMenu> m_openMenu;
+    QPointer<QAction> m_menuChoice;
     QColor m_background { 0xF4, 0xF4, 0xF4 };
     QColor m_mouseOver { 0xEA, 0xEA, 0xEA };
     QColor m_selectedColor { 0xE0, 0xE0, 0xE0 };

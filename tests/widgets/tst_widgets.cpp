@@ -5,6 +5,7 @@
 #include "widgets/TBCanvas.h"
 #include "widgets/Timer.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +24,7 @@ private slots:
     void timerModes();
     void toolbarEntriesAndDisplayTypes();
     void toolbarMenuAndHelpTags();
+    void disabledToolbarButtonTellsTools();
 };
 
 void TestWidgets::anchorsFollowParentWhileHidden_data()
@@ -215,6 +217,55 @@ void TestWidgets::toolbarMenuAndHelpTags()
     QTest::mouseClick(&tb, Qt::LeftButton, {}, tb.entryRect(1).center()); // disabled: nothing
     QCOMPARE(actions.count(), 1);
     QCOMPARE(tb.selectedIndex(), 0);
+}
+
+// What an assistive tool meets on a disabled button and in its menu, and that its presses do nothing
+// until the button is enabled.
+void TestWidgets::disabledToolbarButtonTellsTools()
+{
+    TBCanvas tb;
+    tb.resize(665, 55);
+    QMenu menu;
+    menu.addAction(QStringLiteral("&Choice"))->setData(QStringLiteral("ChoiceTag"));
+    tb.createButton(QStringLiteral("Home"), QStringLiteral("HomeBtn"), QString(), QPixmap(), QPixmap(), true,
+        true, nullptr, 0);
+    tb.createButton(QStringLiteral("Off"), QStringLiteral("OffBtn"), QString(), QPixmap(), QPixmap(), false,
+        true, &menu, 0);
+    tb.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tb));
+    QSignalSpy actions(&tb, &TBCanvas::action);
+
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(&tb);
+    QVERIFY(bar);
+    QCOMPARE(bar->childCount(), 2);
+    QAccessibleInterface* home = bar->child(0);
+    QAccessibleInterface* off = bar->child(1);
+    QVERIFY(home && off);
+    QCOMPARE(off->text(QAccessible::Name), QStringLiteral("Off"));
+    QVERIFY(!home->state().disabled);
+    QVERIFY(off->state().disabled);
+    QVERIFY(off->childCount() == 1 && off->child(0)->childCount() == 1);
+    QAccessibleInterface* item = off->child(0)->child(0);
+    QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Choice"));
+    QVERIFY(item->state().disabled);
+    QVERIFY(item->actionInterface()->actionNames().isEmpty());
+
+    off->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(actions.count(), 0);
+    QVERIFY(!menu.isVisible());
+    // Nor by any other way of triggering the item while its button cannot be clicked.
+    menu.actions().at(0)->trigger();
+    QCOMPARE(actions.count(), 0);
+
+    tb.setButtonEnabled(1, true);
+    QVERIFY(!off->state().disabled);
+    QVERIFY(!item->state().disabled);
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(actions.count(), 1);
+    QCOMPARE(actions.at(0).at(0).toString(), QStringLiteral("OffBtn.ChoiceTag"));
 }
 
 QTEST_MAIN(TestWidgets)

@@ -14,6 +14,8 @@
 #include "widgets/TBCanvas.h"
 #include "widgets/TextRows.h"
 #include "widgets/Vq_Dropdown.h"
+#include "windows/Window_About.h"
+#include "windows/Window_Help.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -93,6 +95,11 @@ private slots:
     void pressingADropDownOffersItsChoices();
     void folderFieldFollowsItsCaption();
     void infoRowsReadAsDrawn();
+    void helpMenuHangsUnderItsButton();
+    void pressingAHelpItem_data();
+    void pressingAHelpItem();
+    void pressingATabTurnsItsPage_data();
+    void pressingATabTurnsItsPage();
 
 private:
     QTemporaryDir m_dir;
@@ -134,24 +141,34 @@ void TestWindowAccessible::cleanupTestCase()
 void TestWindowAccessible::toolbarOffersItsButtons()
 {
     const QList<QAccessibleInterface*> buttons = toolbarButtons(m_window);
-    QStringList names;
+    QStringList names, descriptions;
     for (QAccessibleInterface* b : buttons) {
         QVERIFY(b && b->isValid());
         QCOMPARE(b->role(), QAccessible::Button);
         names << b->text(QAccessible::Name);
+        descriptions << b->text(QAccessible::Description);
         QVERIFY2(!b->state().invisible, qPrintable(names.last()));
+        QVERIFY2(!b->state().disabled, qPrintable(names.last()));
         // Where the button is drawn, so that a tool can point at it.
         const QRect r = b->rect();
         QVERIFY2(!r.isEmpty(), qPrintable(names.last()));
         QVERIFY(m_window->TBCanvas1->rect().contains(m_window->TBCanvas1->mapFromGlobal(r.center())));
         QCOMPARE(b->parent()->object(), m_window->TBCanvas1);
         QCOMPARE(b->parent()->indexOfChild(b), names.size() - 1);
+        // A tool pointing at the button meets the button.
+        QCOMPARE(b->parent()->childAt(r.center().x(), r.center().y()), b);
         QVERIFY(b->actionInterface());
         QVERIFY(b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
     // In the toolbar's own order; separators are not buttons.
     QCOMPARE(
         names, (QStringList { "Home", "Results", "Details", "View Log", "Options", "Network Scan", "Help" }));
+    // The help tag the toolbar shows for the button under the mouse.
+    QCOMPARE(descriptions,
+        (QStringList { "Start Here", "View the results here",
+            "Show Information Window with details about the test", "View Log File",
+            "Additional Settings and Options", "View all devices on your network",
+            "Click here for help options" }));
     QVERIFY(toolbarButton(m_window, QStringLiteral("Help"))->state().hasPopup);
     // The toolbar still takes no keyboard focus: the pages' keyboard orders stay as they are.
     QCOMPARE(m_window->TBCanvas1->focusPolicy(), Qt::NoFocus);
@@ -181,9 +198,9 @@ void TestWindowAccessible::pressingAButtonTurnsThePage()
     QVERIFY(actions);
     actions->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(m_window->PagePanel_Main->value(), page);
-    // The pressed button is the one shown down, as after a click.
-    face = toolbarButton(m_window, button);
-    QVERIFY(face->state().checked);
+    // The pressed button is the only one shown down, as after a click.
+    for (QAccessibleInterface* b : toolbarButtons(m_window))
+        QCOMPARE(b->state().checked, b->text(QAccessible::Name) == button);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
@@ -210,6 +227,10 @@ void TestWindowAccessible::controlsCarryTheirCaptions_data()
                             << "Folder:" << combo;
     QTest::newRow("log notes") << "TextField_LogNotes"
                                << "Log Notes:" << text;
+    QTest::newRow("UDP port") << "TextField_PortUDP"
+                              << "UDP:" << text;
+    QTest::newRow("command line") << "TextArea_CommandLineArgs"
+                                  << "Command Line Arguments" << text;
     QTest::newRow("packets") << "TextField_Packets"
                              << "Packets (1-1000):" << text;
     QTest::newRow("log folder") << "TextField_LogFolder"
@@ -245,6 +266,7 @@ void TestWindowAccessible::controlsCarryTheirCaptions()
     if (auto* box = qobject_cast<Vq_Dropdown*>(widget)) {
         QVERIFY(!box->Caption().isEmpty());
         QCOMPARE(face->text(QAccessible::Value), box->Caption());
+        QVERIFY(face->state().hasPopup);
         QVERIFY(face->actionInterface());
         QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
@@ -343,6 +365,199 @@ void TestWindowAccessible::infoRowsReadAsDrawn()
         QCOMPARE(cell->text(QAccessible::Name), drawn);
     }
     QVERIFY(marked > 5);
+}
+
+// The Help button's menu, closed or open, is reached from the window through the button.
+void TestWindowAccessible::helpMenuHangsUnderItsButton()
+{
+    QAccessibleInterface* help = toolbarButton(m_window, QStringLiteral("Help"));
+    QVERIFY(help);
+    QCOMPARE(help->childCount(), 1);
+    QAccessibleInterface* menu = help->child(0);
+    QVERIFY(menu && menu->isValid());
+    QCOMPARE(menu->object(), m_window->Menu_Help);
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QCOMPARE(menu->text(QAccessible::Name), QStringLiteral("Help"));
+    QCOMPARE(menu->parent(), help);
+    QCOMPARE(help->indexOfChild(menu), 0);
+    QCOMPARE(reached(m_window, m_window->Menu_Help), menu);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QAccessibleInterface* item = menu->child(i);
+        QVERIFY(item && item->isValid());
+        names << item->text(QAccessible::Name);
+        QCOMPARE(item->role(), QAccessible::MenuItem);
+        QCOMPARE(item->parent(), menu);
+        QCOMPARE(menu->indexOfChild(item), i);
+        QVERIFY(!item->state().disabled);
+        QVERIFY(item->actionInterface());
+        QCOMPARE(item->actionInterface()->actionNames(),
+            QStringList { QAccessibleActionInterface::pressAction() });
+        // Nothing to point at while the menu is closed.
+        QVERIFY(item->state().invisible);
+        QVERIFY(item->rect().isEmpty());
+    }
+    QCOMPARE(names, (QStringList { "Help Topics", "Help Topics (Online)", "Check for Update", "About" }));
+}
+
+void TestWindowAccessible::pressingAHelpItem_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("openFirst"); // press the Help button first, as a click opens the menu
+    QTest::newRow("About") << "About" << true;
+    QTest::newRow("Help Topics") << "Help Topics" << true;
+    QTest::newRow("Check for Update") << "Check for Update" << true;
+    QTest::newRow("About, menu closed") << "About" << false;
+}
+
+// An item pressed by a tool does what the same choice does with the mouse.
+void TestWindowAccessible::pressingAHelpItem()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, openFirst);
+    m_messages.clear();
+    QVERIFY(!Window_About::existing());
+    if (windows::Window_Help* old = windows::Window_Help::existing())
+        old->close();
+    const int page = m_window->PagePanel_Main->value();
+
+    // Finds the item under the menu the walk from the window meets, notes where it is, presses it.
+    QRect itemRect;
+    auto pressItem = [&] {
+        for (QAccessibleInterface* face : treeOf(m_window))
+            if (face->object() == m_window->Menu_Help)
+                for (int i = 0; i < face->childCount(); ++i)
+                    if (QAccessibleInterface* entry = face->child(i);
+                        entry && entry->text(QAccessible::Name) == item) {
+                        itemRect = entry->rect();
+                        // Where the menu draws the item, the tool meets the item.
+                        if (!itemRect.isEmpty()
+                            && face->childAt(itemRect.center().x(), itemRect.center().y()) != entry)
+                            itemRect = QRect();
+                        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                        return true;
+                    }
+        return false;
+    };
+
+    bool pressedInOpenMenu = false;
+    int aboutShown = 0;
+    int menuTicks = 0;
+    bool closedByWatch = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (Window_About* box = Window_About::existing(); box && box->isVisible()) {
+            ++aboutShown;
+            box->done(0);
+            return;
+        }
+        QMenu* menu = m_window->Menu_Help;
+        if (!menu->isVisible())
+            return;
+        if (!pressedInOpenMenu)
+            pressedInOpenMenu = pressItem();
+        // A menu the tree never offers, or that stays open after the press, is closed so that
+        // the test ends.
+        if (++menuTicks > 250) {
+            menu->close();
+            closedByWatch = true;
+        }
+    });
+    watch.start();
+    if (openFirst) {
+        QAccessibleInterface* help = toolbarButton(m_window, QStringLiteral("Help"));
+        QVERIFY(help && help->actionInterface());
+        help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY_WITH_TIMEOUT(pressedInOpenMenu || closedByWatch, 20000);
+        // While open, the items are where the menu draws them.
+        QVERIFY(!itemRect.isEmpty());
+        QVERIFY(m_window->Menu_Help->geometry().contains(itemRect.center()));
+    } else {
+        QVERIFY(pressItem());
+    }
+    if (item == QLatin1String("About")) {
+        QTRY_COMPARE(aboutShown, 1);
+        QVERIFY(m_messages.isEmpty());
+    } else if (item == QLatin1String("Help Topics")) {
+        QTRY_VERIFY(windows::Window_Help::existing() && windows::Window_Help::existing()->isVisible());
+        windows::Window_Help::existing()->close();
+        QVERIFY(m_messages.isEmpty());
+    } else {
+        // The update host is a closed loopback port: the check that ran says it failed.
+        QTRY_COMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.at(0).startsWith(QLatin1String("Not able to communicate")),
+            qPrintable(m_messages.at(0)));
+    }
+    QTRY_VERIFY(!m_window->Menu_Help->isVisible());
+    // The press itself closed the menu.
+    QVERIFY(!closedByWatch);
+    QCOMPARE(m_window->PagePanel_Main->value(), page);
+    QCOMPARE(aboutShown, item == QLatin1String("About") ? 1 : 0);
+    m_messages.clear();
+}
+
+void TestWindowAccessible::pressingATabTurnsItsPage_data()
+{
+    QTest::addColumn<int>("mainPage");
+    QTest::addColumn<QString>("toolbarButton");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("subPage");
+    // Each row turns away from the page the row before left on view.
+    QTest::newRow("Email") << 4 << "Options"
+                           << "Email" << 1;
+    QTest::newRow("Adv") << 4 << "Options"
+                         << "Adv" << 2;
+    QTest::newRow("General") << 4 << "Options"
+                             << "General" << 0;
+    QTest::newRow("Chart") << 1 << "Results"
+                           << "Chart" << 1;
+    QTest::newRow("Details") << 1 << "Results"
+                             << "Details" << 2;
+    QTest::newRow("Results") << 1 << "Results"
+                             << "Results" << 0;
+}
+
+// The tabs under the Options and Results pages: a press turns the page as a click does.
+void TestWindowAccessible::pressingATabTurnsItsPage()
+{
+    QFETCH(int, mainPage);
+    QFETCH(QString, toolbarButton);
+    QFETCH(QString, name);
+    QFETCH(int, subPage);
+    if (m_window->PagePanel_Main->value() != mainPage) {
+        ::toolbarButton(m_window, toolbarButton)
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_window->PagePanel_Main->value(), mainPage);
+    }
+    widgets::PagePanel* panel = mainPage == 4 ? m_window->PagePanel3 : m_window->PagePanel2;
+    const QList<widgets::BevelButton*> tabs = mainPage == 4
+        ? QList<widgets::BevelButton*> { m_window->BevelButton_GeneralSettings,
+              m_window->BevelButton_EmailSettings, m_window->BevelButton_AdvancedSettings }
+        : QList<widgets::BevelButton*> { m_window->BevelButton_Results, m_window->BevelButton_Chart,
+              m_window->BevelButton_Details };
+    QVERIFY(panel->value() != subPage);
+    QAccessibleInterface* face = nullptr;
+    for (QAccessibleInterface* f : treeOf(m_window))
+        if (tabs.contains(f->object()) && f->text(QAccessible::Name) == name)
+            face = f;
+    QVERIFY2(face, "not reached from the window");
+    QCOMPARE(face->object(), tabs.at(subPage));
+    QCOMPARE(face->role(), QAccessible::Button);
+    QVERIFY(face->state().checkable);
+    QVERIFY(!face->state().checked);
+    QVERIFY(face->actionInterface());
+    QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(panel->value(), subPage);
+    QTRY_VERIFY(panel->page(subPage)->isVisible());
+    // Only the pressed tab stays down, as after a click.
+    for (int i = 0; i < tabs.size(); ++i) {
+        QCOMPARE(tabs.at(i)->value(), i == subPage);
+        QCOMPARE(reached(m_window, tabs.at(i))->state().checked, i == subPage);
+    }
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
 // The program's application object, as in the program.
