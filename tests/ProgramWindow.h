@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/MainMenuBar.h"
 #include "core/InterfaceSettingsRecord.h"
+#include "core/ProgramStop.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/Timer.h"
 
@@ -15,6 +16,8 @@ namespace programwindow {
 
 inline std::unique_ptr<Window_Main> open()
 {
+    // A window closed before ended its run (core::ProgramStop): this one starts another.
+    core::ProgramStop::reset();
     Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
     Globals::gSharedSettings = true;
     auto window = std::make_unique<Window_Main>();

@@ -105,8 +105,9 @@ void setYesNoSeam(YesNoSeam seam)
 void Vq_MsgBox(const QString& message, const QString& title)
 {
     const QString t = title.isEmpty() ? DefaultTitle() : title;
-    // A program that is stopping shows no box: nobody may be there to close it.
-    if (gSilent || core::ProgramStop::ending()) {
+    // A program stopped by a signal shows no box: nobody may be there to close it. One whose
+    // window the user closed still may.
+    if (gSilent || core::ProgramStop::signalled()) {
         reportSilently(t, message);
         return;
     }
@@ -122,7 +123,7 @@ void Vq_MsgBox(const QString& message, const QString& title)
 bool Vq_YesNo(const QString& message, const QString& title)
 {
     const QString t = title.isEmpty() ? DefaultTitle() : title;
-    if (gSilent || core::ProgramStop::ending()) {
+    if (gSilent || core::ProgramStop::signalled()) {
         reportSilently(t,
             message
                 + (gSilent ? QStringLiteral(" (answered No: silent run)")

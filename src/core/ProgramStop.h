@@ -10,7 +10,7 @@ public:
     // Only ever moves on, in this order.
     enum class State : int {
         Running, // nothing asks the program to end
-        Closing, // the program ends by itself (the end of a silent run)
+        Closing, // the program ends by itself (its window closes, or a silent run ends)
         Signalled, // a stop signal arrived; the event loop has not handled it yet
         StopDuringTest, // the signal cancels the running test; the program ends with it
         Stopping, // the signal ends the program

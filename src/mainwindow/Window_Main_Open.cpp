@@ -1,6 +1,7 @@
 // The main window's open and close sequences.
 #include "app/Globals.h"
 #include "app/Services.h"
+#include "core/ProgramStop.h"
 #include "email/Kavo_SMTP.h"
 #include "mainwindow/Window_Main.h"
 #include "platform/NetworkInterfaces.h"
@@ -90,6 +91,9 @@ void Window_Main::Event_Open()
 
 void Window_Main::Event_Close()
 {
+    // The program ends with its window: from here a wait for a file that another program holds
+    // locked lasts no longer than it does for a stop.
+    core::ProgramStop::advance(core::ProgramStop::State::Closing);
     if (!Globals::gSilent)
         Globals::SavePrefs(false);
 

@@ -34,12 +34,13 @@ void clearLocations()
     LogFolder.clear();
 }
 
-// A failed save is shown once; saving and the debug log stop for the rest of the run. A program
-// that is stopping shows no box (nobody may be there to close it): the reason goes to standard
-// error and the debug log. Never called while the file's lock is held: a box would keep it.
+// A failed save is shown once, with its reason; saving and the debug log stop for the rest of the
+// run. A program stopped by a signal shows no box (nobody may be there to close it): the reason
+// goes to standard error and the debug log. Never called while the file's lock is held: a box
+// would keep it.
 void saveFailed(const QString& reason)
 {
-    if (core::ProgramStop::ending()) {
+    if (core::ProgramStop::signalled()) {
         ReportWithoutBox(QStringLiteral("Settings were not saved: ") + reason);
         prefsFile.clear();
         prefsFolder.clear();
@@ -49,7 +50,7 @@ void saveFailed(const QString& reason)
     const QString folder = QDir::toNativeSeparators(prefsFolder);
     if (folder.compare(QDir::toNativeSeparators(QDir::currentPath()), Qt::CaseInsensitive) != 0)
         Vq_MsgBox(QStringLiteral("Error saving ") + QDir::toNativeSeparators(prefsFile)
-            + QStringLiteral(".\n\nSettings were not saved."));
+            + QStringLiteral(".\n\n") + reason + QStringLiteral("\n\nSettings were not saved."));
     prefsFile.clear();
     prefsFolder.clear();
 }

@@ -3,6 +3,7 @@
 // closes like the program's, the settings file's paths and content.
 #include "app/Globals.h"
 #include "core/InterfaceSettingsRecord.h"
+#include "core/ProgramStop.h"
 #include "mainwindow/Window_Main.h"
 #include "settingsstore/Prefs.h"
 
@@ -64,6 +65,7 @@ inline void resetRun()
     Globals::gDeleteFile = true;
     Globals::gChunkSize = 65536;
     Globals::gSilent = false;
+    core::ProgramStop::reset(); // a window closed before ended that run
     Globals::ListboxLogColWidthsUser
         = QStringLiteral("150,100,100,0,150,50,50,0,0,50,0,75,0,0,75,50,75,50,0,0,50,75,200");
 }
@@ -87,6 +89,7 @@ inline Window_Main* reopenWindow(std::unique_ptr<Window_Main>& w)
     Globals::gCritical = false;
     Globals::SharedSettings = core::InterfaceSettingsRecord::sharedStartValue();
     Globals::gSharedSettings = true;
+    core::ProgramStop::reset();
     w = std::make_unique<Window_Main>();
     w->Open();
     return w.get();

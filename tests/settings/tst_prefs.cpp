@@ -36,9 +36,11 @@ QString savedLine(const QString& key)
     return QString();
 }
 
-QString saveMessage()
+// The box of a failed save, with its reason in the system's words.
+QString saveMessage(const QString& reason)
 {
-    return "Error saving " + QDir::toNativeSeparators(settingsPath()) + ".\n\nSettings were not saved.";
+    return "Error saving " + QDir::toNativeSeparators(settingsPath()) + ".\n\n" + reason
+        + "\n\nSettings were not saved.";
 }
 
 // A settings file as the program writes it, every key away from its initial value.
@@ -240,7 +242,7 @@ private slots:
         runWindow([&](Window_Main&) {
             const QString path = QDir::toNativeSeparators(settingsPath());
             QCOMPARE(m_messages,
-                (QStringList { "Error saving " + path + ".\n\nSettings were not saved.",
+                (QStringList { "Error saving " + path + ".\n\nNot a directory\n\nSettings were not saved.",
                     "Your settings file cannot be located or created.  Your settings will not be saved." }));
             QVERIFY(Globals::prefsFile.isEmpty());
             QVERIFY(Globals::prefsFolder.isEmpty());
@@ -358,7 +360,7 @@ private slots:
             Globals::LogPacketResults(r);
         });
         QCOMPARE(readAll(settingsPath()), before);
-        QCOMPARE(m_messages.count(saveMessage()), 1);
+        QCOMPARE(m_messages.count(saveMessage("No space left on device")), 1);
         QCOMPARE(m_messages.size(), 3);
         const QString logMessage = m_messages.at(0);
         QVERIFY2(
@@ -400,7 +402,7 @@ private slots:
         if (!mountns::makeReadOnly(settingsFolder()))
             QSKIP("cannot make a read-only mount here");
         runWindow([](Window_Main& w) { QVERIFY(w.CheckBox_LogResults->isChecked()); });
-        QCOMPARE(m_messages, QStringList { saveMessage() });
+        QCOMPARE(m_messages, QStringList { saveMessage("Read-only file system") });
         QCOMPARE(readAll(settingsPath()), content);
         QCOMPARE(modeOf(settingsFolder()), mode_t(0705));
     }

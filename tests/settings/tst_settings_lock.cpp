@@ -1,11 +1,17 @@
 // The settings file written by two programs at once: a window that saves as it closes, and a
 // silent run (the real program) that stores the date of its update check. Neither may lose what
-// the other wrote. A save that fails shows its box only once the file's lock is given up.
+// the other wrote. A save that fails shows its box only once the file's lock is given up. A window
+// closed while another program holds the file waits for it no longer than a stopped one does.
 #include "PrefsTestSupport.h"
+#include "ProgramWindow.h"
+#include "WindowInput.h"
 #include "app/Services.h"
+#include "core/ProgramStop.h"
+#include "widgets/BevelButton.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -15,6 +21,22 @@
 #include <unistd.h>
 
 using namespace prefstest;
+
+namespace {
+
+constexpr int kSettingsButton = 6;
+
+// True while this process has `path` open (the save's lock waits on it).
+bool openHere(const QString& path)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == path)
+            return true;
+    return false;
+}
+
+} // namespace
 
 class TstSettingsLock : public QObject {
     Q_OBJECT
@@ -41,6 +63,10 @@ private slots:
             "CheckForUpdate=True\nDeleteFile=True\nBinaryDisplay=False\n");
         const QString target = settingsFolder() + "/../target";
         QVERIFY(QDir().mkpath(target));
+        // The run's rename is held up for longer than a closing window waits for a lock: here the
+        // close waits as long as the run takes, to show that neither loses the other's lines.
+        core::ProgramStop::endingWaitMs = 60000;
+        const auto usualWait = qScopeGuard([] { core::ProgramStop::endingWaitMs = 3000; });
 
         auto* window = new Window_Main;
         window->Open();
@@ -104,6 +130,91 @@ private slots:
         QCOMPARE(boxes.size(), qsizetype(1));
         QVERIFY(!lockedWhileShown);
         QCOMPARE(readAll(settingsPath()), before);
+    }
+
+    // The window as the program opens it, a setting changed on its page, and the window closed
+    // (Ctrl+Q, the menu bar's Quit, or the close its title bar asks for) while another program
+    // (flock) holds the settings file: the window ends within the short wait of a stopping
+    // program, not the minute of a lock wait, and its box says why; the file stays as the holder
+    // has it. A holder that lets go during the wait lets the settings be saved.
+    void closeWhileAnotherProgramHoldsTheSettings_data()
+    {
+        QTest::addColumn<QString>("close"); // "Ctrl+Q" or "close"
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("Ctrl+Q, held throughout") << "Ctrl+Q" << false;
+        QTest::newRow("Ctrl+Q, given up during the wait") << "Ctrl+Q" << true;
+        QTest::newRow("close, held throughout") << "close" << false;
+        QTest::newRow("close, given up during the wait") << "close" << true;
+    }
+    void closeWhileAnotherProgramHoldsTheSettings()
+    {
+        QFETCH(QString, close);
+        QFETCH(bool, givenUp);
+        const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+        QVERIFY2(!flock.isEmpty(), "flock (util-linux) is missing");
+        resetRun();
+        const QByteArray before = "[General Settings]\nLog=False\nCheckForUpdate=False\nDeleteFile=True\n";
+        writeFile(settingsPath(), before);
+        QStringList boxes;
+        Globals::setMsgBoxSeam([&](const QString& message, const QString&) { boxes << message; });
+        const auto noSeam = qScopeGuard([] { Globals::setMsgBoxSeam({}); });
+
+        std::unique_ptr<Window_Main> window = programwindow::open();
+        QVERIFY(programwindow::startupDone(*window));
+        windowinput::toolbar(*window, kSettingsButton);
+        windowinput::click(window->BevelButton_GeneralSettings);
+        QVERIFY(window->CheckBox_DeleteFile->isChecked());
+        windowinput::click(window->CheckBox_DeleteFile);
+        QVERIFY(!window->CheckBox_DeleteFile->isChecked());
+
+        // The other program holds the lock until its standard input closes.
+        QProcess holder;
+        holder.start(flock, { "--exclusive", "--close", settingsPath(), "sh", "-c", "echo locked; read x" });
+        const auto stopHolder = qScopeGuard([&] {
+            holder.kill();
+            holder.waitForFinished(5000);
+        });
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+
+        // Let go once the save has the file open and waits for its lock.
+        const QString canonical = QFileInfo(settingsPath()).canonicalFilePath();
+        QTimer letGo;
+        bool waited = false;
+        QObject::connect(&letGo, &QTimer::timeout, [&] {
+            if (!openHere(canonical))
+                return;
+            waited = true;
+            letGo.stop();
+            if (givenUp)
+                holder.closeWriteChannel();
+        });
+        letGo.start(10);
+
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QElapsedTimer clock;
+        clock.start();
+        if (close == QLatin1String("Ctrl+Q"))
+            QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        else
+            window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
+        const qint64 took = clock.elapsed();
+        qInfo("%s: closed after %lld ms", QTest::currentDataTag(), took);
+        QVERIFY(waited);
+        QVERIFY2(took < 20000, qPrintable(QString::number(took)));
+        if (givenUp) {
+            QCOMPARE(boxes, QStringList());
+            const QByteArray saved = readAll(settingsPath());
+            QVERIFY2(saved.contains("\nDeleteFile=False\n"), saved.constData());
+        } else {
+            QCOMPARE(boxes,
+                QStringList { "Error saving " + QDir::toNativeSeparators(settingsPath())
+                    + ".\n\nThe program was ending while another program had it locked.\n\n"
+                      "Settings were not saved." });
+            QCOMPARE(readAll(settingsPath()), before);
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 // reading the helper's event log and the window's lists.
 #include "app/Globals.h"
 #include "app/Services.h"
+#include "core/ProgramStop.h"
 #include "mainwindow/Window_Main.h"
 #include "results/ResultsController.h"
 #include "testrun/TestRun.h"
@@ -25,9 +26,10 @@
 namespace fixture {
 
 // The window as the program opens it, with the text of each message box collected into
-// `messages` instead of shown.
+// `messages` instead of shown. A window closed before ended its run: this one starts another.
 inline Window_Main* openWindow(QStringList& messages)
 {
+    core::ProgramStop::reset();
     Globals::setMsgBoxSeam([&messages](const QString& m, const QString&) { messages << m; });
     auto* w = new Window_Main;
     w->Open();
