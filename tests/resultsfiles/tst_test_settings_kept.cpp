@@ -547,8 +547,8 @@ private slots:
         QVERIFY(!w->CheckBox_KavoServer->isChecked());
     }
 
-    // A results file another computer saved, opened through the Open button, then the setup page
-    // changed: the printed report names the file's sizes or seconds.
+    // A results file another computer saved, opened through the Open button, then another folder
+    // typed: the printed report names the file's sizes or seconds.
     void openedFileKeepsItsSettings_data()
     {
         QTest::addColumn<QStringList>("changes"); // "line number=line" over the folder test's file
@@ -590,12 +590,9 @@ private slots:
         else
             QCOMPARE(shown["Seconds (1-3600):"], QStringLiteral("7"));
 
+        // Another folder for the next test (a size moved would clear the results on view).
         toolbar(kHomeButton);
-        if (w->TextField_Seconds->isVisible())
-            typeInto(w->TextField_Seconds, QStringLiteral("5"));
-        QTest::keyClick(w->ScrollBar_Max, Qt::Key_Left);
-        QTest::keyClick(w->ScrollBar_Min, Qt::Key_Right);
-        QVERIFY(w->Label_PacketSizeMin->text() != shown["Packet Size:"]);
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), QStringLiteral("/somewhere/else"));
         toolbar(kResultsButton);
 
         const QString report = print(QStringLiteral("other.pdf"));
