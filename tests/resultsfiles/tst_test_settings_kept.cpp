@@ -559,6 +559,7 @@ private slots:
         } << QStringList { "Packet Size (Min):", "Packet Size (Max):" };
         QTest::newRow("timed") << QStringList {
             "12=\"Packet Size (Min):\",\"0\",\"0\"",
+            "13=\"Packet Size (Max):\",\"0\",\"0\"",
             "14=\"Seconds:\",\"7\"",
         } << QStringList { "Packet Size:", "Seconds (1-3600):" };
     }
