@@ -149,6 +149,8 @@ private slots:
             QVERIFY2(took - signalAt < 4000, qPrintable(QString::number(took - signalAt)));
             QVERIFY2(
                 errors.contains("Pelvane ends with exit code 1: Stopped by SIGTERM"), errors.constData());
+            // Ended by the cancel, not by the connect limit.
+            QVERIFY2(!debug.contains("its name was not resolved"), debug.constData());
         }
     }
 };

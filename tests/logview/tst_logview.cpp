@@ -37,6 +37,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -943,21 +944,26 @@ void TestLogView::clearLog()
 void TestLogView::clearLinkedLog_data()
 {
     QTest::addColumn<QStringList>("links"); // each names the next; the last names the rows' file
-    QTest::addColumn<bool>("rowsThere");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("end"); // what the last link names: "rows", "nothing" or "pipe"
+    QTest::addColumn<QString>("message"); // %1: the path of what the last link names
     const QString cleared = "Clear Log File|Log File has been cleared.";
-    QTest::newRow("a link") << QStringList { "real/rows.csv" } << true << cleared;
-    QTest::newRow("a chain of links") << QStringList { "middle.csv", "real/rows.csv" } << true << cleared;
-    QTest::newRow("a link to a file not there yet")
-        << QStringList { "real/rows.csv" } << false << "Clear Log File|There is no file to delete.";
+    QTest::newRow("a link") << QStringList { "real/rows.csv" } << "rows" << cleared;
+    QTest::newRow("a chain of links") << QStringList { "middle.csv", "real/rows.csv" } << "rows" << cleared;
+    QTest::newRow("a link to a file not there yet") << QStringList { "real/rows.csv" } << "nothing"
+                                                    << "Clear Log File|There is no file to delete.";
+    QTest::newRow("a link to a pipe")
+        << QStringList { "real/rows.csv" } << "pipe"
+        << "Clear Log File|The log file %1 could not be deleted: The file is not a regular file but a pipe, "
+           "a device or a socket.";
 }
 
 // Clear Log on a log reached through links clears the file the rows are in, the one the log
-// writer appends to; the links stay, so the next row starts the log there again.
+// writer appends to; the links stay, so the next row starts the log there again. What is not a
+// regular file there is refused and kept.
 void TestLogView::clearLinkedLog()
 {
     QFETCH(QStringList, links);
-    QFETCH(bool, rowsThere);
+    QFETCH(QString, end);
     QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("real"));
@@ -969,16 +975,23 @@ void TestLogView::clearLinkedLog()
     }
     Globals::LogFolder = dir.path();
     Globals::LogFile = dir.filePath("Kavox_Log.csv");
+    const bool rowsThere = end == "rows";
     if (rowsThere)
         writeFile(rows, line(core::resultsLogHeader()) + line(record("a", "")) + line(record("b", "")));
+    if (end == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(rows).constData(), 0600), 0);
     // The toolbar's log button: the page comes up and loads the log.
     QTest::mouseClick(m_window->TBCanvas1, Qt::LeftButton, {}, m_window->TBCanvas1->entryRect(4).center());
     QTRY_COMPARE(m_window->PagePanel_Main->value(), 3);
     QCOMPARE(rowCount(), rowsThere ? 2 : 0);
 
+    m_messages.clear(); // a pipe is refused by the load too
     QTest::mouseClick(m_window->PushButton_ClearLog, Qt::LeftButton);
-    QCOMPARE(m_messages, QStringList { message });
-    QVERIFY(!QFileInfo::exists(rows));
+    QCOMPARE(m_messages, QStringList { message.contains("%1") ? message.arg(rows) : message });
+    if (end == "pipe")
+        QVERIFY(QFileInfo(rows).exists() && !QFileInfo(rows).isFile());
+    else
+        QVERIFY(!QFileInfo::exists(rows));
     QCOMPARE(rowCount(), 0);
     QStringList chain { "Kavox_Log.csv" };
     chain << links.mid(0, links.size() - 1);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -242,6 +243,20 @@ private slots:
         m_w->CheckBox_ActiveOnly->setChecked(true);
         QCOMPARE(list()->topLevelItemCount(), 0);
         QVERIFY(!list()->header()->isSortIndicatorShown());
+    }
+
+    // A note typed on a host with nothing stored for its MAC address stores the note alone; the
+    // host keeps its reported name.
+    void noteOnAHostWithNothingStored()
+    {
+        feed("10.0.0.5=printer.local=00-1B-63-0A-0B-0C\n");
+        typeInto(0, 4, "second floor");
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(
+            Globals::ScanNotes, QList<Globals::ScanNoteRow>({ { "00-1B-63-0A-0B-0C", "", "second floor" } }));
+        rebuildByActiveOnly();
+        QCOMPARE(rowTexts(list(), 3), QStringList({ "printer.local" }));
+        QCOMPARE(rowTexts(list(), 4), QStringList({ "second floor" }));
     }
 
     void editingNamesAndNotes()
@@ -486,12 +501,21 @@ private slots:
 
         m_w->PushButton_NetworkScan->click();
         QVERIFY(QTest::qWaitFor([&] { return m_w->Timer_Shell_NetworkScan->isRunning(); }, 60000));
+        // Bounded from the last helper's own start, which the collector's clock counts from: the
+        // scan then ends within the 2 s deadline and a collector pass or two, where the 25 s default
+        // could not end it before 25 s; 20 s lies between with room for a busy machine.
+        QVERIFY(scan().nShell_IPSearch.size() == 127 && scan().nShell_IPSearch.last());
+        const qint64 lastStartedAgo = scan().nShell_IPSearch.last()->runningMs();
+        QElapsedTimer sinceSeen;
+        sinceSeen.start();
         QList<qint64> pids;
         for (const auto& shell : scan().nShell_IPSearch)
             pids << (shell ? shell->processId() : 0);
-        QCOMPARE(pids.size(), 127);
         QVERIFY(std::all_of(pids.begin(), pids.end(), alive));
         QVERIFY(QTest::qWaitFor([&] { return m_w->PushButton_NetworkScan->isEnabled(); }, 120000));
+        const qint64 ran = lastStartedAgo + sinceSeen.elapsed();
+        QVERIFY2(ran < 20000,
+            qPrintable(QStringLiteral("the scan ended %1 ms after its last helper started").arg(ran)));
         QVERIFY(m_w->Label_NetworkScan->text().startsWith("Network Scanning Completed on "));
         QVERIFY(std::none_of(pids.begin(), pids.end(), alive));
     }

@@ -131,8 +131,12 @@ private slots:
         setLocation(false, QStringLiteral("/after/opening"));
         QCOMPARE(resultsLine(), opened);
 
-        // Cleared, nothing is on view: the line names where the next test goes.
+        // Cleared, nothing is on view: the line names where the next test goes, at once on the page
+        // in front.
+        QCOMPARE(w->PagePanel_Main->value(), 1);
         click(w->PushButton_Clear);
+        QCOMPARE(QStringList({ w->Label32->text(), w->Label_TestLocation->text() }),
+            QStringList({ QStringLiteral("Folder:"), QStringLiteral("/after/opening") }));
         setLocation(false, QStringLiteral("/after/clearing"));
         QCOMPARE(
             resultsLine(), QStringList({ QStringLiteral("Folder:"), QStringLiteral("/after/clearing") }));

@@ -54,6 +54,7 @@ const QString kMac = QStringLiteral("02:00:00:00:00:E5");
 const QString kAddress = QStringLiteral("192.0.2.44");
 constexpr int kHomeButton = 0;
 constexpr int kResultsButton = 1;
+constexpr int kOptionsButton = 6;
 constexpr int kPackets = 3;
 
 using testfiles::pdfText;
@@ -101,19 +102,18 @@ class TstTestSettingsKept : public QObject {
 
     void answerFileDialog(const QString& name) { windowinput::answerFileDialog(this, name); }
 
-    // Chooses the unit from the summary's drop-down with the mouse, as a user does.
-    void chooseUnit(const QString& caption, int tries = 0)
+    // Chooses from a drop-down with the mouse, as a user does.
+    void choose(Vq_Dropdown* d, const QString& caption, int tries = 0)
     {
         if (tries == 0) {
-            QTimer::singleShot(10, this, [=, this] { chooseUnit(caption, 1); });
-            Vq_Dropdown* d = w->Vq_Dropdown_CalculateAs;
+            QTimer::singleShot(10, this, [=, this] { choose(d, caption, 1); });
             QTest::mouseClick(d, Qt::LeftButton, {}, d->rect().center());
             return;
         }
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu || !menu->isVisible()) {
             if (tries < 3000)
-                QTimer::singleShot(10, this, [=, this] { chooseUnit(caption, tries + 1); });
+                QTimer::singleShot(10, this, [=, this] { choose(d, caption, tries + 1); });
             return;
         }
         for (QAction* a : menu->actions()) {
@@ -124,6 +124,9 @@ class TstTestSettingsKept : public QObject {
         }
         menu->close();
     }
+
+    // Chooses the unit from the summary's drop-down.
+    void chooseUnit(const QString& caption) { choose(w->Vq_Dropdown_CalculateAs, caption); }
 
     QByteArray save(const QString& name)
     {
@@ -460,6 +463,9 @@ private slots:
         QVERIFY2(w->ScrollBar_Min->value() > 0 && minimum != maximum, qPrintable(minimum + "|" + maximum));
 
         startAndWaitForTheEnd();
+        const QString sizesRow = "<B>Packet Size: </B> " + minimum + " to " + maximum;
+        QVERIFY2(
+            lastInfoBlock().contains(sizesRow), qPrintable(sizesRow + "\n" + lastInfoBlock().join('\n')));
         QFile::remove(LogFile);
         click(w->BevelButton_Log);
         const QStringList log = QString::fromUtf8(readFile(LogFile)).split('\n', Qt::SkipEmptyParts);
@@ -467,9 +473,42 @@ private slots:
         const QStringList row = fieldsOf(log[1]);
         QCOMPARE(row.size(), 23);
         QCOMPARE(row.mid(5, 2), (QStringList { minimum, maximum }));
+        // The results file names each size with its own slider position.
+        toolbar(kResultsButton);
+        const QStringList file = QString::fromUtf8(save(QStringLiteral("sizes.csv"))).split('\n');
+        QVERIFY2(file.size() > 13, qPrintable(boxes.join('|')));
+        QCOMPARE(fieldsOf(file[12]).value(2), QString::number(w->ScrollBar_Min->value()));
+        QCOMPARE(fieldsOf(file[13]).value(2), QString::number(w->ScrollBar_Max->value()));
+        QVERIFY(w->ScrollBar_Min->value() != w->ScrollBar_Max->value());
         toolbar(kHomeButton);
         click(w->CheckBox_VaryPacketSize);
         QVERIFY(!w->CheckBox_VaryPacketSize->isChecked());
+    }
+
+    // The cache use chosen on the Options page: the info window's rows name it for each direction.
+    void cacheRowsOfTheTest()
+    {
+        const QString folder
+            = QStringLiteral("/dev/shm/pelvane-cache-%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(folder));
+        const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        const auto useCache = [&](const QString& caption) {
+            toolbar(kOptionsButton);
+            QTest::mouseClick(w->BevelButton_AdvancedSettings, Qt::LeftButton);
+            QTRY_VERIFY(w->Vq_Dropdown_Cache->isVisible());
+            choose(w->Vq_Dropdown_Cache, caption);
+            QCOMPARE(w->Vq_Dropdown_Cache->Caption(), caption);
+        };
+        const auto restore = qScopeGuard([&] { useCache(QStringLiteral("Default (Recommended)")); });
+        useCache(QStringLiteral("Use Read Cache Only"));
+        toolbar(kHomeButton);
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), folder);
+        typeInto(w->TextField_Packets, QString::number(kPackets));
+        startAndWaitForTheEnd();
+        const QStringList block = lastInfoBlock();
+        for (const QString& row : { QStringLiteral("<B>Write Cache: </B> Disabled"),
+                 QStringLiteral("<B>Read Cache: </B> Enabled") })
+            QVERIFY2(block.contains(row), qPrintable(row + "\n" + block.join('\n')));
     }
 
     // A server test to Kavo_Server, then another port typed: the e-mail button's message names the
@@ -506,6 +545,69 @@ private slots:
         toolbar(kHomeButton);
         click(w->CheckBox_KavoServer);
         QVERIFY(!w->CheckBox_KavoServer->isChecked());
+    }
+
+    // A results file another computer saved, opened through the Open button, then another folder
+    // typed: the printed report names the file's sizes or seconds.
+    void openedFileKeepsItsSettings_data()
+    {
+        QTest::addColumn<QStringList>("changes"); // "line number=line" over the folder test's file
+        QTest::addColumn<QStringList>("reported"); // report labels whose value the window showed
+        QTest::newRow("varied sizes") << QStringList {
+            "11=\"Vary Packet Sizes:\",\"True\"",
+            "12=\"Packet Size (Min):\",\"1000\",\"10\"",
+        } << QStringList { "Packet Size (Min):", "Packet Size (Max):" };
+        QTest::newRow("timed") << QStringList {
+            "12=\"Packet Size (Min):\",\"0\",\"0\"",
+            "13=\"Packet Size (Max):\",\"0\",\"0\"",
+            "14=\"Seconds:\",\"7\"",
+        } << QStringList { "Packet Size:", "Seconds (1-3600):" };
+    }
+    void openedFileKeepsItsSettings()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, reported);
+        QStringList lines = QString::fromUtf8(
+            readFile(QStringLiteral(PELVANE_SOURCE_DIR "/tests/fixtures/outputs/folder.results.csv")))
+                                .replace(QStringLiteral("@WORK@"), work.path())
+                                .split('\n');
+        QVERIFY(lines.size() > 22);
+        for (const QString& change : changes)
+            lines[change.section('=', 0, 0).toInt()] = change.section('=', 1);
+        testfiles::writeFile(work.filePath(QStringLiteral("other.csv")), lines.join('\n').toUtf8());
+
+        toolbar(kHomeButton);
+        boxes.clear();
+        answerFileDialog(QStringLiteral("other.csv"));
+        click(w->PushButton_Open);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('|')));
+        // What the window shows for the file's settings, before the user changes them.
+        const QMap<QString, QString> shown { { "Packet Size (Min):", w->Label_PacketSizeMin->text() },
+            { "Packet Size:", w->Label_PacketSizeMin->text() },
+            { "Packet Size (Max):", w->Label_PacketSizeMax->text() },
+            { "Seconds (1-3600):", w->TextField_Seconds->text() } };
+        if (reported.contains("Packet Size (Max):"))
+            QVERIFY(shown["Packet Size (Min):"] != shown["Packet Size (Max):"]);
+        else
+            QCOMPARE(shown["Seconds (1-3600):"], QStringLiteral("7"));
+
+        // Another folder for the next test (a size moved would clear the results on view).
+        toolbar(kHomeButton);
+        typeInto(w->ComboBox_FolderKavoServer->lineEdit(), QStringLiteral("/somewhere/else"));
+        toolbar(kResultsButton);
+
+        const QString report = print(QStringLiteral("other.pdf"));
+        for (const QString& label : reported) {
+            const QRegularExpression line(
+                QStringLiteral("(^|\\n)%1\\s+%2\\s*\\n")
+                    .arg(QRegularExpression::escape(label), QRegularExpression::escape(shown[label])));
+            QVERIFY2(report.contains(line), qPrintable(label + " " + shown[label] + "\n" + report));
+        }
+
+        click(w->PushButton_Clear);
+        toolbar(kHomeButton);
+        if (w->CheckBox_VaryPacketSize->isChecked())
+            click(w->CheckBox_VaryPacketSize);
     }
 };
 

@@ -248,9 +248,10 @@ void TestServerTest::testData()
         QVERIFY(std::all_of(data.begin(), data.end(), [](char c) { return c >= 32 && c <= 126; }));
     }
     // Each of the 95 characters about equally often (10,000 expected in 950,000, a standard
-    // deviation of about 100), in one large block and in blocks of 15 that are made a
-    // character at a time; and the next block is not the same one again.
-    for (std::int64_t blockSize : { 950000, 15 }) {
+    // deviation of about 100), in one large block, in blocks of 50,000 made wholly 16 at a time
+    // and in blocks of 15 that are made a character at a time; and the next block is not the
+    // same one again.
+    for (std::int64_t blockSize : { 950000, 50000, 15 }) {
         std::array<int, 256> counts {};
         std::vector<char> last;
         for (std::int64_t made = 0; made < 950000; made += blockSize) {
