@@ -138,6 +138,7 @@ private slots:
         click(w->PushButton_Start);
         QTRY_VERIFY_WITH_TIMEOUT(!w->testRun().session().busy(), 120000);
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Cancelled..."));
+        QCOMPARE(TestRun::exitCode(), 1);
 
         windowinput::toolbar(*w, kHomeButton);
         typeInto(w->TextField_Packets, QStringLiteral("2"));
@@ -148,6 +149,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w->testRun().session().busy(), 120000);
         QCOMPARE(w->testRun().session().gStatus, QStringLiteral("Finished..."));
         QCOMPARE(messages, QStringList());
+        // The finished test leaves nothing for the run to end with.
+        QCOMPARE(TestRun::exitCode(), 0);
 
         // The program's own delivery of the signals to the window's test run.
         QObject context;
