@@ -451,7 +451,7 @@ void Controller::completeTest()
     // The folder or server the test ran on, not what has been typed since.
     const QString where = SettingsOrSetupPage(s.results, w).location;
     if (s.gCancel)
-        noteOutcome(1, QStringLiteral("The test of \"%1\" was cancelled").arg(where));
+        noteCancel(QStringLiteral("The test of \"%1\" was cancelled").arg(where));
     else if (s.gError > 0)
         noteOutcome(1,
             QStringLiteral("The test of \"%1\" failed (error %2): %3")
@@ -460,6 +460,8 @@ void Controller::completeTest()
                 .arg(s.gStatus));
     else if (!finished)
         noteOutcome(1, QStringLiteral("The test of \"%1\" did not finish: %2").arg(where, s.gStatus));
+    else
+        noteFinished();
     makeResults();
     addReportRows();
     if (finished || s.gError > 0 || s.gCancel)

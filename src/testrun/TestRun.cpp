@@ -21,8 +21,13 @@ namespace TestRun {
 
 namespace {
 QString g_helperFolder;
-int g_exitCode = 0;
-QString g_exitReason;
+// The outcome of the run, kept by kind so that the exit reason names what ended the run.
+int g_worstCode = 0; // of failures (1) and bad input or a missing helper (2)
+QString g_failure; // the first reason given for g_worstCode
+bool g_cancelled = false; // a test was cancelled and none has finished since
+QString g_cancel;
+bool g_stopped = false;
+QString g_stop; // the first stop signal's reason
 bool g_endPending = false; // quit has scheduled the end
 bool g_ended = false;
 
@@ -41,7 +46,8 @@ void explainExit()
 {
     if (exitCode() == 0)
         return;
-    const QString reason = g_exitReason.isEmpty() ? QStringLiteral("no reason was recorded") : g_exitReason;
+    const QString given = exitReason();
+    const QString reason = given.isEmpty() ? QStringLiteral("no reason was recorded") : given;
     const QString line = QStringLiteral("Pelvane ends with exit code %1: %2").arg(exitCode()).arg(reason);
     Globals::AddToDebugFile(line);
     const QByteArray bytes = core::maskCommandLine(line).toUtf8() + '\n';
@@ -82,18 +88,48 @@ QString helperPath()
 
 int exitCode()
 {
-    return g_exitCode;
+    return std::max(g_worstCode, g_stopped || g_cancelled ? 1 : 0);
+}
+QString exitReason()
+{
+    if (g_worstCode > 1)
+        return g_failure;
+    if (g_stopped)
+        return g_stop;
+    if (g_worstCode == 1)
+        return g_failure;
+    return g_cancelled ? g_cancel : QString();
 }
 void noteOutcome(int code, const QString& reason)
 {
-    if (code > g_exitCode || (code == g_exitCode && g_exitReason.isEmpty()))
-        g_exitReason = reason;
-    g_exitCode = std::max(g_exitCode, code);
+    if (code > g_worstCode || (code == g_worstCode && g_failure.isEmpty()))
+        g_failure = reason;
+    g_worstCode = std::max(g_worstCode, code);
+}
+void noteCancel(const QString& reason)
+{
+    if (!g_cancelled)
+        g_cancel = reason;
+    g_cancelled = true;
+}
+void noteFinished()
+{
+    g_cancelled = false;
+    g_cancel.clear();
+}
+void noteStop(const QString& reason)
+{
+    if (!g_stopped)
+        g_stop = reason;
+    g_stopped = true;
 }
 void resetOutcome()
 {
-    g_exitCode = 0;
-    g_exitReason.clear();
+    g_worstCode = 0;
+    g_failure.clear();
+    noteFinished();
+    g_stopped = false;
+    g_stop.clear();
     g_endPending = false;
     g_ended = false;
     core::ProgramStop::reset();
@@ -118,14 +154,16 @@ int endAfterLoop(int code)
         return code;
     // The signal came when no event loop was left to handle it (the program was closing): the
     // run did not end by itself all the same, and says so.
-    noteOutcome(1, QStringLiteral("Stopped by %1 as the program was closing").arg(signalName(signum)));
+    noteStop(QStringLiteral("Stopped by %1 as the program was closing").arg(signalName(signum)));
     explainExit();
     return exitCode();
 }
 
 void quit(int code, const QString& reason)
 {
-    noteOutcome(code, reason);
+    // Asked to end with the outcome noted so far: nothing to add to it.
+    if (code > exitCode() || !reason.isEmpty())
+        noteOutcome(code, reason);
     core::ProgramStop::advance(core::ProgramStop::State::Closing);
     if (g_endPending)
         return;
@@ -144,9 +182,8 @@ void limitEmailWait(int milliseconds)
             g_mailDeadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
-void exitNow(int code, const QString& reason)
+void exitNow()
 {
-    noteOutcome(code, reason);
     core::ProgramStop::advance(core::ProgramStop::State::Stopping);
     g_endPending = true;
     explainExit();

@@ -55,10 +55,19 @@ QString helperPath();
 inline const char* const kSupportAddress = "support@brenmoor.com";
 
 // Exit code of a silent run (0 all tests finished, 1 a test failed, was cancelled or lost its
-// helper, 2 bad input or a missing helper); the worst outcome of the run wins, and with it the
-// first reason given for it.
+// helper, or the run was stopped by a signal, 2 bad input or a missing helper) and its reason, which
+// names what ended the run: the worst code wins; within 1 a stop signal comes before any test's
+// failure, a failure before a cancel, and each keeps the first reason given for it.
 int exitCode();
+QString exitReason();
+// A failure (1), or bad input or a missing helper (2).
 void noteOutcome(int code, const QString& reason = QString());
+// A test was cancelled: the run ends with 1 unless a later test finishes.
+void noteCancel(const QString& reason);
+// A test finished: a cancel before it is no reason any more (an earlier failure stays one).
+void noteFinished();
+// A stop signal ends the run.
+void noteStop(const QString& reason);
 void resetOutcome();
 // The monotonic microsecond counter that times a whole test.
 double microseconds();
@@ -74,8 +83,8 @@ QString signalName(int signum);
 // The exit code once the main event loop has returned code: a stop signal that came when no loop
 // was left to handle it still ends the run with 1, and its reason is given.
 int endAfterLoop(int code);
-// Ends the event loop now with the worst code noted (after a second stop signal).
-void exitNow(int code, const QString& reason);
+// Ends the event loop now with the outcome noted (after a second stop signal).
+void exitNow();
 // The event loop has been told to end (by quit or exitNow). Told before the main event loop runs
 // (during the open sequence), that ends only the loops inside it: the main loop must be told again.
 bool ended();

@@ -83,6 +83,8 @@ void stopOnSignal(int signum, Controller* testRun)
     const QString reason = QStringLiteral("Stopped by %1").arg(signalName(signum))
         + (testRunning ? QStringLiteral(" during a test") : QString());
     AddToDebugFile(reason);
+    // Whatever an earlier test left, the signal is what ends the run.
+    noteStop(reason);
     core::ProgramStop::advance(
         testRunning ? core::ProgramStop::State::StopDuringTest : core::ProgramStop::State::Stopping);
 
@@ -92,7 +94,7 @@ void stopOnSignal(int signum, Controller* testRun)
             testRun->stopHelper();
             testRun->session().releaseChannelFolder();
         }
-        exitNow(1, reason);
+        exitNow();
         return;
     }
     // The program is to end: e-mails under way are given up rather than waited for (a server that
@@ -101,7 +103,6 @@ void stopOnSignal(int signum, Controller* testRun)
     limitEmailWait(signalEmailWaitMs);
     if (testRunning) {
         // The test ends as a cancelled one: the helper cleans up, or is stopped after helperStopMs.
-        noteOutcome(1, reason);
         testRun->session().quitAfterTest = true;
         if (!testRun->session().gCancel)
             testRun->cancelRunningTest();
@@ -110,7 +111,7 @@ void stopOnSignal(int signum, Controller* testRun)
         return;
     }
     // Also a window that was idle: whoever stopped it learns that it did not end by itself.
-    quit(1, reason);
+    quit(exitCode());
 }
 
 } // namespace TestRun

@@ -1,7 +1,8 @@
 // SIGTERM, SIGINT and SIGHUP to the real program at its different moments: a silent run and a
 // window, each started as a user starts it, end within 10 s of the signal with exit code 1 and say
 // why, leave no socket folder behind, and a window saves its settings first; also when another
-// program holds the settings file locked. A signal ignored when the program started stays ignored.
+// program holds the settings file locked. A signal ignored when the program started stays ignored,
+// and the others stay caught. A stop names itself as the reason, before earlier tests' failures.
 // Runs in its own network namespace when it can, so the program sees no interface but loopback.
 #include "ProgramRun.h"
 
@@ -9,11 +10,14 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +52,21 @@ int openDescriptor(qint64 pid, const QString& path)
         if (QFile::symLinkTarget(fds + '/' + fd) == path)
             return fd.toInt();
     return -1;
+}
+
+// A loopback port bound but not listened on: a connection to it is refused, and no other program
+// takes the port while *fd is open.
+int boundPort(int* fd)
+{
+    *fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (*fd < 0 || ::bind(*fd, reinterpret_cast<sockaddr*>(&address), length) != 0
+        || ::getsockname(*fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return -1;
+    return ntohs(address.sin_port);
 }
 
 } // namespace
@@ -303,6 +322,110 @@ private slots:
         QVERIFY2(p.exitCode() == 0, errors.constData());
         QVERIFY2(!errors.contains("Stopped by"), errors.constData());
         QCOMPARE(readFile(logs + "/Kavox_Log.csv").count('\n'), 2);
+    }
+
+    // One signal ignored at the start leaves the others caught: a script's background job (SIGINT
+    // ignored) or a run started with SIGTERM ignored is stopped cleanly by another signal during
+    // its test, after the ignored one has done nothing.
+    void otherSignalsStayCaught_data()
+    {
+        QTest::addColumn<int>("ignored");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("background job of a script, SIGHUP") << int(SIGINT) << int(SIGHUP);
+        QTest::newRow("SIGTERM ignored, SIGINT") << int(SIGTERM) << int(SIGINT);
+        QTest::newRow("SIGTERM ignored, SIGHUP") << int(SIGTERM) << int(SIGHUP);
+    }
+    void otherSignalsStayCaught()
+    {
+        QFETCH(int, ignored);
+        QFETCH(int, signal);
+        const QString home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
+        const QProcessEnvironment env = programrun::freshHome(home);
+        const QString target = home + "/target";
+        QDir().mkpath(target);
+        const QString data = home + "/data/Brenmoor/Pelvane/";
+        writeFile(data + "Kavox_Settings.ini", "[General Settings]\nLog=False\nCheckForUpdate=False\n");
+        const QStringList args { QStringLiteral(PELVANE_BINARY), "/SILENT-TRUE", "/FOLDER-" + target,
+            "/PACKETS-1000" };
+        // A script's background job has SIGINT ignored; a trap ignores SIGTERM for the program the
+        // shell turns into (a background job would have SIGINT ignored as well).
+        const QString script = ignored == SIGINT
+            ? QStringLiteral("\"$0\" \"$@\" & echo $!; wait $!")
+            : QStringLiteral("trap '' TERM; echo $$; exec \"$0\" \"$@\"");
+
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("sh"), QStringList { "-c", script } + args);
+        QVERIFY(p.waitForStarted(10000));
+        const auto cleanUp = qScopeGuard([&] {
+            p.kill();
+            p.waitForFinished(5000);
+        });
+        QVERIFY(QTest::qWaitFor([&] { return p.canReadLine(); }, 30000));
+        const qint64 pid = p.readLine().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!testFiles(target).isEmpty() || p.state() != QProcess::Running, 60000);
+        QCOMPARE(p.state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(pid), ignored), 0);
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
+        QVERIFY(p.waitForFinished(3 * kBoundMs));
+        const QByteArray errors = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 1, errors.constData());
+        QVERIFY2(errors.contains(
+                     "Pelvane ends with exit code 1: Stopped by " + signalName(signal) + " during a test"),
+            errors.constData());
+        QCOMPARE(socketFolders(home), QStringList());
+        QCOMPARE(testFiles(target), QStringList());
+    }
+
+    // A series of server tests that cannot reach their server (its port on loopback is bound but
+    // not listening): each test fails. SIGTERM during the fifth ends the run, and the run says so
+    // rather than naming the first test's failure.
+    void stopEndsASeriesOfFailedTests()
+    {
+        const QString home = m_root.filePath(QStringLiteral("run%1").arg(++m_runs));
+        const QProcessEnvironment env = programrun::freshHome(home);
+        const QString logs = home + "/logs";
+        QDir().mkpath(logs);
+        const QString data = home + "/data/Brenmoor/Pelvane/";
+        writeFile(data + "Kavox_Settings.ini",
+            "[General Settings]\nLog=True\nLogFolder=" + logs.toUtf8() + "\nCheckForUpdate=False\n");
+        int holder = -1;
+        const int port = boundPort(&holder);
+        const auto closePort = qScopeGuard([&] { ::close(holder); });
+        QVERIFY(port > 0);
+
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PELVANE_BINARY),
+            { "/SILENT-TRUE", "/SERVER-127.0.0.1", QStringLiteral("/TCPPORT-%1").arg(port), "/PACKETS-2",
+                "/MULT-6-1" });
+        QVERIFY(p.waitForStarted(10000));
+        const auto cleanUp = qScopeGuard([&] {
+            p.kill();
+            p.waitForFinished(5000);
+        });
+        // Four tests have failed and been logged (under a header); the fifth starts a second later.
+        const auto rows = [&] { return readFile(logs + "/Kavox_Log.csv").count('\n') - 1; };
+        QTRY_VERIFY_WITH_TIMEOUT(rows() >= 4 || p.state() != QProcess::Running, 120000);
+        QCOMPARE(rows(), 4);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !socketFolders(home).isEmpty() || rows() > 4 || p.state() != QProcess::Running, 30000);
+        QCOMPARE(p.state(), QProcess::Running);
+        QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+        QVERIFY(p.waitForFinished(3 * kBoundMs));
+        const QByteArray errors = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 1, errors.constData());
+        const QByteArray line = "Pelvane ends with exit code 1: ";
+        QVERIFY2(errors.contains(line + "Stopped by SIGTERM"), errors.constData());
+        QVERIFY2(!errors.contains(line + "The test of"), errors.constData());
+        const QByteArray debug = readFile(data + "Kavox_Debug.txt").trimmed();
+        QVERIFY2(debug.mid(debug.lastIndexOf('\n') + 1).contains("\t" + line + "Stopped by SIGTERM"),
+            debug.right(2000).constData());
+        QVERIFY(rows() <= 5);
+        QCOMPARE(socketFolders(home), QStringList());
     }
 };
 

@@ -187,6 +187,42 @@ private slots:
         QCOMPARE(channelFolders(), QStringList());
     }
 
+    // A series whose first test fails (its folder is not there yet) and whose second finishes (the
+    // folder has been made meanwhile): a finished test does not undo the failure before it.
+    void seriesKeepsAnEarlierFailure()
+    {
+        const QProcessEnvironment env = freshHome();
+        const QString logs = m_home + "/logs";
+        QDir().mkpath(logs);
+        storeSettings(logs);
+        const QString folder = m_home + "/made later";
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(PELVANE_BINARY),
+            { "/SILENT-TRUE", "/FOLDER-" + folder, "/PACKETS-2", "/MULT-2-1" });
+        QVERIFY(p.waitForStarted(10000));
+        const auto cleanUp = qScopeGuard([&] {
+            p.kill();
+            p.waitForFinished(5000);
+        });
+        // The first test's row is logged (under a header); the next test starts a second later.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            readFile(logs + "/Kavox_Log.csv").count('\n') >= 2 || p.state() != QProcess::Running,
+            kRunLimitMs);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(p.waitForFinished(kRunLimitMs));
+        const QByteArray errors = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 1, errors.constData());
+        const QStringList rows
+            = QString::fromUtf8(readFile(logs + "/Kavox_Log.csv")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 3);
+        QVERIFY2(rows.last().contains("Finished..."), qPrintable(rows.last()));
+        const QByteArray said = "Pelvane ends with exit code 1: The test of \"" + folder.toUtf8()
+            + "\" failed (error 1): Error accessing the test folder";
+        QVERIFY2(errors.contains(said), errors.constData());
+    }
+
     // One user, one home, six scheduled runs in the same moment: each has its own channels.
     void sixSilentRunsAtOnce()
     {
@@ -233,6 +269,10 @@ private slots:
                                             << "Stopped by SIGTERM during a test";
         QTest::newRow("SIGINT to Pelvane") << "SIGINT"
                                            << "Stopped by SIGINT during a test";
+        // Asked again while the test winds down (its helper hangs): the run ends at once, for the
+        // first signal's reason.
+        QTest::newRow("SIGTERM, then SIGINT") << "SIGTERM, SIGINT"
+                                              << "Stopped by SIGTERM during a test";
         QTest::newRow("helper killed") << "kill helper"
                                        << "The test helper ended before the test finished";
     }
@@ -252,10 +292,24 @@ private slots:
         QCOMPARE(p.state(), QProcess::Running);
         const qint64 helper = childNamed(p.processId(), "Kavo_Helper1");
         QVERIFY(helper > 0);
+        const bool twice = how == "SIGTERM, SIGINT";
+        const auto noHungHelper = qScopeGuard([&] {
+            if (twice && childNamed(p.processId(), "Kavo_Helper1") == helper)
+                ::kill(pid_t(helper), SIGKILL);
+        });
+        if (twice)
+            QCOMPARE(::kill(pid_t(helper), SIGSTOP), 0);
         if (how == "kill helper")
             QCOMPARE(::kill(pid_t(helper), SIGKILL), 0);
         else
             QCOMPARE(::kill(pid_t(p.processId()), how == "SIGINT" ? SIGINT : SIGTERM), 0);
+        if (twice) {
+            QTRY_VERIFY_WITH_TIMEOUT(readFile(debugFile()).contains("\tStopped by SIGTERM during a test\n")
+                    || p.state() != QProcess::Running,
+                30000);
+            QCOMPARE(p.state(), QProcess::Running);
+            QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
+        }
         QVERIFY2(p.waitForFinished(30000), "the run did not end");
         const QByteArray errors = p.readAllStandardError();
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
