@@ -74,8 +74,8 @@ endfunction()
 pelvane_make_test_fonts()
 
 # pelvane_add_test(NAME SOURCES a.cpp ... LIBS lib ... [TIMEOUT s] [LABELS l ...] [EACH_FACE])
-# One Qt Test executable and its CTest entry, run offscreen with a fresh home folder and both
-# test faces. EACH_FACE: instead, one entry per face, NAME_<face>, where that face is the only
+# One Qt Test executable and its CTest entry, run offscreen with a fresh home folder and every
+# test face. EACH_FACE: instead, one entry per face, NAME_<face>, where that face is the only
 # one (the default face of the application), named in PELVANE_TEST_FONT.
 function(pelvane_add_test name)
   cmake_parse_arguments(T "EACH_FACE" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})

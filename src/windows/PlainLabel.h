@@ -20,7 +20,8 @@ inline QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometr
 // The layout's heights were drawn for faces whose line is no taller than the label; a face with
 // a taller line (an 18-point title is 24 to 28 pixels in the usual sans faces) would draw its
 // letters past the label's edges. Such a one-line label grows to its font's line height about
-// the same middle, so its text stays where it was drawn and whole.
+// the same middle (an odd pixel above, as the label centres a line), so its text stays where it
+// was drawn, whole.
 inline void fitLineHeight(QLabel* label)
 {
     const int line = QFontMetrics(label->font()).height();

@@ -309,7 +309,7 @@ private slots:
         }
     }
 
-    // No caption is cut off at the layout's sizes with the fonts in use on this machine.
+    // No caption is cut off at the layout's sizes with the face of this run.
     void captionsFit()
     {
         for (const Row& r : fixture()) {
