@@ -7,7 +7,8 @@ want=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libcurl4-openssl-dev
   xvfb xauth
-  python3 python3-aiosmtpd openssl poppler-utils fonts-liberation
+  python3 python3-aiosmtpd openssl poppler-utils
+  fonts-dejavu-core fonts-liberation fonts-lato
   iproute2 iputils-ping bind9-host
   fio iperf3 strace nmap arp-scan
   locales desktop-file-utils

@@ -1,4 +1,5 @@
 // The setup page: interface box, port box, test box, Open and Start Test, and the note box.
+#include "core/PacketSizeLabel.h"
 #include "mainwindow/LayoutBuild.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/PagePanel.h"
@@ -29,6 +30,22 @@ void portMask(QLineEdit* f)
 {
     f->setMaxLength(5);
     f->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), f));
+}
+// A size label shows every size its slider reaches, in either unit: its face is fitted to the
+// widest of them, not only to the first.
+void fitSizeLabel(QLabel* label, const QScrollBar* slider)
+{
+    const QString shown = label->text();
+    for (bool binary : { false, true }) {
+        for (int p = slider->minimum(); p <= slider->maximum(); ++p) {
+            const QString text = core::packetSizeLabel(p, binary);
+            if (text.isNull())
+                continue;
+            label->setText(text);
+            fitCaption(label);
+        }
+    }
+    label->setText(shown);
 }
 } // namespace
 
@@ -116,10 +133,12 @@ void createSetupPage(Window_Main& w)
     label(w.Label_PacketSizeMin, "Label_PacketSizeMin", w.Rectangle12, { 476, 273, 48, 20 },
         QStringLiteral("1 MB"), TR);
     w.Label_PacketSizeMin->setAutoFillBackground(true);
+    fitSizeLabel(w.Label_PacketSizeMin, w.ScrollBar_Min);
     greyBox(rect(w.Rectangle13, "Rectangle13", box, { 471, 299, 55, 22 }, TR));
     label(w.Label_PacketSizeMax, "Label_PacketSizeMax", w.Rectangle13, { 476, 300, 48, 20 },
         QStringLiteral("1 MB"), TR);
     w.Label_PacketSizeMax->setAutoFillBackground(true);
+    fitSizeLabel(w.Label_PacketSizeMax, w.ScrollBar_Max);
     button(w.PushButton_RemoveFromList, "PushButton_RemoveFromList", box, { 502, 246, 24, 20 },
         QStringLiteral("X"), QStringLiteral("Remove Folder/Server from list"), TR);
     label(w.Label31, "Label31", box, { 30, 353, 100, 22 }, QStringLiteral("Log Notes:"), LT, Bold);

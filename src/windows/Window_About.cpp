@@ -104,6 +104,7 @@ Window_About::Window_About(QWidget* parent)
     title.setBold(true);
     title.setPointSize(18);
     Label1->setFont(title);
+    windows::fitLineHeight(Label1);
     setTextColour(Label1, 0x0000FF);
 
     Canvas1 = new AboutCanvas(Rectangle2);

@@ -6,6 +6,7 @@
 // and inside every parent up to the window. The cells and column headings of lists, whose widths
 // the layout sets, and the contents of text fields are not captions.
 #include "ProgramWindow.h"
+#include "TestFaces.h"
 #include "app/Globals.h"
 #include "app/Services.h"
 #include "app/Window_PleaseWait.h"
@@ -299,6 +300,8 @@ class TstCaptionRoom : public QObject {
 private slots:
     void initTestCase()
     {
+        const QString faceProblem = testfaces::defaultFaceProblem();
+        QVERIFY2(faceProblem.isEmpty(), qPrintable(faceProblem));
         Globals::setMsgBoxSeam([](const QString&, const QString&) {});
         Globals::setYesNoSeam([](const QString&, const QString&) { return false; });
         // Two interfaces, so the setup page's note about them shows in folder mode.

@@ -2,6 +2,7 @@
 // kind, page, geometry, caption, help tag, range, value, visibility, enabled state, anchoring,
 // font; geometry after a resize; keyboard order; the default buttons; the settings sliders'
 // labels; the printer chart's picture.
+#include "TestFaces.h"
 #include "app/ControlHooks.h"
 #include "app/Globals.h"
 #include "mainwindow/Window_Main.h"
@@ -231,6 +232,12 @@ class TestMainLayout : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        const QString faceProblem = testfaces::defaultFaceProblem();
+        QVERIFY2(faceProblem.isEmpty(), qPrintable(faceProblem));
+    }
+
     void init() { m_window = std::make_unique<Window_Main>(); }
     void cleanup() { m_window.reset(); }
 
@@ -302,7 +309,7 @@ private slots:
         }
     }
 
-    // No caption is cut off at the layout's sizes with the fonts in use on this machine.
+    // No caption is cut off at the layout's sizes with the face of this run.
     void captionsFit()
     {
         for (const Row& r : fixture()) {
