@@ -21,6 +21,16 @@ public:
     std::string sent;
 };
 
+void feed(kavo::KavoSession& session, const QByteArray& input, bool byteByByte)
+{
+    if (byteByByte) {
+        for (const char c : input)
+            session.feed(&c, 1);
+    } else {
+        session.feed(input.constData(), std::size_t(input.size()));
+    }
+}
+
 } // namespace
 
 class TestKavoSession : public QObject {
@@ -69,12 +79,7 @@ void TestKavoSession::commandSequences()
     for (const bool byteByByte : { false, true }) {
         RecordingSink sink;
         kavo::KavoSession session(sink);
-        if (byteByByte) {
-            for (const char c : input)
-                session.feed(&c, 1);
-        } else {
-            session.feed(input.constData(), std::size_t(input.size()));
-        }
+        feed(session, input, byteByByte);
         QCOMPARE(QByteArray::fromStdString(sink.sent), sent);
         QCOMPARE(int(session.state()), state);
     }
@@ -106,12 +111,7 @@ void TestKavoSession::testBytes()
     for (const bool byteByByte : { false, true }) {
         RecordingSink sink;
         kavo::KavoSession session(sink);
-        if (byteByByte) {
-            for (const char c : input)
-                session.feed(&c, 1);
-        } else {
-            session.feed(input.constData(), std::size_t(input.size()));
-        }
+        feed(session, input, byteByByte);
         QCOMPARE(session.testBytesIn(), std::uint64_t(testBytes));
         QCOMPARE(session.stats().bytesIn, std::uint64_t(received));
     }

@@ -2,11 +2,11 @@
 // another user owns: a log that is read-only for them is locked for reading and loads; one they
 // may not read at all says why. Root reads every file, so only such a user meets these cases. The
 // window runs in a copy of this program started as that user; it prints what its log page shows.
+#include "LogRecords.h"
 #include "ProgramWindow.h"
+#include "TestFiles.h"
 #include "app/Globals.h"
 #include "app/Services.h"
-#include "core/QuotedFieldLine.h"
-#include "core/ResultsLog.h"
 #include "mainwindow/Window_Main.h"
 #include "widgets/TBCanvas.h"
 
@@ -22,32 +22,13 @@
 #include <unistd.h>
 
 namespace {
+using logrecords::line;
+using logrecords::record;
 
 constexpr uid_t kUser = 65534;
 constexpr gid_t kGroup = 65534;
 constexpr int kLogButton = 4;
 const char kLoadLog[] = "--load-log";
-
-QByteArray line(const QStringList& fields)
-{
-    return core::quotedFieldLine(fields).toUtf8() + "\n";
-}
-
-QStringList record(const QString& computer)
-{
-    QStringList f;
-    for (int i = 0; i < core::kResultsLogFieldCount; ++i)
-        f << QStringLiteral("f%1").arg(i);
-    f[1] = computer;
-    f[11] = QStringLiteral("0.001");
-    return f;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // A file or folder with this owner and these permission bits.
 bool own(const QString& path, uid_t uid, gid_t gid, mode_t mode)
@@ -127,16 +108,16 @@ private slots:
             QVERIFY(QDir().mkpath(home + '/' + sub));
         QVERIFY(own(run, 0, 0, 0755));
         // Everything under home is the user's; the log's folder is root's, open to all to read.
-        QVERIFY(writeFile(settings + "/Kavox_Settings.ini",
+        testfiles::writeFile(settings + "/Kavox_Settings.ini",
             "[General Settings]\nLog=True\nLogFolder=" + QFile::encodeName(logs)
-                + "\nCheckForUpdate=False\n"));
+                + "\nCheckForUpdate=False\n");
         for (const QString& path : { home, home + "/data", home + "/data/Brenmoor", settings,
                  home + "/config", home + "/cache", home + "/runtime" })
             QVERIFY(own(path, kUser, kGroup, 0700));
         QVERIFY(own(settings + "/Kavox_Settings.ini", kUser, kGroup, 0600));
         QVERIFY(own(logs, 0, 0, 0755));
         const QString log = logs + "/Kavox_Log.csv";
-        QVERIFY(writeFile(log, line(core::resultsLogHeader()) + line(record("a")) + line(record("b"))));
+        testfiles::writeFile(log, line(core::resultsLogHeader()) + line(record("a")) + line(record("b")));
         QVERIFY(own(log, owner, owner == 0 ? 0 : kGroup, mode_t(mode)));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

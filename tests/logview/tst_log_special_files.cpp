@@ -1,10 +1,10 @@
 // Loading a results log that is no ordinary log, on the real window under an address-space limit
 // of 3 GB: a pipe or a device (or a link to one) is refused at once, a file of nothing but blank
 // lines says why the list is empty, and the window goes on to load a good log afterwards.
+#include "LogRecords.h"
+#include "TestFiles.h"
 #include "app/Globals.h"
 #include "app/Services.h"
-#include "core/QuotedFieldLine.h"
-#include "core/ResultsLog.h"
 #include "logview/LogViewController.h"
 #include "mainwindow/Window_Main.h"
 
@@ -19,27 +19,8 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray line(const QStringList& fields)
-{
-    return core::quotedFieldLine(fields).toUtf8() + "\n";
-}
-
-QStringList record(const QString& computer)
-{
-    QStringList f;
-    for (int i = 0; i < core::kResultsLogFieldCount; ++i)
-        f << QStringLiteral("f%1").arg(i);
-    f[1] = computer;
-    f[11] = QStringLiteral("0.001");
-    return f;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using logrecords::line;
+using logrecords::record;
 
 } // namespace
 
@@ -102,7 +83,7 @@ private slots:
             for (int i = 0; i < 300; ++i)
                 QCOMPARE(f.write(blanks), blanks.size());
         } else if (kind == "short") {
-            QVERIFY(writeFile(log, line(core::resultsLogHeader()) + "x\n\"a\",\"b\"\n\n"));
+            testfiles::writeFile(log, line(core::resultsLogHeader()) + "x\n\"a\",\"b\"\n\n");
         } else {
             QVERIFY(QFile::link(kind, log));
         }
@@ -118,7 +99,7 @@ private slots:
 
         // The window goes on: a good log in its place loads.
         QFile::remove(log);
-        QVERIFY(writeFile(log, line(core::resultsLogHeader()) + line(record("a")) + line(record("b"))));
+        testfiles::writeFile(log, line(core::resultsLogHeader()) + line(record("a")) + line(record("b")));
         m_messages.clear();
         window.PushButton_LoadLog->click();
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('|')));
@@ -135,7 +116,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath("real"));
         const QString final = dir.filePath("real/log.csv");
         const QString log = dir.filePath("Kavox_Log.csv");
-        QVERIFY(writeFile(final, line(core::resultsLogHeader()) + line(record("a")) + line(record("b"))));
+        testfiles::writeFile(final, line(core::resultsLogHeader()) + line(record("a")) + line(record("b")));
         QVERIFY(QFile::link("real/log.csv", dir.filePath("middle.csv")));
         QVERIFY(QFile::link("middle.csv", log));
 
