@@ -23,6 +23,19 @@ const QString& pressName()
     return QAccessibleActionInterface::pressAction();
 }
 
+// Runs `act` on `target` later, on the event loop, while the target still exists: what a press
+// starts (a menu, a window) may wait for the user, and the tool that pressed must not wait with it.
+template <typename T, typename Act> void later(T* target, Act act)
+{
+    QMetaObject::invokeMethod(
+        target,
+        [p = QPointer<T>(target), act] {
+            if (p)
+                act(p.data());
+        },
+        Qt::QueuedConnection);
+}
+
 // A caption as read out: "&&" is an ampersand, a single "&" only marks the mnemonic.
 QString withoutMnemonic(const QString& text)
 {
@@ -136,10 +149,7 @@ public:
     {
         if (!m_bar || (action != pressName() && action != showMenuAction()))
             return;
-        // Later, on the event loop: a menu the press opens waits for its choice, and the tool that
-        // pressed must not wait with it.
-        QMetaObject::invokeMethod(
-            m_bar, [bar = m_bar, entry = m_entry] { bar->clickButton(entry); }, Qt::QueuedConnection);
+        later(m_bar.data(), [entry = m_entry](TBCanvas* bar) { bar->clickButton(entry); });
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -299,14 +309,7 @@ public:
     {
         if (action != pressName() || actionNames().isEmpty())
             return;
-        // Later, on the event loop: a choice may open a window that waits for the user.
-        QMetaObject::invokeMethod(
-            m_action,
-            [a = m_action] {
-                if (a)
-                    a->trigger();
-            },
-            Qt::QueuedConnection);
+        later(m_action.data(), [](QAction* a) { a->trigger(); });
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -456,14 +459,8 @@ public:
         }
         if (!widget()->isEnabled())
             return;
-        // Later, on the event loop, as a click arrives: what it starts may wait for the user.
-        QMetaObject::invokeMethod(
-            button(),
-            [b = QPointer<BevelButton>(button())] {
-                if (b)
-                    b->click();
-            },
-            Qt::QueuedConnection);
+        // As a click arrives.
+        later(button(), [](BevelButton* b) { b->click(); });
     }
 
 private:
@@ -514,13 +511,7 @@ public:
     {
         if (action != pressName() && action != showMenuAction())
             return;
-        QMetaObject::invokeMethod(
-            box(),
-            [b = QPointer<Vq_Dropdown>(box())] {
-                if (b)
-                    b->openMenu();
-            },
-            Qt::QueuedConnection);
+        later(box(), [](Vq_Dropdown* b) { b->openMenu(); });
     }
 
 private:
