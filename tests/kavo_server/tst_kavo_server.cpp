@@ -159,6 +159,7 @@ private slots:
     void slowButSteadyClientsStay_data();
     void slowButSteadyClientsStay();
     void dripClientsAreDropped();
+    void wholeBlocksKeepASlowTest();
     void floorStartsTheTimeOutAgain_data();
     void floorStartsTheTimeOutAgain();
     void portInUseIsClear();
@@ -175,7 +176,7 @@ void TestKavoServer::fullConversation()
     QCOMPARE(c.command("<VERS>").left(3), QByteArray("1.9"));
     QCOMPARE(c.command("<NOTE>Name: box"), QByteArray("OK\r\n"));
     // A data block arrives in pieces and is answered once it ends in CR LF.
-    QCOMPARE(c.command("<TEST>3"), QByteArray("OK\r\n"));
+    QCOMPARE(c.command("<TEST>1"), QByteArray("OK\r\n"));
     c.send(QByteArray(400000, 'x'));
     c.send(QByteArray(99998, 'y'));
     QVERIFY(!c.socket.waitForReadyRead(200));
@@ -196,7 +197,7 @@ void TestKavoServer::fullConversation()
     QCOMPARE(c.line(), QByteArray("OK\r\n"));
     QVERIFY(c.closedByServer());
     const QString line = server.lineWith("test finished");
-    QVERIFY2(line.contains("3 packets"), qPrintable(line));
+    QVERIFY2(line.contains("test finished, 1 packets"), qPrintable(line));
     QVERIFY2(line.contains("received 500,000 bytes in 1 blocks"), qPrintable(line));
     QVERIFY2(line.contains("sent 2,500,000 bytes in 1 blocks"), qPrintable(line));
     QVERIFY2(line.contains("notes: Name: box | Write: 940.00 Mbps | Read: 930.00 Mbps"), qPrintable(line));
@@ -435,6 +436,11 @@ void TestKavoServer::dripClientsAreDropped()
         { {}, QByteArray("<VERS>\r\n").repeated(200), noData },
         // A floor's worth, then single bytes: what once counted is not counted again.
         { "<TEST>\r\n" + QByteArray(512, 'f'), "d", "a data block brought fewer than 512 bytes in 2 s" },
+        // A block taken or sent, then only commands: the replies it then takes are not test data,
+        // and a whole block counts once.
+        { "<SEN4>600\r\n<OK>\r\n", QByteArray("<VERS>\r\n").repeated(200), noData },
+        { "<SEN4>1000\r\n<OK>\r\n", QByteArray("<VERS>\r\n").repeated(200), noData },
+        { "<TEST>\r\n" + QByteArray(1000, 'f') + "\r\n", QByteArray("<VERS>\r\n").repeated(200), noData },
     };
     // 16 descriptors are kept for the server itself.
     Server server({ "--idle-timeout", "2" }, rlim_t(16 + drips.size()));
@@ -452,7 +458,8 @@ void TestKavoServer::dripClientsAreDropped()
         QVERIFY(clients.back()->line().startsWith("Connected"));
         if (!d.start.isEmpty()) {
             QVERIFY(clients.back()->send(d.start));
-            QCOMPARE(clients.back()->line(), QByteArray("OK\r\n"));
+            // A block asked for may follow its "OK" at once; it is read with the replies below.
+            QVERIFY(clients.back()->line().startsWith("OK\r\n"));
         }
     }
     {
@@ -504,6 +511,60 @@ void TestKavoServer::dripClientsAreDropped()
     Client next(server.port);
     QVERIFY(next.line().startsWith("Connected"));
     QCOMPARE(next.command("<VERS>").left(3), QByteArray("1.9"));
+}
+
+void TestKavoServer::wholeBlocksKeepASlowTest()
+{
+    // A test on a link with round trips of seconds: a block of the smallest packet's size every
+    // 4.5 s, in one direction or the other, moves fewer bytes than the floor of the 8 s idle
+    // time-out (2,048 bytes), yet each block is a step of the test. A block a byte smaller is not.
+    // A block sent counts its line ending, as the packet size does.
+    struct Paced {
+        bool takes;
+        int bytes;
+        bool stays;
+    };
+    const std::vector<Paced> paced { { false, 1000, true }, { true, 1000, true }, { false, 999, false },
+        { true, 999, false } };
+    Server server({ "--idle-timeout", "8" });
+    QVERIFY(server.port != 0);
+    std::vector<std::unique_ptr<PacedClient>> clients;
+    for (std::size_t k = 0; k < paced.size(); ++k) {
+        clients.push_back(std::make_unique<PacedClient>(server.port, 0));
+        QVERIFY(clients.back()->connected);
+        QVERIFY(clients.back()->line().startsWith("Connected"));
+    }
+    std::vector<bool> open(paced.size(), true);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 26000) {
+        for (std::size_t k = 0; k < paced.size(); ++k) {
+            if (!open[k])
+                continue;
+            const QByteArray n = QByteArray::number(paced[k].bytes);
+            PacedClient& c = *clients[k];
+            const QByteArray asked = paced[k].takes
+                ? "<SEN4>" + n + "\r\n<OK>\r\n"
+                : "<TEST>\r\n" + QByteArray(paced[k].bytes - 2, 't') + "\r\n";
+            const qsizetype expected = paced[k].takes ? 4 + paced[k].bytes : 8;
+            bool answered = c.send(asked);
+            for (qsizetype got = 0; answered && got < expected;) {
+                const QByteArray part = c.read(expected - got);
+                answered = !part.isEmpty();
+                got += part.size();
+            }
+            open[k] = answered;
+        }
+        QTest::qWait(4500);
+    }
+    for (std::size_t k = 0; k < paced.size(); ++k) {
+        const QByteArray what
+            = QByteArray(paced[k].takes ? "takes " : "sends ") + QByteArray::number(paced[k].bytes);
+        QVERIFY2(open[k] == paced[k].stays, what.constData());
+    }
+    const QString reason = "client dropped: fewer than 2048 bytes of test data in 8 s";
+    QVERIFY(!server.lineWith(reason).isEmpty());
+    QCOMPARE(QString::fromUtf8(server.output).count(reason), 2);
 }
 
 void TestKavoServer::floorStartsTheTimeOutAgain_data()

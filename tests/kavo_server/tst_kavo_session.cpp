@@ -40,6 +40,8 @@ private slots:
     void commandSequences();
     void testBytes_data();
     void testBytes();
+    void packetsThatRan_data();
+    void packetsThatRan();
 };
 
 void TestKavoSession::commandSequences_data()
@@ -115,6 +117,48 @@ void TestKavoSession::testBytes()
         QCOMPARE(session.testBytesIn(), std::uint64_t(testBytes));
         QCOMPARE(session.stats().bytesIn, std::uint64_t(received));
     }
+}
+
+void TestKavoSession::packetsThatRan_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("begun"); // -1: the blocks do not tell packets apart
+    QTest::addColumn<bool>("leftEarly");
+    const QByteArray packet = "ab\r\n<SEN4>2\r\n<OK>\r\n";
+    const QByteArray end = "<NOTE>Write: 1.00 Mbps\r\n<CLOS>\r\n";
+    const QByteArray cancelled = "<NOTE>User Cancelled...\r\n<CLOS>\r\n";
+    QTest::newRow("writes and reads, to the end")
+        << "<TEST>2\r\n" + packet + "<TEST>\r\n" + packet + end << 2 << false;
+    QTest::newRow("cancelled in the second packet")
+        << "<TEST>3\r\n" + packet + "<TEST>\r\nab\r\n" + cancelled << 2 << true;
+    QTest::newRow("ended in the second packet without a word")
+        << "<TEST>3\r\n" + packet + "<TEST>\r\n" + packet + end << 2 << true;
+    QTest::newRow("packets of two blocks each way") << "<TEST>2\r\nab\r\n<TEST>\r\nc\r\n<SEN4>2\r\n<OK>\r\n<"
+                                                       "SEN4>1\r\n<OK>\r\n<TEST>\r\nab\r\n<TEST>\r\nc\r\n"
+                                                       "<SEN4>2\r\n<OK>\r\n<SEN4>1\r\n<OK>\r\n"
+            + end << 2 << false;
+    QTest::newRow("the probes of an automatic size are no packets")
+        << "<TEST>\r\nprobe\r\n<TEST>\r\nprobe\r\n<TEST>1\r\n" + packet + end << 1 << false;
+    QTest::newRow("writes only, to the end")
+        << QByteArray("<TEST>2\r\nab\r\n<TEST>\r\nab\r\n") + end << -1 << false;
+    QTest::newRow("writes only, fewer blocks than packets")
+        << QByteArray("<TEST>3\r\nab\r\n<TEST>\r\nab\r\n") + end << -1 << true;
+    QTest::newRow("reads only, cancelled") << QByteArray("<SEN4>2\r\n<OK>\r\n") + cancelled << -1 << true;
+    QTest::newRow("reads only, to the end") << QByteArray("<SEN4>2\r\n<OK>\r\n") + end << -1 << false;
+}
+
+// What a client's test ran, as the server's line about it says.
+void TestKavoSession::packetsThatRan()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, begun);
+    QFETCH(bool, leftEarly);
+    RecordingSink sink;
+    kavo::KavoSession session(sink);
+    feed(session, input, false);
+    QCOMPARE(session.state(), kavo::KavoSession::State::Closed);
+    QCOMPARE(session.stats().packetsBegun(), std::int64_t(begun));
+    QCOMPARE(session.stats().leftEarly(), leftEarly);
 }
 
 QTEST_GUILESS_MAIN(TestKavoSession)

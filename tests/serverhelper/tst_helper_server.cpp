@@ -203,6 +203,7 @@ private slots:
     void lostConnectionReportsBeforeTheOnlyEnd();
     void closingIsBoundedWhenServerFallsSilent();
     void cancelWhileAwaitingAck();
+    void cancelledTestSaysWhatRan();
     void slowLinkWithDeepQueue_data();
     void slowLinkWithDeepQueue();
 };
@@ -487,6 +488,38 @@ void TestHelperServer::cancelWhileAwaitingAck()
     const auto& e = server.events;
     QVERIFY(std::find(e.begin(), e.end(), "<NOTE>User Cancelled...") != e.end());
     QCOMPARE(e.back(), std::string("<CLOS>"));
+}
+
+// A test of 1,000 packets cancelled after a few: Kavo_Server's line says that the client left
+// before the end, and gives the packets that ran, as many as the helper's own results hold.
+void TestHelperServer::cancelledTestSaysWhatRan()
+{
+    KavoServer server;
+    QVERIFY(server.port != 0);
+    Options o;
+    int writes = 0;
+    o.onDisplay = [&writes](FakeMain& main, const QByteArray& code, const QByteArray&) {
+        if (code == "910" && ++writes == 5)
+            main.sendCommand("998");
+    };
+    const Transcript t
+        = runHelper(server.port, 1000, o, QStringLiteral("127.0.0.1"), QStringLiteral(KAVO_HELPER_PATH),
+            [](protocol::ServerTestParameters& p) { p.packetSizeL = p.packetSizeH = 1000; });
+    QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
+    QVERIFY(t.errors.isEmpty());
+    QCOMPARE(t.testEnded, 1);
+    const QList<QByteArray> sizes = fake::fields(t.lastWriteSizes);
+    QVERIFY(sizes.size() > 2);
+    const auto ran
+        = std::count_if(sizes.begin() + 2, sizes.end(), [](const QByteArray& s) { return s != "0"; });
+    QVERIFY2(ran >= 5 && ran < 1000, qPrintable(QString::number(ran)));
+    const QString line = server.waitFor("client left before the end of the test", 5000);
+    QVERIFY2(line.contains(QStringLiteral("test, %1 of 1000 packets ran, received %2 bytes in %1 blocks")
+                               .arg(ran)
+                               .arg(QLocale(QLocale::English).toString(qlonglong(ran) * 1000))),
+        server.output.constData());
+    QVERIFY2(line.endsWith("| User Cancelled..."), qPrintable(line));
+    QVERIFY(!server.output.contains("test finished"));
 }
 
 void TestHelperServer::slowLinkWithDeepQueue_data()

@@ -93,9 +93,11 @@ std::string secondsText(std::chrono::milliseconds ms)
 
 // What the client has done lately, against the idle time-out. Only testing keeps a place: a
 // floor's worth of test bytes (received in data blocks, or taken by the client of the blocks
-// sent to it) starts the time-out again. Commands do not, known or not, nor the end of a block
-// on its own: a tiny or empty block costs the client next to nothing, so it counts by its
-// bytes like any other.
+// sent to it) starts the time-out again, and so does a whole block of a packet's size, for a
+// test on a link with round trips of seconds moves too few bytes a second for the floor: each
+// packet costs it four round trips. Commands do not, known or not, nor the end of a small block
+// on its own: a tiny or empty block costs the client next to nothing, so it counts by its bytes
+// like any other.
 class Activity {
 public:
     Activity(int fd, std::chrono::milliseconds idle)
@@ -134,6 +136,9 @@ public:
             mDataHanded += bytes;
         }
     }
+    // A data block of kTestBlockBytes or more has been handed whole: once the client has taken
+    // it, the time-out starts again.
+    void wholeBlockHanded() { mWholeEnd = mHanded; }
     // Counts what the client has taken (acknowledged) of what was handed to the system since
     // the last look: what the system has handed out is not yet the client's.
     void look()
@@ -154,6 +159,10 @@ public:
         mTaken = taken;
         if (data > 0)
             moved(data);
+        if (mWholeEnd > mWholeTaken && mTaken >= mWholeEnd) {
+            mWholeTaken = mWholeEnd;
+            restart();
+        }
     }
     // The client has not yet taken all of a data block sent to it.
     bool takingData() const { return mTaken < mDataEnd; }
@@ -174,6 +183,7 @@ private:
     std::uint64_t mRefused = 0;
     std::uint64_t mHanded = 0, mTaken = 0, mDataEnd = 0;
     std::uint64_t mDataHanded = 0, mDataCounted = 0;
+    std::uint64_t mWholeEnd = 0, mWholeTaken = 0;
 };
 
 // Waits until `fd` is ready for `events`, in passes while the client has bytes of ours to
@@ -209,12 +219,15 @@ public:
     bool sendData(std::uint64_t count) override
     {
         const auto& pattern = sendPattern();
+        const bool whole = count >= kTestBlockBytes;
         while (count > 0) {
             std::size_t n = count < pattern.size() ? std::size_t(count) : pattern.size();
             if (!sendAll(pattern.data(), n, true))
                 return false;
             count -= n;
         }
+        if (whole)
+            mActivity.wholeBlockHanded();
         return true;
     }
     // The client did not take enough of what was sent within the idle time-out.
@@ -314,17 +327,22 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
         const std::uint64_t linesBefore = session.linesDone();
         const std::uint64_t refusedBefore = session.linesRefused();
         const std::uint64_t testBefore = session.testBytesIn();
+        const std::uint64_t wholeBefore = session.wholeBlocksIn();
         open = session.feed(buf.get(), std::size_t(r));
         activity.lines(session.linesDone() - linesBefore, session.linesRefused() - refusedBefore);
         if (session.testBytesIn() > testBefore)
             activity.moved(session.testBytesIn() - testBefore);
+        if (session.wholeBlocksIn() > wholeBefore)
+            activity.restart();
         // A line begun in this piece starts its clock now.
         if (session.midLine() && (!inLine || session.linesDone() != linesBefore))
             lineStart = arrived;
         inLine = session.midLine();
     }
+    const auto& s = session.stats();
+    const bool early = s.leftEarly();
     if (session.state() == KavoSession::State::Closed)
-        ending = "test finished";
+        ending = early ? "client left before the end of the test" : "test finished";
     else if (sink.stalled())
         ending = stallReason(activity, idle);
     else if (session.state() == KavoSession::State::Failed)
@@ -339,9 +357,13 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
     }
     ::close(fd);
 
-    const auto& s = session.stats();
     std::string line = nowText() + "  " + peer + "  " + ending;
-    if (s.packets > 0)
+    if (early && s.packetsBegun() >= 0)
+        line += ", " + std::to_string(s.packetsBegun()) + " of " + std::to_string(s.packets) + " packets ran";
+    else if (early)
+        line += ", after " + grouped(std::max(s.testBlocksIn, s.testBlocksOut)) + " blocks"
+            + (s.packets > 0 ? " of " + std::to_string(s.packets) + " packets" : "");
+    else if (s.packets > 0)
         line += ", " + std::to_string(s.packets) + " packets";
     line += ", received " + grouped(s.bytesIn) + " bytes in " + grouped(s.blocksIn) + " blocks";
     line += ", sent " + grouped(s.bytesOut) + " bytes in " + grouped(s.blocksOut) + " blocks";

@@ -1,5 +1,6 @@
 #include "KavoSession.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -25,6 +26,25 @@ std::string printable(std::string_view text)
     for (unsigned char c : text)
         out.push_back(c >= 32 && c < 127 ? char(c) : '?');
     return out;
+}
+
+std::int64_t KavoSession::Stats::packetsBegun() const
+{
+    if (testBlocksIn > 0 && testBlocksOut > 0)
+        return std::int64_t(writeRuns);
+    return -1;
+}
+
+bool KavoSession::Stats::leftEarly() const
+{
+    if (cancelled)
+        return true;
+    if (packets <= 0)
+        return false;
+    const std::int64_t begun = packetsBegun();
+    // Each packet has at least one block, so fewer blocks than packets is fewer packets.
+    const std::uint64_t blocks = std::max(testBlocksIn, testBlocksOut);
+    return begun >= 0 ? begun < packets : blocks < std::uint64_t(packets);
 }
 
 KavoSession::KavoSession(Sink& sink)
@@ -79,6 +99,13 @@ bool KavoSession::feed(const char* data, std::size_t size)
             mTestBytes += body;
             p = stop;
             if (lf) {
+                if (mDataBytes >= kTestBlockBytes)
+                    mWholeBlocks++;
+                if (mAnnounced) {
+                    mStats.writeRuns += mLastBlockIn ? 0 : 1;
+                    mStats.testBlocksIn++;
+                    mLastBlockIn = true;
+                }
                 mStats.blocksIn++;
                 mStats.bytesIn += mDataBytes;
                 mDataBytes = 0;
@@ -119,6 +146,9 @@ bool KavoSession::handleLine(std::string_view line)
             return fail("client stopped reading");
         mStats.blocksOut++;
         mStats.bytesOut += count;
+        // A read-only test announces no count: every block it asks for is a test block.
+        mStats.testBlocksOut++;
+        mLastBlockIn = false;
         return true;
     }
     mSendArmed = false;
@@ -126,6 +156,8 @@ bool KavoSession::handleLine(std::string_view line)
     if (line == "<VERS>")
         return reply(kVersion);
     if (line.starts_with("<NOTE>")) {
+        if (line.substr(6) == kCancelNote)
+            mStats.cancelled = true;
         if (mStats.notes.size() < kMaxNotes)
             mStats.notes.push_back(printable(line.substr(6, kMaxNoteLength)));
         return reply("OK");
@@ -137,6 +169,7 @@ bool KavoSession::handleLine(std::string_view line)
             if (!parseCount(rest, n) || n > std::uint64_t(INT64_MAX))
                 return refuse("ERR Bad packet count");
             mStats.packets = std::int64_t(n);
+            mAnnounced = true;
         }
         mState = State::Data;
         mDataBytes = 0;

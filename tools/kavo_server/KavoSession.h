@@ -15,6 +15,12 @@ inline constexpr std::string_view kVersion = "1.9.0";
 inline constexpr std::size_t kMaxLine = 64 * 1024;
 inline constexpr std::size_t kMaxNotes = 32;
 inline constexpr std::size_t kMaxNoteLength = 256;
+// A data block of at least this many bytes (a received block's line ending included, as the
+// packet size counts it), moved whole, is a step of a test however long the link took over it:
+// the smallest packet Pelvane's window offers.
+inline constexpr std::uint64_t kTestBlockBytes = 1000;
+// The note Pelvane sends before it closes a test the user cancelled.
+inline constexpr std::string_view kCancelNote = "User Cancelled...";
 
 class KavoSession {
 public:
@@ -32,6 +38,17 @@ public:
         std::uint64_t blocksOut = 0, bytesOut = 0;
         std::uint64_t unknownCommands = 0;
         std::vector<std::string> notes;
+        // From the block that announced the packet count on (blocks before it are the probes of
+        // an automatic packet size): blocks each way, and the runs of received blocks, each of
+        // which is the write of one packet in a test that writes and reads.
+        std::uint64_t testBlocksIn = 0, testBlocksOut = 0, writeRuns = 0;
+        bool cancelled = false; // the client said it was cancelled
+
+        // Packets of the test that began, where the blocks tell them apart (a test that writes
+        // and reads); -1 where they do not (a packet of one direction may take several blocks).
+        std::int64_t packetsBegun() const;
+        // The client closed before its test ran to the end.
+        bool leftEarly() const;
     };
 
     enum class State { Commands, Data, Closed, Failed };
@@ -52,6 +69,8 @@ public:
     // Test bytes of data blocks received so far, the block under way included: a block's
     // line ending is not test data, so an empty block brings none.
     std::uint64_t testBytesIn() const { return mTestBytes; }
+    // Data blocks of at least kTestBlockBytes received whole.
+    std::uint64_t wholeBlocksIn() const { return mWholeBlocks; }
     const Stats& stats() const { return mStats; }
     const std::string& failure() const { return mFailure; }
 
@@ -66,6 +85,9 @@ private:
     std::string mLine;
     std::uint64_t mDataBytes = 0;
     std::uint64_t mTestBytes = 0;
+    std::uint64_t mWholeBlocks = 0;
+    bool mAnnounced = false;
+    bool mLastBlockIn = false;
     bool mHeldCR = false; // the block's last byte so far is a CR, which may end it
     std::uint64_t mPendingSend = 0;
     bool mSendArmed = false;
