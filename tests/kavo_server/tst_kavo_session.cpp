@@ -139,6 +139,8 @@ void TestKavoSession::packetsThatRan_data()
             + end << 2 << false;
     QTest::newRow("the probes of an automatic size are no packets")
         << "<TEST>\r\nprobe\r\n<TEST>\r\nprobe\r\n<TEST>1\r\n" + packet + end << 1 << false;
+    QTest::newRow("writes only, the probes and fewer blocks than packets")
+        << "<TEST>\r\nprobe\r\n<TEST>\r\nprobe\r\n<TEST>3\r\nab\r\n" + end << -1 << true;
     QTest::newRow("writes only, to the end")
         << QByteArray("<TEST>2\r\nab\r\n<TEST>\r\nab\r\n") + end << -1 << false;
     QTest::newRow("writes only, fewer blocks than packets")
