@@ -43,6 +43,9 @@ namespace {
 const char* const kMountMessage = "Please mount the shared folder first, then use the volume name";
 const char* const kPacketsMessage = "Number of packets must be between 1 and 1000";
 const char* const kSecondsMessage = "Number of seconds must be between 1 and 1000";
+// The button's help tag says what a press does now, for the pointer and for screen readers alike.
+const char* const kStartTag = "Start the test now";
+const char* const kCancelTag = "Cancel the test now";
 const char* const kBarMessage
     = "The test location, server address, TCP port and network interface may not contain \"|\".";
 
@@ -173,6 +176,7 @@ QShortcut* Controller::escapeShortcut()
 void Controller::showTestingState()
 {
     w.PushButton_Start->setText(QStringLiteral("Cancel"));
+    w.PushButton_Start->setToolTip(QString::fromLatin1(kCancelTag));
     w.PushButton_Start->setDefault(false);
     w.PushButton_Start->setAutoDefault(false);
     escapeShortcut()->setEnabled(true);
@@ -269,6 +273,7 @@ void Controller::startTest()
 void Controller::restoreControls()
 {
     w.PushButton_Start->setText(QStringLiteral("Start Test"));
+    w.PushButton_Start->setToolTip(QString::fromLatin1(kStartTag));
     escapeShortcut()->setEnabled(false);
     w.PushButton_Start->setDefault(true);
     w.PushButton_Print->show();

@@ -388,6 +388,10 @@ private slots:
         QCOMPARE(data.size(), 250000);
         QCOMPARE(data.mid(100000, 100000), data.left(100000));
         QCOMPARE(data.mid(200000), data.left(50000));
+        // The block itself holds no repeats that a compressing file system or link could use:
+        // random printable characters pack to no less than 82 % of their size.
+        const qsizetype packed = qCompress(data.left(100000)).size();
+        QVERIFY2(packed > 80000, qPrintable(QString::number(packed)));
         f.remove();
     }
 

@@ -254,13 +254,24 @@ void TestServerTest::testData()
     for (std::int64_t blockSize : { 950000, 50000, 15 }) {
         std::array<int, 256> counts {};
         std::vector<char> last;
+        QByteArray all;
         for (std::int64_t made = 0; made < 950000; made += blockSize) {
             const std::vector<char> data = helper::buildTestData(blockSize);
             QVERIFY(data != last);
             for (char c : data)
                 ++counts[static_cast<unsigned char>(c)];
+            all.append(data.data(), qsizetype(data.size()));
             last = data;
         }
+        // Nor does anything repeat: a link that compresses must gain nothing. Random printable
+        // characters carry log2(95) of 8 bits each, 82.1 %, which zlib comes to within about a
+        // point of; data that repeats even a quarter of itself shrinks well below 80 %.
+        const qsizetype packed = qCompress(all).size();
+        QVERIFY2(packed > all.size() * 8 / 10,
+            qPrintable(QStringLiteral("blocks of %1 pack to %2 of %3 bytes")
+                           .arg(blockSize)
+                           .arg(packed)
+                           .arg(all.size())));
         for (int c = 0; c < 256; ++c) {
             if (c < 32 || c > 126)
                 QCOMPARE(counts[std::size_t(c)], 0);

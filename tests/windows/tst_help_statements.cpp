@@ -30,12 +30,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +57,16 @@ QString helpTopic(const QString& key)
     QString topic = page.mid(start, end < 0 ? -1 : end - start);
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     return topic.replace(blanks, QStringLiteral(" "));
+}
+
+// The README beside the sources, blanks and line breaks folded.
+QString readmeText()
+{
+    QFile file(QStringLiteral(PELVANE_SOURCE_DIR "/README.md"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return QString::fromUtf8(file.readAll()).replace(blanks, QStringLiteral(" "));
 }
 
 // The help's table row that starts with `caption`.
@@ -138,6 +150,7 @@ private slots:
     void unattendedRunExitCodes();
     void kavoServerPrintsEveryConnection_data();
     void kavoServerPrintsEveryConnection();
+    void kavoServerLineForAConnectionWithoutATest();
 
 private:
     // A folder test of `packets` packets set up on the Home page with mouse and keys.
@@ -492,11 +505,15 @@ void TestHelpStatements::secondsHaveOneRange()
     const QString message = helpRow(helpTopic(QStringLiteral("MessagesStart")),
         m_messages.value(0, QStringLiteral("Number of seconds must be between 1 and 1000")));
     QVERIFY2(message.contains(QLatin1String("from 1 to 1000")), qPrintable(message));
-    // No other range anywhere: the caption is the window's, not a range the help gives.
+    // No other range anywhere: the caption is the window's, not a range the help gives, and the
+    // option's row gives what the command line takes, not what a test accepts.
     QFile file(QStringLiteral(PELVANE_BUNDLE_DIR "/SharedSupport/index.html"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QString page = QString::fromUtf8(file.readAll());
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QString page = QString::fromUtf8(file.readAll()).replace(blanks, QStringLiteral(" "));
     page.remove(m_window->Label34->text());
+    QVERIFY(page.contains(option));
+    page.remove(option);
     for (const char* other : { "3599", "3600" })
         QVERIFY2(!page.contains(QLatin1String(other)), other);
 }
@@ -570,56 +587,107 @@ void TestHelpStatements::testFileHoldsOnePacket()
     QVERIFY2(!message.contains(QLatin1String("number")), qPrintable(message));
 }
 
-// "Exit codes and stopping a run", "The options": an unattended run, started as a scheduled job
-// starts it, ends with the code the help gives for what happened, says why on standard error, and
-// leaves no test file behind.
+// "Exit codes and stopping a run", "The options", the README: an unattended run, started as a
+// scheduled job starts it, ends with the code the help and the README give for what happened, says
+// why on standard error, and leaves no test file behind. An option out of its range is skipped, and
+// the test runs with the stored setting.
 void TestHelpStatements::unattendedRunExitCodes_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("logWritable");
+    QTest::addColumn<QString>("logFolder"); // "folder", "missing" or "file"
     QTest::addColumn<int>("signal"); // sent once the test file is there; 0 for none
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("reason"); // on standard error
+    QTest::addColumn<QString>("skipped"); // the option the debug log says was skipped
+    QTest::addColumn<QString>("packets"); // the log row's Packets, or empty for no row
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("row"); // the topic's table row with this caption, or the whole topic
     QTest::addColumn<QString>("stated");
+    QTest::addColumn<QString>("readme"); // what the README says of it, or empty
     const QStringList two { QStringLiteral("/PACKETS-2") };
     const QStringList many { QStringLiteral("/PACKETS-1000") };
+    const QStringList automatic { QStringLiteral("/MIN-0"), QStringLiteral("/MAX-0") };
     const QString codes = QStringLiteral("ExitCodes");
-    QTest::newRow("finished and logged") << two << true << 0 << 0 << QString() << codes << "0"
-                                         << "was added to the log";
+    const QString options = QStringLiteral("CommandLineOptions");
+    const QString secondsRow = QStringLiteral("/SECONDS-<i>n</i>");
+    const QString notLogged = QStringLiteral("1: it failed, was cancelled or lost its helper, or its results "
+                                             "could not be added to the log;");
+    const QString ignored
+        = QStringLiteral("an option whose value is out of its range is not bad input, it is "
+                         "ignored and the stored setting is used");
+    QTest::newRow("finished and logged")
+        << two << "folder" << 0 << 0 << QString() << QString() << "2" << codes << "0"
+        << "was added to the log"
+        << "(0: the test finished;";
     QTest::newRow("results not logged")
-        << two << false << 0 << 1 << "The results could not be added to the log" << codes << "1"
-        << "could not be added to the log";
+        << two << "missing" << 0 << 1 << "The results could not be added to the log" << QString() << QString()
+        << codes << "1"
+        << "could not be added to the log" << notLogged;
+    QTest::newRow("log folder is a file")
+        << two << "file" << 0 << 1 << "The results could not be added to the log" << QString() << QString()
+        << codes << "1"
+        << "could not be added to the log" << notLogged;
+    QTest::newRow("packets out of range")
+        << QStringList { QStringLiteral("/PACKETS-0") } << "folder" << 0 << 0 << QString() << "PACKETS-0"
+        << "10" << codes << "2"
+        << "An option whose value is out of its range is not bad input: it "
+           "is ignored, and the run goes on with the stored setting."
+        << ignored;
+    QTest::newRow("packets that count as 0")
+        << QStringList { QStringLiteral("/PACKETS-0.5") } << "folder" << 0 << 2
+        << "Number of packets must be between 1 and 1000" << QString() << QString() << options
+        << "/PACKETS-<i>n</i>"
+        << "/PACKETS-0.5 is taken but counts as 0: the test does not start, and an unattended run ends with "
+           "exit code 2."
+        << "2: bad input";
     QTest::newRow("seconds above 1000")
-        << QStringList { QStringLiteral("/MIN-0"), QStringLiteral("/MAX-0"), QStringLiteral("/SECONDS-1001") }
-        << true << 0 << 2 << "Number of seconds must be between 1 and 1000"
-        << "CommandLineOptions"
-        << "/SECONDS-<i>n</i>"
-        << "exit code 2";
-    QTest::newRow("SIGTERM") << many << true << SIGTERM << 1 << "SIGTERM" << codes << QString() << "SIGTERM";
-    QTest::newRow("SIGINT") << many << true << SIGINT << 1 << "SIGINT" << codes << QString() << "SIGINT";
-    QTest::newRow("SIGHUP") << many << true << SIGHUP << 1 << "SIGHUP" << codes << QString() << "SIGHUP";
+        << automatic + QStringList { QStringLiteral("/SECONDS-1001") } << "folder" << 0 << 2
+        << "Number of seconds must be between 1 and 1000" << QString() << QString() << options << secondsRow
+        << "A number it takes above 1000 keeps a test with an automatic packet "
+           "size from starting, and an unattended run then ends with exit code 2."
+        << "2: bad input";
+    QTest::newRow("seconds 3599") << automatic + QStringList { QStringLiteral("/SECONDS-3599") } << "folder"
+                                  << 0 << 2 << "Number of seconds must be between 1 and 1000" << QString()
+                                  << QString() << options << secondsRow
+                                  << "takes a number above 0 and below 3600;"
+                                  << "2: bad input";
+    QTest::newRow("seconds out of range")
+        << automatic + QStringList { QStringLiteral("/SECONDS-3600") } << "folder" << 0 << 0 << QString()
+        << "SECONDS-3600"
+        << "10" << options << secondsRow
+        << "0 or less and 3600 or more are ignored and the stored number stays." << ignored;
+    QTest::newRow("SIGTERM") << many << "folder" << SIGTERM << 1 << "SIGTERM" << QString() << QString()
+                             << codes << QString() << "SIGTERM"
+                             << "SIGTERM, SIGINT or SIGHUP";
+    QTest::newRow("SIGINT") << many << "folder" << SIGINT << 1 << "SIGINT" << QString() << QString() << codes
+                            << QString() << "SIGINT" << QString();
+    QTest::newRow("SIGHUP") << many << "folder" << SIGHUP << 1 << "SIGHUP" << QString() << QString() << codes
+                            << QString() << "SIGHUP" << QString();
 }
 
 void TestHelpStatements::unattendedRunExitCodes()
 {
     QFETCH(QStringList, options);
-    QFETCH(bool, logWritable);
+    QFETCH(QString, logFolder);
     QFETCH(int, signal);
     QFETCH(int, code);
     QFETCH(QString, reason);
+    QFETCH(QString, skipped);
+    QFETCH(QString, packets);
     QFETCH(QString, topic);
     QFETCH(QString, row);
     QFETCH(QString, stated);
+    QFETCH(QString, readme);
     const QString home
         = m_dir.filePath(QStringLiteral("run-") + QString::fromLatin1(QTest::currentDataTag()));
     const QProcessEnvironment env = programrun::freshHome(home);
     const QString target = home + QStringLiteral("/target");
-    const QString logs = home + (logWritable ? QStringLiteral("/logs") : QStringLiteral("/no-such-logs"));
+    const QString logs = home + QStringLiteral("/logs-") + logFolder;
     QVERIFY(QDir().mkpath(target));
-    if (logWritable)
+    if (logFolder == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(logs));
+    else if (logFolder == QLatin1String("file"))
+        testfiles::writeFile(logs, "not a folder\n"); // no folder below it, whoever runs the test
     testfiles::writeFile(home + QStringLiteral("/data/Brenmoor/Pelvane/Kavox_Settings.ini"),
         "[General Settings]\nLog=True\nLogFolder=" + logs.toUtf8() + "\nCheckForUpdate=False\n");
 
@@ -654,10 +722,29 @@ void TestHelpStatements::unattendedRunExitCodes()
         QVERIFY2(errors.contains(reason.toUtf8()), errors.constData());
     }
     QCOMPARE(testFiles(target), QStringList());
+    if (!skipped.isEmpty()) {
+        const QByteArray debug
+            = testfiles::readFile(home + QStringLiteral("/data/Brenmoor/Pelvane/Kavox_Debug.txt"));
+        QVERIFY2(debug.contains("Command line option skipped - value out of range: " + skipped.toUtf8()),
+            debug.constData());
+    }
+    const QStringList rows = QString::fromUtf8(testfiles::readFile(logs + QStringLiteral("/Kavox_Log.csv")))
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (packets.isEmpty()) {
+        QVERIFY2(rows.size() <= 1 || signal != 0, qPrintable(rows.join('\n')));
+    } else {
+        // The header and the test's row, with the packets it ran.
+        QCOMPARE(rows.size(), 2);
+        const QStringList fields = core::splitQuotedFieldLine(rows.at(1));
+        const qsizetype at = core::resultsLogHeader().indexOf(QStringLiteral("Packets"));
+        QVERIFY2(fields.value(at) == packets, qPrintable(rows.at(1)));
+    }
 
     const QString text = helpTopic(topic);
     const QString said = row.isEmpty() ? text : helpRow(text, row);
     QVERIFY2(said.contains(stated), qPrintable(said));
+    if (!readme.isEmpty())
+        QVERIFY2(readmeText().contains(readme), qPrintable(readme));
 }
 
 // "What Kavo Server prints": the real server prints a line for every test that ends, finished or
@@ -734,6 +821,72 @@ void TestHelpStatements::kavoServerPrintsEveryConnection()
     QVERIFY2(topic.contains(QLatin1String("\"test finished\"")), qPrintable(topic));
     QVERIFY2(topic.contains(QLatin1String("\"User Cancelled...\"")), qPrintable(topic));
     QVERIFY2(!topic.contains(QLatin1String("one line per finished test")), qPrintable(topic));
+}
+
+// The README, "What Kavo Server prints": the real server prints a line for every connection that
+// ends, one that never ran a test and one it turned away included. A limit of 17 open files leaves
+// it one place (it keeps 16 descriptors for itself).
+void TestHelpStatements::kavoServerLineForAConnectionWithoutATest()
+{
+    QProcess server;
+    server.setChildProcessModifier([] {
+        const rlimit files { 17, 17 };
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    });
+    server.start(QStringLiteral(KAVO_SERVER_PATH),
+        { QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+            QStringLiteral("0") });
+    QVERIFY(server.waitForStarted(10000));
+    const auto stop = qScopeGuard([&server] {
+        server.kill();
+        server.waitForFinished(5000);
+    });
+    QString output;
+    const auto lineWith = [&](const QString& text) {
+        QString found;
+        (void)QTest::qWaitFor(
+            [&] {
+                output += QString::fromUtf8(server.readAllStandardOutput());
+                for (const QString& line : output.split(QLatin1Char('\n')))
+                    if (found.isEmpty() && line.contains(text))
+                        found = line;
+                return !found.isEmpty();
+            },
+            60000);
+        return found;
+    };
+    const QString first = lineWith(QStringLiteral("listening on"));
+    QVERIFY2(first.contains(QLatin1String("(up to 1 clients at once")), qPrintable(first));
+    const auto port = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(first);
+    QVERIFY2(port.hasMatch(), qPrintable(first));
+
+    // One client takes the place and leaves without a test; one more meanwhile is turned away.
+    QTcpSocket held;
+    held.connectToHost(QHostAddress::LocalHost, quint16(port.captured(1).toUInt()));
+    QVERIFY(held.waitForConnected(10000));
+    QVERIFY(held.waitForReadyRead(10000)); // greeted: it has its place
+    QTcpSocket turned;
+    turned.connectToHost(QHostAddress::LocalHost, quint16(port.captured(1).toUInt()));
+    QVERIFY(turned.waitForConnected(10000));
+    const QString refused = lineWith(QStringLiteral("127.0.0.1:%1  refused").arg(turned.localPort()));
+    QVERIFY2(!refused.isEmpty(), qPrintable(output));
+    const quint16 heldPort = held.localPort();
+    held.disconnectFromHost();
+    const QString left = lineWith(QStringLiteral("127.0.0.1:%1  connection closed by client").arg(heldPort));
+    QVERIFY2(!left.isEmpty(), qPrintable(output));
+    QVERIFY2(left.contains(QLatin1String("notes: none")), qPrintable(left));
+
+    const QString readme = readmeText();
+    QVERIFY2(
+        readme.contains(QLatin1String("prints one line for every connection that ends, whether a test ran on "
+                                      "it or not, refused ones included")),
+        qPrintable(readme));
+    QVERIFY2(!readme.contains(QLatin1String("one line per finished test")), qPrintable(readme));
+    const QString topic = helpTopic(QStringLiteral("KavoServerOutput"));
+    QVERIFY2(topic.contains(
+                 QLatin1String("one line for every connection that ends, whether its test finished or not")),
+        qPrintable(topic));
+    QVERIFY2(topic.contains(QLatin1String("refused")), qPrintable(topic));
 }
 
 // The program's application object, as in the program.

@@ -8,6 +8,8 @@
 #include "core/QuotedFieldLine.h"
 #include "core/ResultsLog.h"
 #include "mainwindow/Window_Main.h"
+#include "testrun/TestRun.h"
+#include "testrun/TestRunController.h"
 #include "widgets/BevelButton.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PagePanel.h"
@@ -22,8 +24,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -100,6 +107,8 @@ private slots:
     void pressingAHelpItem();
     void pressingATabTurnsItsPage_data();
     void pressingATabTurnsItsPage();
+    void startButtonSaysWhatAPressDoes_data();
+    void startButtonSaysWhatAPressDoes();
 
 private:
     QTemporaryDir m_dir;
@@ -119,6 +128,7 @@ void TestWindowAccessible::initTestCase()
     app->Event_Open({});
     m_window = Window_Main::instance();
     QVERIFY(m_window && m_window->isVisible());
+    TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
     // A log of one row, so that View Log has something to read.
     Globals::LogFolder = m_dir.path();
     Globals::LogFile = m_dir.filePath(QStringLiteral("Kavox_Log.csv"));
@@ -558,6 +568,77 @@ void TestWindowAccessible::pressingATabTurnsItsPage()
         QCOMPARE(reached(m_window, tabs.at(i))->state().checked, i == subPage);
     }
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+}
+
+void TestWindowAccessible::startButtonSaysWhatAPressDoes_data()
+{
+    QTest::addColumn<bool>("cancel"); // else the server hangs up and the test ends by itself
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("ended") << false;
+}
+
+// The Start button turns into Cancel while a test runs: what a tool reads of it follows, and is
+// the Start text again once the test is over, whichever way it ended.
+void TestWindowAccessible::startButtonSaysWhatAPressDoes()
+{
+    QFETCH(bool, cancel);
+    // A server on loopback that takes the connection and keeps silent, so the test waits.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> clients;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket* c = server.nextPendingConnection())
+            clients << c;
+    });
+
+    ::toolbarButton(m_window, QStringLiteral("Home"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), 0);
+    QCheckBox* serverTest = m_window->CheckBox_KavoServer;
+    const QPoint box(8, serverTest->height() / 2);
+    if (!serverTest->isChecked())
+        QTest::mouseClick(serverTest, Qt::LeftButton, {}, box);
+    QVERIFY(serverTest->isChecked());
+    const auto folderAgain = qScopeGuard([serverTest, box] {
+        if (serverTest->isChecked())
+            QTest::mouseClick(serverTest, Qt::LeftButton, {}, box);
+    });
+    for (const auto& [field, text] :
+        { std::pair<QLineEdit*, QString> {
+              m_window->ComboBox_FolderKavoServer->lineEdit(), QStringLiteral("127.0.0.1") },
+            { m_window->TextField_PortTCP, QString::number(server.serverPort()) } }) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QCOMPARE(field->text(), text);
+    }
+
+    QPushButton* start = m_window->PushButton_Start;
+    QAccessibleInterface* face = reached(m_window, start);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Start Test"));
+    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Start the test now"));
+    QTest::mouseClick(m_window->PushButton_Start0, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(clients.size(), 1, 30000);
+    QVERIFY(m_window->testRun().testUnderWay());
+    face = reached(m_window, start);
+    QVERIFY2(face, "the button is not reached while the test runs");
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Cancel"));
+    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Cancel the test now"));
+
+    if (cancel)
+        QTest::mouseClick(start, Qt::LeftButton);
+    else
+        clients.first()->abort();
+    QVERIFY(QTest::qWaitFor([this] { return !m_window->testRun().testUnderWay(); }, 60000));
+    QVERIFY2(m_window->Label_Status->text().startsWith(cancel ? "Cancelled" : "Server Error"),
+        qPrintable(m_window->Label_Status->text()));
+    face = reached(m_window, start);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Start Test"));
+    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Start the test now"));
+    m_messages.clear();
 }
 
 // The program's application object, as in the program.
