@@ -748,7 +748,8 @@ void TestHelpStatements::unattendedRunExitCodes()
 }
 
 // "What Kavo Server prints": the real server prints a line for every test that ends, finished or
-// cancelled, with what the help names.
+// cancelled, with what the help and the README name: a cancelled one says so, with the packets
+// that ran, not the count it announced.
 void TestHelpStatements::kavoServerPrintsEveryConnection_data()
 {
     QTest::addColumn<bool>("cancel");
@@ -813,12 +814,26 @@ void TestHelpStatements::kavoServerPrintsEveryConnection()
 
     const QString line = lineWith(QStringLiteral("notes:"));
     QVERIFY2(line.contains(QLatin1String("  127.0.0.1:")), qPrintable(line));
-    QVERIFY2(line.contains(QLatin1String("  test finished,")), qPrintable(line));
+    if (cancel) {
+        const auto ran
+            = QRegularExpression(QStringLiteral("  client left before the end of the test, (\\d+) of "
+                                                "1000 packets ran, "))
+                  .match(line);
+        QVERIFY2(ran.hasMatch() && ran.captured(1).toInt() >= 1 && ran.captured(1).toInt() < 1000,
+            qPrintable(line));
+    } else {
+        QVERIFY2(line.contains(QLatin1String("  test finished, 2 packets,")), qPrintable(line));
+    }
     for (const QString& note : notes)
         QVERIFY2(line.contains(note), qPrintable(line));
 
     const QString topic = helpTopic(QStringLiteral("KavoServerOutput"));
     QVERIFY2(topic.contains(QLatin1String("\"test finished\"")), qPrintable(topic));
+    QVERIFY2(topic.contains(QLatin1String("\"client left before the end of the test\"")), qPrintable(topic));
+    QVERIFY2(readmeText().contains(
+                 QLatin1String("\"client left before the end of the test\", with how many of its "
+                               "packets ran")),
+        qPrintable(readmeText()));
     QVERIFY2(topic.contains(QLatin1String("\"User Cancelled...\"")), qPrintable(topic));
     QVERIFY2(!topic.contains(QLatin1String("one line per finished test")), qPrintable(topic));
 }

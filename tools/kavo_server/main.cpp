@@ -21,9 +21,10 @@ void usage(FILE* out)
         "                          interface)\n"
         "  --port N                TCP port (default 4456; 0 lets the system choose)\n"
         "  --idle-timeout SECONDS  drop a client that for this long moves fewer than 256\n"
-        "                          bytes of test data a second, either way (commands, notes\n"
-        "                          and empty blocks move none), or takes longer to send a\n"
-        "                          command line (default %d, at most %d)\n"
+        "                          bytes of test data a second, either way, and no whole\n"
+        "                          block of 1,000 bytes or more (commands, notes and empty\n"
+        "                          blocks move none), or takes longer to send a command\n"
+        "                          line (default %d, at most %d)\n"
         "  --version               print the version and exit\n"
         "  --help                  show this text\n",
         kavo::kDefaultIdleSeconds, kavo::kMaxIdleSeconds);
