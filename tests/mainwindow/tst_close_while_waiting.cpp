@@ -12,6 +12,7 @@
 #include "testrun/TestRun.h"
 #include "testrun/TestRunController.h"
 #include "widgets/BevelButton.h"
+#include "widgets/PagePanel.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kHomeButton = 0;
 constexpr int kSettingsButton = 6;
+constexpr int kSettingsPage = 4;
 
 // True while this process has `path` open (a lock wait holds it open).
 bool openHere(const QString& path)
@@ -55,9 +57,9 @@ void ask(QWidget* window, const QString& request)
     }
 }
 
-// The program's message boxes as they show: each one's title and text, whether the main window was
-// still open behind it, and when. Each is answered with a click on OK a little later; `onShown`
-// runs first.
+// The program's message boxes as they show: each one's title and text, and whether the main window
+// was still open behind it until it was answered with a click on OK a little later. `onShown` runs
+// when a box shows.
 class BoxWatch : public QObject {
 public:
     explicit BoxWatch(QWidget* window)
@@ -65,13 +67,11 @@ public:
     {
         connect(&poll_, &QTimer::timeout, this, [this] { look(); });
         poll_.start(10);
-        clock_.start();
     }
 
     QStringList texts;
     QStringList titles;
     bool windowOpenBehind = true;
-    qint64 firstAt = -1; // ms since the watch began
     std::function<void()> onShown;
 
 private:
@@ -85,21 +85,20 @@ private:
             texts << box->text();
             titles << box->windowTitle();
             windowOpenBehind = windowOpenBehind && window_->isVisible();
-            if (firstAt < 0)
-                firstAt = clock_.elapsed();
             if (onShown)
                 onShown();
             QPointer<QMessageBox> shown(box);
-            QTimer::singleShot(300, this, [shown] {
-                if (shown && shown->isVisible())
-                    QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+            QTimer::singleShot(300, this, [this, shown] {
+                if (!shown || !shown->isVisible())
+                    return;
+                windowOpenBehind = windowOpenBehind && window_->isVisible();
+                QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
             });
         }
     }
 
     QWidget* window_;
     QTimer poll_;
-    QElapsedTimer clock_;
     QList<QPointer<QMessageBox>> seen_;
 };
 
@@ -263,9 +262,12 @@ private slots:
         BoxWatch boxes(window);
         QElapsedTimer sinceAsked;
         qint64 askedToBox = -1;
+        int pageAtClick = -1;
+        int pageAtBox = -1;
         boxes.onShown = [&] {
             if (askedToBox < 0 && sinceAsked.isValid())
                 askedToBox = sinceAsked.elapsed();
+            pageAtBox = window->PagePanel_Main->value();
         };
         QString status;
         const QString canonical = QFileInfo(logFile).canonicalFilePath();
@@ -275,6 +277,11 @@ private slots:
                 return;
             waiting.stop();
             status = window->Label_Status->text();
+            // A click meanwhile is not acted on while the row waits: nothing the user does may
+            // start other work on the same file.
+            pageAtClick = window->PagePanel_Main->value();
+            QTest::mouseClick(window->TBCanvas1, Qt::LeftButton, {},
+                window->TBCanvas1->entryRect(kSettingsButton).center());
             QTimer::singleShot(300, window, [&] {
                 sinceAsked.start();
                 ask(window, request);
@@ -297,6 +304,8 @@ private slots:
         QVERIFY(boxes.windowOpenBehind);
         QVERIFY(!window->isVisible());
         QCOMPARE(readAll(logFile), before);
+        QVERIFY(pageAtClick != kSettingsPage);
+        QCOMPARE(pageAtBox, pageAtClick);
     }
 };
 
