@@ -57,9 +57,9 @@ void ask(QWidget* window, const QString& request)
     }
 }
 
-// The program's message boxes as they show: each one's title and text, and whether the main window
-// was still open behind it until it was answered with a click on OK a little later. `onShown` runs
-// when a box shows.
+// The program's message boxes as they show: each one's title and text, how many stayed until they
+// were answered with a click on OK a little later, and whether the main window was still open
+// behind each until then. `onShown` runs when a box shows.
 class BoxWatch : public QObject {
 public:
     explicit BoxWatch(QWidget* window)
@@ -71,6 +71,7 @@ public:
 
     QStringList texts;
     QStringList titles;
+    int answered = 0;
     bool windowOpenBehind = true;
     std::function<void()> onShown;
 
@@ -92,6 +93,7 @@ private:
                 if (!shown || !shown->isVisible())
                     return;
                 windowOpenBehind = windowOpenBehind && window_->isVisible();
+                ++answered;
                 QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
             });
         }
@@ -210,6 +212,7 @@ private slots:
             QStringList { "Error saving " + QDir::toNativeSeparators(settingsPath())
                 + ".\n\nThe program was ending while another program had it locked.\n\nSettings were not "
                   "saved." });
+        QCOMPARE(boxes.answered, 1);
         QVERIFY(boxes.windowOpenBehind);
         QVERIFY(!window->isVisible());
         QCOMPARE(readAll(settingsPath()), before);
@@ -301,6 +304,7 @@ private slots:
         QCOMPARE(boxes.titles, QStringList { "Results Log" });
         qInfo("box %lld ms after the request", askedToBox);
         QVERIFY2(askedToBox >= 0 && askedToBox < 20000, qPrintable(QString::number(askedToBox)));
+        QCOMPARE(boxes.answered, 1);
         QVERIFY(boxes.windowOpenBehind);
         QVERIFY(!window->isVisible());
         QCOMPARE(readAll(logFile), before);
