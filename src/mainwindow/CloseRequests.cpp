@@ -86,16 +86,16 @@ bool CloseRequests::eventFilter(QObject* receiver, QEvent* event)
         }
         return false;
     }
+    // Every event of the program passes here: the cheap tests first.
+    if (type != QEvent::Shortcut && !(event->spontaneous() && isUserInput(type)))
+        return false;
     if (!core::FileLock::pausing())
         return false;
-    if (type == QEvent::Shortcut) {
-        // The shortcut of Quit asks; no other shortcut acts meanwhile.
-        if (receiver->objectName() == QLatin1String("FileQuit") && qobject_cast<QAction*>(receiver)
-            && !window_.closing())
-            requestLater(Request::Quit);
-        return true;
-    }
-    return event->spontaneous() && isUserInput(type);
+    // The shortcut of Quit (the menu bar's File > Quit) asks; no other shortcut acts meanwhile.
+    if (type == QEvent::Shortcut && receiver->objectName() == QLatin1String("FileQuit")
+        && qobject_cast<QAction*>(receiver) && !window_.closing())
+        requestLater(Request::Quit);
+    return true;
 }
 
 void CloseRequests::requestLater(Request request)
