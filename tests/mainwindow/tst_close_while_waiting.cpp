@@ -6,6 +6,7 @@
 #include "ProgramWindow.h"
 #include "WindowInput.h"
 #include "settings/PrefsTestSupport.h"
+#include "update/VersionServer.h"
 
 #include "app/App.h"
 #include "core/ProgramStop.h"
@@ -139,7 +140,12 @@ class TstCloseWhileWaiting : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(qobject_cast<App*>(qApp)); }
+    void initTestCase()
+    {
+        QVERIFY(qobject_cast<App*>(qApp));
+        // An update check, were one to run, would meet a closed loopback port.
+        QVERIFY(VersionServer::writeSource(QStringLiteral("127.0.0.1:9"), QString()));
+    }
     void cleanup()
     {
         delete Window_Main::instance();
