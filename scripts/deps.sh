@@ -4,7 +4,7 @@
 set -euo pipefail
 want=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libcurl4-openssl-dev
   xvfb xauth
   python3 python3-aiosmtpd openssl poppler-utils

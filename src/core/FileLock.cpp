@@ -17,12 +17,17 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace core {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The level of the event loop of the innermost pause running on the application's thread; 0 when
+// none runs. Used on that thread only.
+int g_pauseLoopLevel = 0;
 
 bool fail(QString* error, const QString& why)
 {
@@ -48,14 +53,18 @@ public:
         const QCoreApplication* app = QCoreApplication::instance();
         if (!loopsEnded_ && app && QThread::currentThread() == app->thread()) {
             // The application's thread runs its event loop meanwhile, so the window draws and a
-            // stop signal is seen; user input waits, so nothing the user does can start another
-            // save of the same file.
+            // stop signal is seen; user input waits (or the windows hold it back), so nothing the
+            // user does can start another save of the same file.
             QEventLoop loop;
             QTimer::singleShot(FileLock::retryMs, &loop, &QEventLoop::quit);
+            const int outer = std::exchange(g_pauseLoopLevel, QThread::currentThread()->loopLevel() + 1);
             // Anything but the timer's own end means the event loops are ending (a loop started
             // now returns at once): so is the program, and the rest of the wait sleeps.
-            if (loop.exec(QEventLoop::ExcludeUserInputEvents) != 0)
+            if (loop.exec(
+                    FileLock::inputHeldByWindows ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents)
+                != 0)
                 loopsEnded_ = true;
+            g_pauseLoopLevel = outer;
         }
         if (loopsEnded_ || !app || QThread::currentThread() != app->thread())
             std::this_thread::sleep_for(std::chrono::milliseconds(FileLock::retryMs));
@@ -83,6 +92,13 @@ private:
 };
 
 } // namespace
+
+bool FileLock::pausing()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && g_pauseLoopLevel != 0
+        && QThread::currentThread()->loopLevel() == g_pauseLoopLevel;
+}
 
 FileLock::~FileLock()
 {

@@ -40,6 +40,12 @@ public:
     // runs the event loop (without user input), so a window keeps drawing and a stop signal is
     // handled while another program holds the file.
     static inline int retryMs = 10;
+    // Set by a program whose windows hold the user's input back themselves while pausing() is
+    // true, acting only on a request to close a window: the pause then runs the user's input too,
+    // so that such a request can end the wait early. Unset, that input waits until the wait is over.
+    static inline bool inputHeldByWindows = false;
+    // True while the innermost event loop of the application's thread is a wait's pause.
+    static bool pausing();
 
 private:
     int fd_ = -1;

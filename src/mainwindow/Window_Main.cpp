@@ -4,6 +4,7 @@
 #include "cmdline/CommandLineController.h"
 #include "email/EmailController.h"
 #include "logview/LogViewController.h"
+#include "mainwindow/CloseRequests.h"
 #include "mainwindow/Layout.h"
 #include "multipletests/MultipleTestsController.h"
 #include "netscan/NetScanController.h"
@@ -69,18 +70,28 @@ Window_Main::Window_Main(QWidget* parent)
     Layout_CreatePageControls(*this);
     createAreas();
     connectHandlers();
+    m_closeRequests = new CloseRequests(*this);
 }
 
 void Window_Main::Event_CloseOnQuit()
 {
-    if (!m_closed) {
-        m_closed = true;
-        Event_Close();
-    }
+    closeOnce();
+}
+
+void Window_Main::closeOnce()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_closing = true;
+    Event_Close();
+    m_closing = false;
 }
 
 Window_Main::~Window_Main()
 {
+    // Before the window's own parts go: the requests look at the window.
+    delete m_closeRequests;
     if (MainControls::instance() == this)
         setInstance(nullptr);
     // The areas go next (the last made first, as declared), while the controls they point at exist.
@@ -269,9 +280,6 @@ void Window_Main::resizeEvent(QResizeEvent* event)
 
 void Window_Main::closeEvent(QCloseEvent* event)
 {
-    if (!m_closed) {
-        m_closed = true;
-        Event_Close();
-    }
+    closeOnce();
     event->accept();
 }

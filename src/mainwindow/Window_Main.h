@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class CloseRequests;
 class QMenu;
 class QPainter;
 class QUrl;
@@ -101,6 +102,8 @@ public:
     void Event_Resizing();
     // A run that quits without closing its window still ends through the close sequence.
     void Event_CloseOnQuit();
+    // True while the close sequence runs.
+    bool closing() const { return m_closing; }
 
     // Frame and page handlers (pages, header).
     void PagePanel_Main_Change();
@@ -129,8 +132,13 @@ private:
     void connectHandlers();
     void runControlOpenHandlers();
 
+    // Runs the close sequence once.
+    void closeOnce();
+
     QWidget* m_content = nullptr;
     bool m_closed = false;
+    bool m_closing = false;
+    CloseRequests* m_closeRequests = nullptr;
     bool m_opened = false;
 
     // In the order of making: an area gets the ones it uses before it (and outlives none of them).

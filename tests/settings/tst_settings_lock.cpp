@@ -6,7 +6,6 @@
 #include "ProgramWindow.h"
 #include "WindowInput.h"
 #include "app/Services.h"
-#include "core/ProgramStop.h"
 #include "widgets/BevelButton.h"
 
 #include <QCheckBox>
@@ -42,10 +41,11 @@ class TstSettingsLock : public QObject {
     Q_OBJECT
 
 private slots:
-    // The silent run's rename of the settings file is held up by four seconds, and the window
-    // closes while it is: the window's save waits for the silent run and then writes the window's
-    // settings and its own date over the run's file. The run lives in a time zone where it is
-    // another day, so the date in the file tells whose save came last.
+    // The silent run's rename of the settings file is held up by one and a half seconds, and the
+    // window closes while it is: the window's save waits for the silent run (for less than the
+    // closing wait, which the program keeps) and then writes the window's settings and its own date
+    // over the run's file. The run lives in a time zone where it is another day, so the date in
+    // the file tells whose save came last.
     void windowSaveWhileASilentRunStoresItsDate()
     {
         const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
@@ -63,11 +63,9 @@ private slots:
             "CheckForUpdate=True\nDeleteFile=True\nBinaryDisplay=False\n");
         const QString target = settingsFolder() + "/../target";
         QVERIFY(QDir().mkpath(target));
-        // The run's rename is held up for longer than a closing window waits for a lock: here the
-        // close waits as long as the run takes, to show that neither loses the other's lines.
-        core::ProgramStop::endingWaitMs = 60000;
-        const auto usualWait = qScopeGuard([] { core::ProgramStop::endingWaitMs = 3000; });
-
+        QStringList boxes;
+        Globals::setMsgBoxSeam([&](const QString& message, const QString&) { boxes << message; });
+        const auto noSeam = qScopeGuard([] { Globals::setMsgBoxSeam({}); });
         auto* window = new Window_Main;
         window->Open();
         window->CheckBox_BinaryMode->setChecked(true);
@@ -86,15 +84,16 @@ private slots:
         // Only the program's own thread is traced: its renames are the settings file's.
         run.start(strace,
             { "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-                "inject=rename,renameat,renameat2:delay_enter=4000000", QStringLiteral(PELVANE_BINARY),
+                "inject=rename,renameat,renameat2:delay_enter=1500000", QStringLiteral(PELVANE_BINARY),
                 "/SILENT-TRUE", "/FOLDER-" + target, "/PACKETS-2" });
         QVERIFY(run.waitForStarted(10000));
-        // Its new settings file is written: the rename that follows waits the four seconds.
+        // Its new settings file is written: the rename that follows waits, with the file locked.
         const QDir folder(settingsFolder());
         QVERIFY(QTest::qWaitFor(
             [&] { return !folder.entryList({ ".pv*.tmp" }, QDir::Files | QDir::Hidden).isEmpty(); }, 60000));
         window->close();
         delete window;
+        QCOMPARE(boxes, QStringList());
         QVERIFY(run.waitForFinished(60000));
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAllStandardError());
 
