@@ -35,16 +35,6 @@ constexpr int kHomeButton = 0;
 constexpr int kSettingsButton = 6;
 constexpr int kSettingsPage = 4;
 
-// True while this process has `path` open (a lock wait holds it open).
-bool openHere(const QString& path)
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (QFile::symLinkTarget(fds.filePath(fd)) == path)
-            return true;
-    return false;
-}
-
 // What a user asks of the window, handed over as the window system does: the title bar's close
 // button, or Ctrl+Q typed on the window.
 void ask(QWidget* window, const QString& request)

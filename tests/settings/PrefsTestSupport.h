@@ -100,4 +100,14 @@ inline void runWindow()
     runWindow([](Window_Main&) {});
 }
 
+// True while this process has `path` open (a lock wait holds it open).
+inline bool openHere(const QString& path)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == path)
+            return true;
+    return false;
+}
+
 } // namespace prefstest

@@ -21,21 +21,7 @@
 
 using namespace prefstest;
 
-namespace {
-
 constexpr int kSettingsButton = 6;
-
-// True while this process has `path` open (the save's lock waits on it).
-bool openHere(const QString& path)
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (QFile::symLinkTarget(fds.filePath(fd)) == path)
-            return true;
-    return false;
-}
-
-} // namespace
 
 class TstSettingsLock : public QObject {
     Q_OBJECT

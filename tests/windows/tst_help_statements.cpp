@@ -127,6 +127,46 @@ QStringList testFiles(const QString& folder)
     return QDir(folder).entryList({ QStringLiteral("Kavo_*") }, QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// A real Kavo_Server on 127.0.0.1, on a port the system chooses; `openFiles` > 0 limits the files
+// it may open (it keeps 16 descriptors for itself, so 17 leaves it one place).
+class ServerRun {
+public:
+    explicit ServerRun(rlim_t openFiles = 0)
+    {
+        if (openFiles > 0)
+            process.setChildProcessModifier([openFiles] {
+                const rlimit files { openFiles, openFiles };
+                ::setrlimit(RLIMIT_NOFILE, &files);
+            });
+        process.start(QStringLiteral(KAVO_SERVER_PATH),
+            { QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                QStringLiteral("0") });
+    }
+    ~ServerRun()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    // The first line the server printed that holds `text`, waiting for it a while.
+    QString lineWith(const QString& text)
+    {
+        QString found;
+        (void)QTest::qWaitFor(
+            [&] {
+                output += QString::fromUtf8(process.readAllStandardOutput());
+                for (const QString& line : output.split(QLatin1Char('\n')))
+                    if (found.isEmpty() && line.contains(text))
+                        found = line;
+                return !found.isEmpty();
+            },
+            60000);
+        return found;
+    }
+
+    QProcess process;
+    QString output;
+};
+
 } // namespace
 
 class TestHelpStatements : public QObject {
@@ -762,30 +802,9 @@ void TestHelpStatements::kavoServerPrintsEveryConnection()
 {
     QFETCH(bool, cancel);
     QFETCH(QStringList, notes);
-    QProcess server;
-    server.start(QStringLiteral(KAVO_SERVER_PATH),
-        { QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-            QStringLiteral("0") });
-    QVERIFY(server.waitForStarted(10000));
-    const auto stop = qScopeGuard([&server] {
-        server.kill();
-        server.waitForFinished(5000);
-    });
-    QByteArray output;
-    // The first line the server printed that holds `text`, waiting for it a while.
-    const auto lineWith = [&](const QString& text) {
-        QString found;
-        (void)QTest::qWaitFor(
-            [&] {
-                output += server.readAllStandardOutput();
-                for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n')))
-                    if (found.isEmpty() && line.contains(text))
-                        found = line;
-                return !found.isEmpty();
-            },
-            60000);
-        return found;
-    };
+    ServerRun server;
+    QVERIFY(server.process.waitForStarted(10000));
+    const auto lineWith = [&server](const QString& text) { return server.lineWith(text); };
     const QString first = lineWith(QStringLiteral("listening on"));
     const auto port = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(first);
     QVERIFY2(port.hasMatch(), qPrintable(first));
@@ -843,33 +862,9 @@ void TestHelpStatements::kavoServerPrintsEveryConnection()
 // it one place (it keeps 16 descriptors for itself).
 void TestHelpStatements::kavoServerLineForAConnectionWithoutATest()
 {
-    QProcess server;
-    server.setChildProcessModifier([] {
-        const rlimit files { 17, 17 };
-        ::setrlimit(RLIMIT_NOFILE, &files);
-    });
-    server.start(QStringLiteral(KAVO_SERVER_PATH),
-        { QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-            QStringLiteral("0") });
-    QVERIFY(server.waitForStarted(10000));
-    const auto stop = qScopeGuard([&server] {
-        server.kill();
-        server.waitForFinished(5000);
-    });
-    QString output;
-    const auto lineWith = [&](const QString& text) {
-        QString found;
-        (void)QTest::qWaitFor(
-            [&] {
-                output += QString::fromUtf8(server.readAllStandardOutput());
-                for (const QString& line : output.split(QLatin1Char('\n')))
-                    if (found.isEmpty() && line.contains(text))
-                        found = line;
-                return !found.isEmpty();
-            },
-            60000);
-        return found;
-    };
+    ServerRun server(17);
+    QVERIFY(server.process.waitForStarted(10000));
+    const auto lineWith = [&server](const QString& text) { return server.lineWith(text); };
     const QString first = lineWith(QStringLiteral("listening on"));
     QVERIFY2(first.contains(QLatin1String("(up to 1 clients at once")), qPrintable(first));
     const auto port = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(first);
@@ -884,11 +879,11 @@ void TestHelpStatements::kavoServerLineForAConnectionWithoutATest()
     turned.connectToHost(QHostAddress::LocalHost, quint16(port.captured(1).toUInt()));
     QVERIFY(turned.waitForConnected(10000));
     const QString refused = lineWith(QStringLiteral("127.0.0.1:%1  refused").arg(turned.localPort()));
-    QVERIFY2(!refused.isEmpty(), qPrintable(output));
+    QVERIFY2(!refused.isEmpty(), qPrintable(server.output));
     const quint16 heldPort = held.localPort();
     held.disconnectFromHost();
     const QString left = lineWith(QStringLiteral("127.0.0.1:%1  connection closed by client").arg(heldPort));
-    QVERIFY2(!left.isEmpty(), qPrintable(output));
+    QVERIFY2(!left.isEmpty(), qPrintable(server.output));
     QVERIFY2(left.contains(QLatin1String("notes: none")), qPrintable(left));
 
     const QString readme = readmeText();
