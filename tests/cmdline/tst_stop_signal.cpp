@@ -178,6 +178,8 @@ private slots:
         QVERIFY2(p.exitCode() == 1, errors.constData());
         QVERIFY2(errors.contains("Pelvane ends with exit code 1: Stopped by " + signalName(signal)),
             errors.constData());
+        // Once, also when the end came during the open sequence, before the main event loop ran.
+        QVERIFY2(errors.count("Pelvane ends with exit code") == 1, errors.constData());
         QCOMPARE(socketFolders(home), QStringList());
         // A window keeps what the user set: its close saves every setting (the file held only a few).
         if (window)

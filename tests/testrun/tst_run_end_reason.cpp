@@ -172,27 +172,38 @@ private slots:
     void signalAfterTheEventLoop_data()
     {
         QTest::addColumn<int>("signum");
-        QTest::addColumn<int>("loopCode"); // what the loop returned; 1: a test had failed before
+        QTest::addColumn<int>("earlier"); // a test's outcome noted before: 1 failed, 2 missing helper
+        QTest::addColumn<int>("loopCode"); // what the loop returned
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("said"); // on standard error and in the debug log; empty: nothing
         QTest::newRow("SIGTERM after a run that ended well")
-            << int(SIGTERM) << 0 << 1
+            << int(SIGTERM) << 0 << 0 << 1
             << "Pelvane ends with exit code 1: Stopped by SIGTERM as the program was closing";
         QTest::newRow("SIGHUP after a run that ended well")
-            << int(SIGHUP) << 0 << 1
+            << int(SIGHUP) << 0 << 0 << 1
             << "Pelvane ends with exit code 1: Stopped by SIGHUP as the program was closing";
         QTest::newRow("SIGINT after a failed run, whose end was explained")
-            << int(SIGINT) << 1 << 1 << QString();
-        QTest::newRow("no signal") << 0 << 0 << 0 << QString();
+            << int(SIGINT) << 1 << 1 << 1 << QString();
+        // A window's loop returns 0 when its user closes it, whatever its tests did; the signal
+        // then ends it as one handled by the loop would have.
+        QTest::newRow("SIGTERM after closing a window whose test had failed")
+            << int(SIGTERM) << 1 << 0 << 1
+            << "Pelvane ends with exit code 1: Stopped by SIGTERM as the program was closing";
+        QTest::newRow("SIGHUP after closing a window that met a missing helper")
+            << int(SIGHUP) << 2 << 0 << 2 << "Pelvane ends with exit code 2: The test helper is missing: x";
+        QTest::newRow("no signal") << 0 << 0 << 0 << 0 << QString();
     }
     void signalAfterTheEventLoop()
     {
         QFETCH(int, signum);
+        QFETCH(int, earlier);
         QFETCH(int, loopCode);
         QFETCH(int, code);
         QFETCH(QString, said);
-        if (loopCode != 0)
-            TestRun::noteOutcome(loopCode, QStringLiteral("The test of \"x\" failed"));
+        if (earlier != 0)
+            TestRun::noteOutcome(earlier,
+                earlier == 2 ? QStringLiteral("The test helper is missing: x")
+                             : QStringLiteral("The test of \"x\" failed"));
         // No event loop runs from here on: only the handler's own mark of the signal is left.
         if (signum != 0)
             QCOMPARE(::raise(signum), 0);
