@@ -1,7 +1,7 @@
 // The reason a run ends with names what ended it. The window as the program opens it, with the
 // program's own handling of stop signals, driven by mouse and keys: a cancelled test that a later
 // test followed to its end is no reason once a stop signal ends the window. And a stop signal that
-// comes after the event loop has ended still ends the run with 1, and says so.
+// comes after the event loop has ended still ends the run as one the loop handled would, and says so.
 #include "ProgramWindow.h"
 #include "TestFiles.h"
 #include "WindowInput.h"

@@ -109,8 +109,14 @@ private slots:
     void pressingATabTurnsItsPage();
     void startButtonSaysWhatAPressDoes_data();
     void startButtonSaysWhatAPressDoes();
+    void bevelButtonsTellWhatTheyAre_data();
+    void bevelButtonsTellWhatTheyAre();
+    void tabTellsFocusAndMouse();
 
 private:
+    // Presses a toolbar button as a tool does, and waits for its page.
+    void turnTo(const QString& button, int page);
+
     QTemporaryDir m_dir;
     Window_Main* m_window = nullptr;
     QStringList m_messages;
@@ -168,7 +174,13 @@ void TestWindowAccessible::toolbarOffersItsButtons()
         // A tool pointing at the button meets the button.
         QCOMPARE(b->parent()->childAt(r.center().x(), r.center().y()), b);
         QVERIFY(b->actionInterface());
-        QVERIFY(b->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        // A page button stays down while its page shows; Help drops its menu down.
+        const bool menu = names.last() == QLatin1String("Help");
+        QCOMPARE(bool(b->state().checkable), !menu);
+        const QStringList actions = menu ? QStringList { QAccessibleActionInterface::showMenuAction(),
+            QAccessibleActionInterface::pressAction() }
+                                         : QStringList { QAccessibleActionInterface::pressAction() };
+        QCOMPARE(b->actionInterface()->actionNames(), actions);
     }
     // In the toolbar's own order; separators are not buttons.
     QCOMPARE(
@@ -413,18 +425,21 @@ void TestWindowAccessible::helpMenuHangsUnderItsButton()
 void TestWindowAccessible::pressingAHelpItem_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<bool>("openFirst"); // press the Help button first, as a click opens the menu
-    QTest::newRow("About") << "About" << true;
-    QTest::newRow("Help Topics") << "Help Topics" << true;
-    QTest::newRow("Check for Update") << "Check for Update" << true;
-    QTest::newRow("About, menu closed") << "About" << false;
+    // The Help button's action that opens the menu first (a press, as a click opens it); none: closed.
+    QTest::addColumn<QString>("openWith");
+    const QString press = QAccessibleActionInterface::pressAction();
+    QTest::newRow("About") << "About" << press;
+    QTest::newRow("Help Topics") << "Help Topics" << press;
+    QTest::newRow("Check for Update") << "Check for Update" << press;
+    QTest::newRow("About, menu shown") << "About" << QAccessibleActionInterface::showMenuAction();
+    QTest::newRow("About, menu closed") << "About" << QString();
 }
 
 // An item pressed by a tool does what the same choice does with the mouse.
 void TestWindowAccessible::pressingAHelpItem()
 {
     QFETCH(QString, item);
-    QFETCH(bool, openFirst);
+    QFETCH(QString, openWith);
     m_messages.clear();
     QVERIFY(!Window_About::existing());
     if (windows::Window_Help* old = windows::Window_Help::existing())
@@ -475,10 +490,10 @@ void TestWindowAccessible::pressingAHelpItem()
         }
     });
     watch.start();
-    if (openFirst) {
-        QAccessibleInterface* help = toolbarButton(m_window, QStringLiteral("Help"));
-        QVERIFY(help && help->actionInterface());
-        help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* help = toolbarButton(m_window, QStringLiteral("Help"));
+    QVERIFY(help && help->actionInterface());
+    if (!openWith.isEmpty()) {
+        help->actionInterface()->doAction(openWith);
         QTRY_VERIFY_WITH_TIMEOUT(pressedInOpenMenu || closedByWatch, 20000);
         // While open, the items are where the menu draws them.
         QVERIFY(!itemRect.isEmpty());
@@ -504,6 +519,8 @@ void TestWindowAccessible::pressingAHelpItem()
     QVERIFY(!closedByWatch);
     QCOMPARE(m_window->PagePanel_Main->value(), page);
     QCOMPARE(aboutShown, item == QLatin1String("About") ? 1 : 0);
+    // Pressed or not, Help is no button that stays down.
+    QVERIFY(!help->state().checked);
     m_messages.clear();
 }
 
@@ -560,6 +577,8 @@ void TestWindowAccessible::pressingATabTurnsItsPage()
     QVERIFY(face->actionInterface());
     QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The click comes on the event loop: the tool's call does not wait for what a click starts.
+    QVERIFY(panel->value() != subPage);
     QTRY_COMPARE(panel->value(), subPage);
     QTRY_VERIFY(panel->page(subPage)->isVisible());
     // Only the pressed tab stays down, as after a click.
@@ -639,6 +658,107 @@ void TestWindowAccessible::startButtonSaysWhatAPressDoes()
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Start Test"));
     QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Start the test now"));
     m_messages.clear();
+}
+
+void TestWindowAccessible::turnTo(const QString& button, int page)
+{
+    if (m_window->PagePanel_Main->value() == page)
+        return;
+    QAccessibleInterface* face = toolbarButton(m_window, button);
+    QVERIFY(face && face->actionInterface());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_window->PagePanel_Main->value(), page);
+}
+
+void TestWindowAccessible::bevelButtonsTellWhatTheyAre_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("toolbarButton");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("description"); // the help tag
+    QTest::addColumn<bool>("tab"); // stays down while its page shows
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("General") << "BevelButton_GeneralSettings"
+                             << "Options" << 4 << "Select this tab for General settings" << true << true;
+    QTest::newRow("Email") << "BevelButton_EmailSettings"
+                           << "Options" << 4 << "Select this tab for Email settings" << true << true;
+    QTest::newRow("Adv") << "BevelButton_AdvancedSettings"
+                         << "Options" << 4 << "Select this tab for Advanced settings" << true << true;
+    QTest::newRow("Results") << "BevelButton_Results"
+                             << "Results" << 1 << "Overall Results of previous test" << true << true;
+    QTest::newRow("Chart") << "BevelButton_Chart"
+                           << "Results" << 1 << "Display each packet results using a graphical chart" << true
+                           << true;
+    QTest::newRow("Details") << "BevelButton_Details"
+                             << "Results" << 1 << "Detail Results of each packet" << true << true;
+    // The icon buttons beside the summary; no results to e-mail yet.
+    QTest::newRow("add to the log") << "BevelButton_Log"
+                                    << "Results" << 1 << "Add these results to the log" << false << true;
+    QTest::newRow("e-mail the results") << "BevelButton_Email"
+                                        << "Results" << 1 << "Email results now" << false << false;
+}
+
+// What a tool reads of a bevel button, before and after its page comes on view.
+void TestWindowAccessible::bevelButtonsTellWhatTheyAre()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, toolbarButton);
+    QFETCH(int, page);
+    QFETCH(QString, description);
+    QFETCH(bool, tab);
+    QFETCH(bool, enabled);
+    auto* widget = m_window->findChild<widgets::BevelButton*>(button);
+    QVERIFY(widget);
+    turnTo(QStringLiteral("Home"), 0);
+    QAccessibleInterface* face = reached(m_window, widget);
+    QVERIFY2(face, "not reached from the window");
+    QVERIFY(face->state().invisible);
+    turnTo(toolbarButton, page);
+    QCOMPARE(face->role(), QAccessible::Button);
+    QCOMPARE(face->text(QAccessible::Description), description);
+    const QAccessible::State state = face->state();
+    QVERIFY(!state.invisible);
+    QCOMPARE(bool(state.checkable), tab);
+    QCOMPARE(bool(state.disabled), !enabled);
+    // Reached with Tab, as the pages' keyboard orders have it.
+    QVERIFY(state.focusable);
+    QVERIFY(face->actionInterface());
+    const QStringList actions = enabled ? QStringList { QAccessibleActionInterface::pressAction(),
+        QAccessibleActionInterface::setFocusAction() }
+                                        : QStringList();
+    QCOMPARE(face->actionInterface()->actionNames(), actions);
+}
+
+// A tab that shows its page is down but not pressed; a tool moves the keyboard focus to a tab; a
+// tab held down by the mouse reads as pressed until it is let go.
+void TestWindowAccessible::tabTellsFocusAndMouse()
+{
+    turnTo(QStringLiteral("Options"), 4);
+    widgets::BevelButton* general = m_window->BevelButton_GeneralSettings;
+    widgets::BevelButton* adv = m_window->BevelButton_AdvancedSettings;
+    QTest::mouseClick(general, Qt::LeftButton);
+    QCOMPARE(m_window->PagePanel3->value(), 0);
+    QAccessibleInterface* shown = reached(m_window, general);
+    QAccessibleInterface* face = reached(m_window, adv);
+    QVERIFY(shown && face && face->actionInterface());
+    QVERIFY(shown->state().checked);
+    QVERIFY(!shown->state().pressed);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(!face->state().focused);
+    face->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QTRY_VERIFY(adv->hasFocus());
+    QVERIFY(face->state().focused);
+
+    QTest::mousePress(adv, Qt::LeftButton);
+    QVERIFY(face->state().pressed);
+    QVERIFY(!face->state().checked);
+    QTest::mouseRelease(adv, Qt::LeftButton);
+    QVERIFY(!face->state().pressed);
+    QVERIFY(face->state().checked);
+    QCOMPARE(m_window->PagePanel3->value(), 2);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
 }
 
 // The program's application object, as in the program.
