@@ -53,8 +53,8 @@ public:
         const QCoreApplication* app = QCoreApplication::instance();
         if (!loopsEnded_ && app && QThread::currentThread() == app->thread()) {
             // The application's thread runs its event loop meanwhile, so the window draws and a
-            // stop signal is seen; user input waits (or the windows hold it back), so nothing the
-            // user does can start another save of the same file.
+            // stop signal is seen; user input waits (or the windows drop it), so nothing the user
+            // does can start another save of the same file.
             QEventLoop loop;
             QTimer::singleShot(FileLock::retryMs, &loop, &QEventLoop::quit);
             const int outer = std::exchange(g_pauseLoopLevel, QThread::currentThread()->loopLevel() + 1);

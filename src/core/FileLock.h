@@ -37,12 +37,14 @@ public:
     // How long acquire waits for another holder at most.
     static inline int waitMs = 60000;
     // How often the lock is tried again meanwhile. On the thread of the application the pause
-    // runs the event loop (without user input), so a window keeps drawing and a stop signal is
-    // handled while another program holds the file.
+    // runs the event loop, so a window keeps drawing and a stop signal is handled while another
+    // program holds the file. User input stays queued until the wait is over, unless the windows
+    // drop it themselves (inputHeldByWindows).
     static inline int retryMs = 10;
-    // Set by a program whose windows hold the user's input back themselves while pausing() is
-    // true, acting only on a request to close a window: the pause then runs the user's input too,
-    // so that such a request can end the wait early. Unset, that input waits until the wait is over.
+    // Set by a program whose windows drop the user's input themselves while pausing() is true,
+    // acting only on a request to close a window or to quit: the pause then runs the user's input
+    // too, so that such a request can end the wait early. Unset, that input stays queued and is
+    // acted on once the wait is over.
     static inline bool inputHeldByWindows = false;
     // True while the innermost event loop of the application's thread is a wait's pause.
     static bool pausing();

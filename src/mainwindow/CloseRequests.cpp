@@ -13,7 +13,7 @@
 
 namespace {
 
-// What a user does to the program's windows; held back while a wait runs.
+// What a user does to the program's windows; dropped while a wait runs.
 bool isUserInput(QEvent::Type type)
 {
     switch (type) {

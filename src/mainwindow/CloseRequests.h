@@ -4,9 +4,10 @@
 // waits for a file that another program holds (core::FileLock).
 // - During the close sequence a further request is the same request: it is refused, so the window
 //   stays (and so does the program) until the sequence, with any box it shows, is done.
-// - During a wait the user's input is held back, as a busy window does; a request to close or quit
-//   ends the program's waits early (core::ProgramStop), and is carried out once the work that
-//   waited is done, after the boxes it shows.
+// - During a wait the user's input from the window system is dropped: it is not acted on, then or
+//   afterwards. Only a request to close (the title bar's button) or to quit (Quit's shortcut) is
+//   kept: it ends the program's waits early (core::ProgramStop), and is carried out once the work
+//   that waited is done, after the boxes it shows.
 #include <QObject>
 #include <QTimer>
 
