@@ -487,14 +487,16 @@ void TestHelpStatements::endedTestShowsItsTotalTestTime()
 }
 
 // "The Home page", "Packets, packet sizes and seconds", "The options", "Messages": the seconds of
-// an automatic packet size, typed into their field, start a test from 1 to 1000 and no further,
-// and every statement of the help gives that one range.
+// an automatic packet size, typed into their field, start a test from 1 to 1000 and no further, a
+// fraction counting by its whole part, and every statement of the help gives that one range.
 void TestHelpStatements::secondsHaveOneRange_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("starts");
     QTest::newRow("1") << QStringLiteral("1") << true;
     QTest::newRow("1000") << QStringLiteral("1000") << true;
+    QTest::newRow("1000.5") << QStringLiteral("1000.5") << true;
+    QTest::newRow("0.5") << QStringLiteral("0.5") << false;
     QTest::newRow("0") << QStringLiteral("0") << false;
     QTest::newRow("1001") << QStringLiteral("1001") << false;
     QTest::newRow("3599") << QStringLiteral("3599") << false;
@@ -536,9 +538,13 @@ void TestHelpStatements::secondsHaveOneRange()
 
     const QString setup = helpRow(helpTopic(QStringLiteral("SetupPage")), m_window->Label34->text());
     QVERIFY2(setup.contains(QLatin1String("from 1 to 1000 seconds")), qPrintable(setup));
+    QVERIFY2(setup.contains(QLatin1String("a fraction counts by its whole part")), qPrintable(setup));
     QVERIFY2(!setup.contains(QLatin1String("accepts")), qPrintable(setup));
     const QString sizes = helpTopic(QStringLiteral("PacketSizes"));
     QVERIFY2(sizes.contains(QLatin1String("the number of seconds between 1 and 1000")), qPrintable(sizes));
+    QVERIFY2(sizes.contains(
+                 QLatin1String("A fraction counts by its whole part: 1000.5 counts as 1000, 0.5 as 0.")),
+        qPrintable(sizes));
     const QString option
         = helpRow(helpTopic(QStringLiteral("CommandLineOptions")), QStringLiteral("/SECONDS-<i>n</i>"));
     QVERIFY2(option.contains(QLatin1String(", 1 to 1000.")), qPrintable(option));
@@ -630,7 +636,8 @@ void TestHelpStatements::testFileHoldsOnePacket()
 // "Exit codes and stopping a run", "The options", the README: an unattended run, started as a
 // scheduled job starts it, ends with the code the help and the README give for what happened, says
 // why on standard error, and leaves no test file behind. An option out of its range is skipped, and
-// the test runs with the stored setting.
+// the test runs with the stored setting. A number counts by the whole part of the number its value
+// begins with. A test that would write for 1000 s is stopped by a signal once it runs.
 void TestHelpStatements::unattendedRunExitCodes_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -683,14 +690,32 @@ void TestHelpStatements::unattendedRunExitCodes_data()
     QTest::newRow("seconds above 1000")
         << automatic + QStringList { QStringLiteral("/SECONDS-1001") } << "folder" << 0 << 2
         << "Number of seconds must be between 1 and 1000" << QString() << QString() << options << secondsRow
-        << "A number it takes above 1000 keeps a test with an automatic packet "
+        << "A number it takes that counts as 0 or as 1001 or more keeps a test with an automatic packet "
            "size from starting, and an unattended run then ends with exit code 2."
         << "2: bad input";
+    QTest::newRow("seconds that count as 0")
+        << automatic + QStringList { QStringLiteral("/SECONDS-0.5") } << "folder" << 0 << 2
+        << "Number of seconds must be between 1 and 1000" << QString() << QString() << options << secondsRow
+        << "while /SECONDS-0.5 is taken but counts as 0."
+        << "2: bad input";
+    QTest::newRow("seconds 1000") << automatic + QStringList { QStringLiteral("/SECONDS-1000") } << "folder"
+                                  << SIGTERM << 1 << "Stopped by SIGTERM during a test" << QString()
+                                  << QString() << options << secondsRow
+                                  << "Seconds for an automatic packet size, 1 to 1000." << QString();
+    QTest::newRow("seconds 1000.5")
+        << automatic + QStringList { QStringLiteral("/SECONDS-1000.5") } << "folder" << SIGTERM << 1
+        << "Stopped by SIGTERM during a test" << QString() << QString() << options << secondsRow
+        << "A fraction counts by its whole part, so /SECONDS-1000.5 counts as 1000 and the test runs,"
+        << QString();
     QTest::newRow("seconds 3599") << automatic + QStringList { QStringLiteral("/SECONDS-3599") } << "folder"
                                   << 0 << 2 << "Number of seconds must be between 1 and 1000" << QString()
                                   << QString() << options << secondsRow
                                   << "takes a number above 0 and below 3600;"
                                   << "2: bad input";
+    QTest::newRow("packets 1e1") << QStringList { QStringLiteral("/PACKETS-1e1") } << "folder" << 0 << 0
+                                 << QString() << QString() << "1" << QStringLiteral("CommandLineFormat")
+                                 << QString() << "so /PACKETS-1e1 is read as 1 and runs one packet;"
+                                 << QString();
     QTest::newRow("seconds out of range")
         << automatic + QStringList { QStringLiteral("/SECONDS-3600") } << "folder" << 0 << 0 << QString()
         << "SECONDS-3600"
