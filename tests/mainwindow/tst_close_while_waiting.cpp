@@ -114,6 +114,34 @@ Window_Main* startProgram()
     return Window_Main::instance();
 }
 
+// Log Results on, and a test of two 1 kB packets on a folder, as a user sets them; the test's
+// helper is the real one.
+void setUpLoggedFolderTest(Window_Main& window)
+{
+    TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
+    windowinput::toolbar(window, kSettingsButton);
+    windowinput::click(window.BevelButton_GeneralSettings);
+    windowinput::click(window.CheckBox_LogResults);
+    QVERIFY(window.CheckBox_LogResults->isChecked());
+    windowinput::toolbar(window, kHomeButton);
+    const QString folder = settingsFolder() + "/../target";
+    QVERIFY(QDir().mkpath(folder));
+    windowinput::typeInto(window.ComboBox_FolderKavoServer->lineEdit(), folder);
+    windowinput::typeInto(window.TextField_Packets, QStringLiteral("2"));
+    QTest::keyClick(window.ScrollBar_Min, Qt::Key_Home);
+    QTest::keyClick(window.ScrollBar_Min, Qt::Key_Right);
+    QCOMPARE(window.ScrollBar_Min->value(), 1);
+    QCOMPARE(window.ScrollBar_Max->value(), 1);
+}
+
+// Return typed on the window, handed over as the window system does: to the focused control.
+void pressReturn(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent(handle, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+}
+
 // The program's event loop, until the program ends or `limitMs` passes (then 99).
 int runProgram(int limitMs)
 {
@@ -229,24 +257,11 @@ private slots:
         Window_Main* window = startProgram();
         QVERIFY(window && window->isVisible());
         QVERIFY(programwindow::startupDone(*window));
-        TestRun::setHelperFolder(QStringLiteral(PELVANE_BUNDLE_DIR "/Helpers"));
         const QString logFile = Globals::LogFile;
         QVERIFY(!logFile.isEmpty());
-
-        // Log Results on; a test of two 1 kB packets on a folder.
-        windowinput::toolbar(*window, kSettingsButton);
-        windowinput::click(window->BevelButton_GeneralSettings);
-        windowinput::click(window->CheckBox_LogResults);
-        QVERIFY(window->CheckBox_LogResults->isChecked());
-        windowinput::toolbar(*window, kHomeButton);
-        const QString folder = settingsFolder() + "/../target";
-        QVERIFY(QDir().mkpath(folder));
-        windowinput::typeInto(window->ComboBox_FolderKavoServer->lineEdit(), folder);
-        windowinput::typeInto(window->TextField_Packets, QStringLiteral("2"));
-        QTest::keyClick(window->ScrollBar_Min, Qt::Key_Home);
-        QTest::keyClick(window->ScrollBar_Min, Qt::Key_Right);
-        QCOMPARE(window->ScrollBar_Min->value(), 1);
-        QCOMPARE(window->ScrollBar_Max->value(), 1);
+        setUpLoggedFolderTest(*window);
+        if (QTest::currentTestFailed())
+            return;
 
         QProcess holder;
         const auto stopHolder = qScopeGuard([&] {
@@ -306,6 +321,84 @@ private slots:
         QCOMPARE(readAll(logFile), before);
         QVERIFY(pageAtClick != kSettingsPage);
         QCOMPARE(pageAtBox, pageAtClick);
+    }
+
+    // The same row waits, and Return is pressed on the focused Start button, the Results page's
+    // default button. Like the click, the key is not acted on: no press of Start reaches its
+    // handler during the wait, nor once the row is added. A Return after the wait starts a test.
+    void returnWhileATestsRowWaits()
+    {
+        Window_Main* window = startProgram();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(programwindow::startupDone(*window));
+        const QString logFile = Globals::LogFile;
+        QVERIFY(!logFile.isEmpty());
+        setUpLoggedFolderTest(*window);
+        if (QTest::currentTestFailed())
+            return;
+
+        QProcess holder;
+        const auto stopHolder = qScopeGuard([&] {
+            holder.kill();
+            holder.waitForFinished(5000);
+        });
+        QVERIFY(holdLocked(holder, logFile));
+        const QByteArray before = readAll(logFile);
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        BoxWatch boxes(window);
+        QPushButton* start = window->PushButton_Start;
+        QSignalSpy presses(start, &QPushButton::clicked);
+        bool readyForReturn = false;
+        int pressesInTheWait = -1;
+        quint64 testsInTheWait = 0;
+        const QString canonical = QFileInfo(logFile).canonicalFilePath();
+        QTimer waiting;
+        QTimer keyHandled;
+        QObject::connect(&waiting, &QTimer::timeout, [&] {
+            if (!openHere(canonical))
+                return;
+            waiting.stop();
+            start->setFocus(Qt::OtherFocusReason);
+            readyForReturn = start->hasFocus() && start->isDefault() && start->isVisible()
+                && start->isEnabled() && start->text() == QLatin1String("Start Test");
+            pressReturn(window);
+            keyHandled.start(10);
+        });
+        // Once the window system's queue is empty the key has been delivered; then the other
+        // program gives the log up and the row is added.
+        QObject::connect(&keyHandled, &QTimer::timeout, [&] {
+            if (QWindowSystemInterface::windowSystemEventsQueued() > 0)
+                return;
+            keyHandled.stop();
+            pressesInTheWait = int(presses.count());
+            testsInTheWait = window->testRun().startedTests();
+            holder.kill();
+        });
+        waiting.start(10);
+        windowinput::click(window->PushButton_Start0);
+        const quint64 tests = window->testRun().startedTests();
+
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(logFile) != before && !window->testRun().testUnderWay(), 120000);
+        QVERIFY(readyForReturn);
+        QCOMPARE(pressesInTheWait, 0);
+        QCOMPARE(testsInTheWait, tests);
+        QCOMPARE(window->Label_Status->text(), QStringLiteral("Finished..."));
+        QCOMPARE(presses.count(), 0);
+        QCOMPARE(window->testRun().startedTests(), tests);
+
+        QVERIFY(start->hasFocus());
+        pressReturn(window);
+        QTRY_COMPARE_WITH_TIMEOUT(window->testRun().startedTests(), tests + 1, 30000);
+        QCOMPARE(presses.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->testRun().testUnderWay(), 120000);
+        QCOMPARE(presses.count(), 1);
+        QCOMPARE(boxes.texts, QStringList());
+
+        QTimer::singleShot(0, window, [&] { ask(window, QStringLiteral("close")); });
+        QCOMPARE(runProgram(60000), 0);
+        QVERIFY(!window->isVisible());
     }
 };
 
