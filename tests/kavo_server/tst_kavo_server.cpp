@@ -197,9 +197,9 @@ void TestKavoServer::fullConversation()
     QCOMPARE(c.line(), QByteArray("OK\r\n"));
     QVERIFY(c.closedByServer());
     const QString line = server.lineWith("test finished");
-    QVERIFY2(line.contains("test finished, 1 packets"), qPrintable(line));
-    QVERIFY2(line.contains("received 500,000 bytes in 1 blocks"), qPrintable(line));
-    QVERIFY2(line.contains("sent 2,500,000 bytes in 1 blocks"), qPrintable(line));
+    QVERIFY2(line.contains("test finished, 1 packet,"), qPrintable(line));
+    QVERIFY2(line.contains("received 500,000 bytes in 1 block,"), qPrintable(line));
+    QVERIFY2(line.contains("sent 2,500,000 bytes in 1 block,"), qPrintable(line));
     QVERIFY2(line.contains("notes: Name: box | Write: 940.00 Mbps | Read: 930.00 Mbps"), qPrintable(line));
 }
 
@@ -257,7 +257,7 @@ void TestKavoServer::badClientsDoNotStopServer()
         QVERIFY(c.closedByServer());
         const QString line = server.lineWith("bell");
         QVERIFY2(line.contains("bell?end"), qPrintable(line));
-        QVERIFY(line.contains("1 unknown commands"));
+        QVERIFY(line.contains("1 unknown command;"));
     }
     {
         // A client that asks for data and vanishes before reading it.
@@ -407,7 +407,7 @@ void TestKavoServer::slowButSteadyClientsStay()
     QCOMPARE(c.line().left(3), QByteArray("1.9"));
     QVERIFY(c.send("<CLOS>\r\n"));
     const QString line = server.lineWith("test finished");
-    QVERIFY2(line.contains(reads ? "sent 32,768 bytes in 1 blocks" : "received 32,770 bytes in 1 blocks"),
+    QVERIFY2(line.contains(reads ? "sent 32,768 bytes in 1 block;" : "received 32,770 bytes in 1 block,"),
         qPrintable(QString::fromUtf8(server.output)));
 }
 

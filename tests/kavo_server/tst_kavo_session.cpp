@@ -42,6 +42,7 @@ private slots:
     void testBytes();
     void packetsThatRan_data();
     void packetsThatRan();
+    void summaryCounts();
 };
 
 void TestKavoSession::commandSequences_data()
@@ -122,45 +123,90 @@ void TestKavoSession::testBytes()
 void TestKavoSession::packetsThatRan_data()
 {
     QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<int>("begun"); // -1: the blocks do not tell packets apart
+    QTest::addColumn<int>("ran"); // -1: the blocks do not tell packets apart
     QTest::addColumn<bool>("leftEarly");
+    QTest::addColumn<QString>("summary"); // what the line says of the test's packets
     const QByteArray packet = "ab\r\n<SEN4>2\r\n<OK>\r\n";
     const QByteArray end = "<NOTE>Write: 1.00 Mbps\r\n<CLOS>\r\n";
     const QByteArray cancelled = "<NOTE>User Cancelled...\r\n<CLOS>\r\n";
     QTest::newRow("writes and reads, to the end")
-        << "<TEST>2\r\n" + packet + "<TEST>\r\n" + packet + end << 2 << false;
-    QTest::newRow("cancelled in the second packet")
-        << "<TEST>3\r\n" + packet + "<TEST>\r\nab\r\n" + cancelled << 2 << true;
-    QTest::newRow("ended in the second packet without a word")
-        << "<TEST>3\r\n" + packet + "<TEST>\r\n" + packet + end << 2 << true;
+        << "<TEST>2\r\n" + packet + "<TEST>\r\n" + packet + end << 2 << false << ", 2 packets";
+    QTest::newRow("cancelled in the second packet's write")
+        << "<TEST>3\r\n" + packet + "<TEST>\r\nab\r\n" + cancelled << 1 << true << ", 1 of 3 packets ran";
+    QTest::newRow("cancelled while the second packet's read was under way")
+        << "<TEST>3\r\n" + packet + "<TEST>\r\n" + packet + cancelled << 1 << true << ", 1 of 3 packets ran";
+    QTest::newRow("a one-packet test cancelled in its read")
+        << "<TEST>1\r\n" + packet + cancelled << 0 << true << ", 0 of 1 packet ran";
+    QTest::newRow("cancelled after the first block of a read of two")
+        << QByteArray("<TEST>2\r\nabc\r\n<SEN4>2\r\n<OK>\r\n<SEN4>1\r\n") + cancelled << 0 << true
+        << ", 0 of 2 packets ran";
+    QTest::newRow("ended after two of three packets with its results")
+        << "<TEST>3\r\n" + packet + "<TEST>\r\n" + packet + end << 2 << true << ", 2 of 3 packets ran";
+    QTest::newRow("closed without a word after its last read")
+        << "<TEST>2\r\n" + packet + "<TEST>\r\n" + packet << 1 << true << ", 1 of 2 packets ran";
     QTest::newRow("packets of two blocks each way") << "<TEST>2\r\nab\r\n<TEST>\r\nc\r\n<SEN4>2\r\n<OK>\r\n<"
                                                        "SEN4>1\r\n<OK>\r\n<TEST>\r\nab\r\n<TEST>\r\nc\r\n"
                                                        "<SEN4>2\r\n<OK>\r\n<SEN4>1\r\n<OK>\r\n"
-            + end << 2 << false;
+            + end << 2 << false << ", 2 packets";
     QTest::newRow("the probes of an automatic size are no packets")
-        << "<TEST>\r\nprobe\r\n<TEST>\r\nprobe\r\n<TEST>1\r\n" + packet + end << 1 << false;
+        << "<TEST>\r\nprobe\r\n<TEST>\r\nprobe\r\n<TEST>1\r\n" + packet + end << 1 << false << ", 1 packet";
+    QTest::newRow("gone before the first block")
+        << QByteArray("<VERS>\r\n<TEST>4\r\n") << 0 << true << ", 0 of 4 packets ran";
+    QTest::newRow("cancelled before a test began")
+        << "<VERS>\r\n" + cancelled << -1 << true << ", no block of the test moved";
     QTest::newRow("writes only, the probes and fewer blocks than packets")
-        << "<TEST>\r\nprobe\r\n<TEST>\r\nprobe\r\n<TEST>3\r\nab\r\n" + end << -1 << true;
+        << "<TEST>\r\nprobe\r\n<TEST>\r\nprobe\r\n<TEST>3\r\nab\r\n" + end << -1 << true
+        << ", test of 3 packets, 1 block written";
     QTest::newRow("writes only, to the end")
-        << QByteArray("<TEST>2\r\nab\r\n<TEST>\r\nab\r\n") + end << -1 << false;
-    QTest::newRow("writes only, fewer blocks than packets")
-        << QByteArray("<TEST>3\r\nab\r\n<TEST>\r\nab\r\n") + end << -1 << true;
-    QTest::newRow("reads only, cancelled") << QByteArray("<SEN4>2\r\n<OK>\r\n") + cancelled << -1 << true;
-    QTest::newRow("reads only, to the end") << QByteArray("<SEN4>2\r\n<OK>\r\n") + end << -1 << false;
+        << QByteArray("<TEST>2\r\nab\r\n<TEST>\r\nab\r\n") + end << -1 << false << ", 2 packets";
+    QTest::newRow("writes only, cancelled after more blocks than packets")
+        << QByteArray("<TEST>1\r\nab\r\n<TEST>\r\nab\r\n<TEST>\r\nab\r\n") + cancelled << -1 << true
+        << ", test of 1 packet, 3 blocks written";
+    // A block sent is read once the client goes on from it; a cancel may come before it arrives.
+    QTest::newRow("reads only, cancelled")
+        << QByteArray("<SEN4>2\r\n<OK>\r\n") + cancelled << -1 << true << ", 0 blocks read";
+    QTest::newRow("reads only, cancelled after asking for more")
+        << QByteArray("<SEN4>2\r\n<OK>\r\n<SEN4>2\r\n<OK>\r\n<SEN4>2\r\n") + cancelled << -1 << true
+        << ", 2 blocks read";
+    QTest::newRow("reads only, closed without a word")
+        << QByteArray("<SEN4>2\r\n<OK>\r\n<SEN4>2\r\n<OK>\r\n") << -1 << true << ", 1 block read";
+    QTest::newRow("reads only, to the end") << QByteArray("<SEN4>2\r\n<OK>\r\n") + end << -1 << false << "";
 }
 
 // What a client's test ran, as the server's line about it says.
 void TestKavoSession::packetsThatRan()
 {
     QFETCH(QByteArray, input);
-    QFETCH(int, begun);
+    QFETCH(int, ran);
     QFETCH(bool, leftEarly);
+    QFETCH(QString, summary);
+    for (const bool byteByByte : { false, true }) {
+        RecordingSink sink;
+        kavo::KavoSession session(sink);
+        feed(session, input, byteByByte);
+        QCOMPARE(session.stats().packetsRan(), std::int64_t(ran));
+        QCOMPARE(session.stats().leftEarly(), leftEarly);
+        const QString text = QString::fromStdString(kavo::testSummary(session.stats()));
+        QCOMPARE(text.left(text.indexOf(QLatin1String(", received"))), summary);
+    }
+}
+
+// Counts of one take the singular.
+void TestKavoSession::summaryCounts()
+{
     RecordingSink sink;
     kavo::KavoSession session(sink);
-    feed(session, input, false);
-    QCOMPARE(session.state(), kavo::KavoSession::State::Closed);
-    QCOMPARE(session.stats().packetsBegun(), std::int64_t(begun));
-    QCOMPARE(session.stats().leftEarly(), leftEarly);
+    feed(session, "<TEST>1\r\n\n<SEN4>1\r\n<OK>\r\nhello\r\n<NOTE>Write: x\r\n<CLOS>\r\n", false);
+    QCOMPARE(QString::fromStdString(kavo::testSummary(session.stats())),
+        QStringLiteral(", 1 packet, received 1 byte in 1 block, sent 1 byte in 1 block, 1 unknown command"));
+    RecordingSink sink2;
+    kavo::KavoSession many(sink2);
+    feed(many,
+        "<TEST>2\r\n" + QByteArray(1233, 'x') + "\r\n<SEN4>1\r\n<OK>\r\n<SEN4>1\r\n<OK>\r\nhi\r\nho\r\n",
+        false);
+    QCOMPARE(QString::fromStdString(kavo::testSummary(many.stats())),
+        QStringLiteral(", 0 of 2 packets ran, received 1,235 bytes in 1 block, sent 2 bytes in 2 blocks, "
+                       "2 unknown commands"));
 }
 
 QTEST_GUILESS_MAIN(TestKavoSession)

@@ -491,7 +491,9 @@ void TestHelperServer::cancelWhileAwaitingAck()
 }
 
 // A test of 1,000 packets cancelled after a few: Kavo_Server's line says that the client left
-// before the end, and gives the packets that ran, as many as the helper's own results hold.
+// before the end, and gives the packets that ran, written and read back. The helper reports a
+// packet's write and read when they end or when the cancel cuts them; the cancel may cut the
+// last read, and that packet did not run.
 void TestHelperServer::cancelledTestSaysWhatRan()
 {
     KavoServer server;
@@ -508,16 +510,27 @@ void TestHelperServer::cancelledTestSaysWhatRan()
     QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
     QVERIFY(t.errors.isEmpty());
     QCOMPARE(t.testEnded, 1);
-    const QList<QByteArray> sizes = fake::fields(t.lastWriteSizes);
-    QVERIFY(sizes.size() > 2);
-    const auto ran
-        = std::count_if(sizes.begin() + 2, sizes.end(), [](const QByteArray& s) { return s != "0"; });
-    QVERIFY2(ran >= 5 && ran < 1000, qPrintable(QString::number(ran)));
+    const auto reported = [](const QByteArray& sizes) {
+        const QList<QByteArray> fields = fake::fields(sizes);
+        return fields.size() > 2 ? int(std::count_if(
+                   fields.begin() + 2, fields.end(), [](const QByteArray& s) { return s != "0"; }))
+                                 : 0;
+    };
+    const int written = reported(t.lastWriteSizes);
+    const int read = reported(t.lastReadSizes);
+    QVERIFY2(written >= 5 && written < 1000, qPrintable(QString::number(written)));
     const QString line = server.waitFor("client left before the end of the test", 5000);
-    QVERIFY2(line.contains(QStringLiteral("test, %1 of 1000 packets ran, received %2 bytes in %1 blocks")
-                               .arg(ran)
-                               .arg(QLocale(QLocale::English).toString(qlonglong(ran) * 1000))),
-        server.output.constData());
+    const QRegularExpressionMatch m = QRegularExpression(
+        QStringLiteral("test, (\\d+) of 1000 packets ran, received ([\\d,]+) bytes in (\\d+) "
+                       "blocks?, sent ([\\d,]+) bytes in (\\d+) blocks?;"))
+                                          .match(line);
+    QVERIFY2(m.hasMatch(), server.output.constData());
+    const int ran = m.captured(1).toInt();
+    QCOMPARE(m.captured(3).toInt(), written);
+    QCOMPARE(m.captured(2), QLocale(QLocale::English).toString(qlonglong(written) * 1000));
+    QCOMPARE(m.captured(5).toInt(), read);
+    QVERIFY2(ran == read || ran == read - 1, qPrintable(line));
+    QVERIFY2(ran >= 4 && ran <= written, qPrintable(line));
     QVERIFY2(line.endsWith("| User Cancelled..."), qPrintable(line));
     QVERIFY(!server.output.contains("test finished"));
 }
@@ -602,7 +615,7 @@ void TestHelperServer::slowLinkWithDeepQueue()
     QCOMPARE(t.exitCode, 0);
     const QString line = server.waitFor("test finished", 10000);
     const QString moved = QLocale(QLocale::English).toString(qlonglong(packets) * packet) + " bytes in "
-        + QString::number(packets * packet / block) + " blocks";
+        + QString::number(packets * packet / block) + (packets * packet / block == 1 ? " block" : " blocks");
     QVERIFY2(line.contains("received " + moved + ", sent " + moved), server.output.constData());
     const QList<QByteArray> times = fake::fields(t.lastReadTimes);
     // The read of a packet cannot beat the link (8,000 bytes/s): the link was as slow as meant.

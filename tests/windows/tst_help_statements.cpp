@@ -875,9 +875,14 @@ void TestHelpStatements::kavoServerPrintsEveryConnection()
     QVERIFY2(topic.contains(QLatin1String("\"test finished\"")), qPrintable(topic));
     QVERIFY2(topic.contains(QLatin1String("\"client left before the end of the test\"")), qPrintable(topic));
     QVERIFY2(readmeText().contains(
-                 QLatin1String("\"client left before the end of the test\", with how many of its "
-                               "packets ran")),
+                 QLatin1String("\"client left before the end of the test\" for a test that was cancelled or "
+                               "closed early, with how many of its packets ran to their end")),
         qPrintable(readmeText()));
+    // A test of one direction gives its blocks, in the words of the server's line.
+    for (const QString& text : { readmeText(), topic })
+        QVERIFY2(text.contains(
+                     QLatin1String("\"test of 1000 packets, 2,957 blocks written\" or \"12 blocks read\"")),
+            qPrintable(text));
     QVERIFY2(topic.contains(QLatin1String("\"User Cancelled...\"")), qPrintable(topic));
     QVERIFY2(!topic.contains(QLatin1String("one line per finished test")), qPrintable(topic));
 }

@@ -41,20 +41,6 @@ std::string nowText()
     return buf;
 }
 
-std::string grouped(std::uint64_t v)
-{
-    std::string digits = std::to_string(v);
-    std::string out;
-    int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        out.push_back(digits[std::size_t(i)]);
-        int left = n - 1 - i;
-        if (left > 0 && left % 3 == 0)
-            out.push_back(',');
-    }
-    return out;
-}
-
 std::string addressText(const sockaddr_storage& ss)
 {
     char host[NI_MAXHOST] = "?";
@@ -303,6 +289,7 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
     const auto buf = std::make_unique_for_overwrite<char[]>(kReceiveBuffer);
     std::string ending;
     bool reset = false;
+    bool closedByClient = false; // without "<CLOS>"
     // A command line must be whole within the idle time-out of its first byte, so that a
     // client sending a byte now and then cannot hold its place.
     bool inLine = false;
@@ -319,6 +306,7 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
         if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (r <= 0) {
+            closedByClient = r == 0;
             ending = r == 0 ? "connection closed by client"
                             : std::string("connection lost: ") + std::strerror(errno);
             break;
@@ -341,7 +329,7 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
     }
     const auto& s = session.stats();
     const bool early = s.leftEarly();
-    if (session.state() == KavoSession::State::Closed)
+    if (session.state() == KavoSession::State::Closed || (closedByClient && early))
         ending = early ? "client left before the end of the test" : "test finished";
     else if (sink.stalled())
         ending = stallReason(activity, idle);
@@ -358,17 +346,7 @@ void serveClient(int fd, const std::string& peer, std::chrono::milliseconds idle
     ::close(fd);
 
     std::string line = nowText() + "  " + peer + "  " + ending;
-    if (early && s.packetsBegun() >= 0)
-        line += ", " + std::to_string(s.packetsBegun()) + " of " + std::to_string(s.packets) + " packets ran";
-    else if (early)
-        line += ", after " + grouped(std::max(s.testBlocksIn, s.testBlocksOut)) + " blocks"
-            + (s.packets > 0 ? " of " + std::to_string(s.packets) + " packets" : "");
-    else if (s.packets > 0)
-        line += ", " + std::to_string(s.packets) + " packets";
-    line += ", received " + grouped(s.bytesIn) + " bytes in " + grouped(s.blocksIn) + " blocks";
-    line += ", sent " + grouped(s.bytesOut) + " bytes in " + grouped(s.blocksOut) + " blocks";
-    if (s.unknownCommands > 0)
-        line += ", " + grouped(s.unknownCommands) + " unknown commands";
+    line += testSummary(s);
     line += "; notes:";
     if (s.notes.empty())
         line += " none";

@@ -28,10 +28,41 @@ std::string printable(std::string_view text)
     return out;
 }
 
-std::int64_t KavoSession::Stats::packetsBegun() const
+std::string grouped(std::uint64_t value)
+{
+    const std::string digits = std::to_string(value);
+    std::string out;
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(digits[i]);
+        const std::size_t left = n - 1 - i;
+        if (left > 0 && left % 3 == 0)
+            out.push_back(',');
+    }
+    return out;
+}
+
+namespace {
+
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many)
+{
+    return grouped(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// Packet counts stand as the client gave them, without separators.
+std::string packetsText(std::int64_t n)
+{
+    return std::to_string(n) + (n == 1 ? " packet" : " packets");
+}
+
+} // namespace
+
+std::int64_t KavoSession::Stats::packetsRan() const
 {
     if (testBlocksIn > 0 && testBlocksOut > 0)
-        return std::int64_t(writeRuns);
+        return std::int64_t(packetsDone);
+    if (testBlocksIn == 0 && testBlocksOut == 0 && packets > 0)
+        return 0;
     return -1;
 }
 
@@ -39,12 +70,44 @@ bool KavoSession::Stats::leftEarly() const
 {
     if (cancelled)
         return true;
+    // A test that runs to its end says so with "<CLOS>"; going without it, once a test began,
+    // leaves the test unfinished.
+    if (!closed && (packets > 0 || testBlocksIn > 0 || testBlocksOut > 0))
+        return true;
     if (packets <= 0)
         return false;
-    const std::int64_t begun = packetsBegun();
+    const std::int64_t ran = packetsRan();
     // Each packet has at least one block, so fewer blocks than packets is fewer packets.
     const std::uint64_t blocks = std::max(testBlocksIn, testBlocksOut);
-    return begun >= 0 ? begun < packets : blocks < std::uint64_t(packets);
+    return ran >= 0 ? ran < packets : blocks < std::uint64_t(packets);
+}
+
+std::string testSummary(const KavoSession::Stats& s)
+{
+    std::string out;
+    const std::int64_t ran = s.packetsRan();
+    if (s.leftEarly() && ran >= 0 && s.packets > 0) {
+        out += ", " + std::to_string(ran) + " of " + packetsText(s.packets) + " ran";
+    } else if (s.leftEarly()) {
+        // The blocks of one direction do not show where a packet ends: say what moved.
+        if (s.packets > 0)
+            out += ", test of " + packetsText(s.packets);
+        if (s.testBlocksIn > 0)
+            out += ", " + counted(s.testBlocksIn, "block", "blocks") + " written";
+        if (s.testBlocksOut > 0)
+            out += ", " + counted(s.testBlocksTaken, "block", "blocks") + " read";
+        if (s.testBlocksIn == 0 && s.testBlocksOut == 0)
+            out += ", no block of the test moved";
+    } else if (s.packets > 0) {
+        out += ", " + packetsText(s.packets);
+    }
+    out += ", received " + counted(s.bytesIn, "byte", "bytes") + " in "
+        + counted(s.blocksIn, "block", "blocks");
+    out += ", sent " + counted(s.bytesOut, "byte", "bytes") + " in "
+        + counted(s.blocksOut, "block", "blocks");
+    if (s.unknownCommands > 0)
+        out += ", " + counted(s.unknownCommands, "unknown command", "unknown commands");
+    return out;
 }
 
 KavoSession::KavoSession(Sink& sink)
@@ -102,7 +165,6 @@ bool KavoSession::feed(const char* data, std::size_t size)
                 if (mDataBytes >= kTestBlockBytes)
                     mWholeBlocks++;
                 if (mAnnounced) {
-                    mStats.writeRuns += mLastBlockIn ? 0 : 1;
                     mStats.testBlocksIn++;
                     mLastBlockIn = true;
                 }
@@ -136,6 +198,21 @@ bool KavoSession::feed(const char* data, std::size_t size)
 
 bool KavoSession::handleLine(std::string_view line)
 {
+    // The client took the last block sent to it once it goes on: asks for more, or sends its
+    // results. A cancel may come while the block is still on its way, so it does not.
+    const bool cancelNote = line.starts_with("<NOTE>") && line.substr(6) == kCancelNote;
+    const bool goesOn = !cancelNote && line != "<CLOS>";
+    if (mBlockOutOpen && goesOn) {
+        mStats.testBlocksTaken++;
+        mBlockOutOpen = false;
+    }
+    // A packet's read ran to its end once the client goes on to the next packet, or to its
+    // results.
+    if (mReadRunOpen && goesOn && (line.starts_with("<TEST>") || line.starts_with("<NOTE>"))) {
+        mStats.packetsDone++;
+        mReadRunOpen = false;
+    }
+
     // "<OK>" releases the data asked for by the last "<SEN4>"; the client then reads
     // exactly that many bytes and no reply line.
     if (line == "<OK>" && mSendArmed) {
@@ -148,6 +225,9 @@ bool KavoSession::handleLine(std::string_view line)
         mStats.bytesOut += count;
         // A read-only test announces no count: every block it asks for is a test block.
         mStats.testBlocksOut++;
+        mBlockOutOpen = true;
+        // The first block out after a write begins that packet's read.
+        mReadRunOpen = mReadRunOpen || mLastBlockIn;
         mLastBlockIn = false;
         return true;
     }
@@ -156,7 +236,7 @@ bool KavoSession::handleLine(std::string_view line)
     if (line == "<VERS>")
         return reply(kVersion);
     if (line.starts_with("<NOTE>")) {
-        if (line.substr(6) == kCancelNote)
+        if (cancelNote)
             mStats.cancelled = true;
         if (mStats.notes.size() < kMaxNotes)
             mStats.notes.push_back(printable(line.substr(6, kMaxNoteLength)));
@@ -184,6 +264,7 @@ bool KavoSession::handleLine(std::string_view line)
         return reply("OK");
     }
     if (line == "<CLOS>") {
+        mStats.closed = true;
         mState = State::Closed;
         return false;
     }

@@ -39,15 +39,22 @@ public:
         std::uint64_t unknownCommands = 0;
         std::vector<std::string> notes;
         // From the block that announced the packet count on (blocks before it are the probes of
-        // an automatic packet size): blocks each way, and the runs of received blocks, each of
-        // which is the write of one packet in a test that writes and reads.
-        std::uint64_t testBlocksIn = 0, testBlocksOut = 0, writeRuns = 0;
+        // an automatic packet size): blocks each way.
+        std::uint64_t testBlocksIn = 0, testBlocksOut = 0;
+        // Of the blocks out, those the client went on from (asked for more, or sent its
+        // results): the ones it surely took.
+        std::uint64_t testBlocksTaken = 0;
+        // Packets of a test that writes and reads whose read the client went on from (to the
+        // next packet, or to its results): only then was the whole packet written and read back.
+        std::uint64_t packetsDone = 0;
         bool cancelled = false; // the client said it was cancelled
+        bool closed = false; // the client ended the conversation with "<CLOS>"
 
-        // Packets of the test that began, where the blocks tell them apart (a test that writes
-        // and reads); -1 where they do not (a packet of one direction may take several blocks).
-        std::int64_t packetsBegun() const;
-        // The client closed before its test ran to the end.
+        // Packets of the test that ran to their end, where the blocks tell them apart (a test
+        // that writes and reads, or one that moved no block yet); -1 where they do not (a
+        // packet of one direction may take several blocks).
+        std::int64_t packetsRan() const;
+        // The client went before its test ran to the end.
         bool leftEarly() const;
     };
 
@@ -88,6 +95,8 @@ private:
     std::uint64_t mWholeBlocks = 0;
     bool mAnnounced = false;
     bool mLastBlockIn = false;
+    bool mReadRunOpen = false; // blocks of a packet's read went out since its write
+    bool mBlockOutOpen = false; // the last block out is not known to be taken yet
     bool mHeldCR = false; // the block's last byte so far is a CR, which may end it
     std::uint64_t mPendingSend = 0;
     bool mSendArmed = false;
@@ -96,6 +105,14 @@ private:
     Stats mStats;
     std::string mFailure;
 };
+
+// What the server's line about a connection says of its test, after how it ended: the packets
+// (for a test that ended early, how many ran, or what moved where packets cannot be told
+// apart), the bytes and blocks each way and the unknown commands.
+std::string testSummary(const KavoSession::Stats& stats);
+
+// Decimal with thousands separators.
+std::string grouped(std::uint64_t value);
 
 // Printable form of text from a client, for the console.
 std::string printable(std::string_view text);
