@@ -2,6 +2,7 @@
 // packets through a relay that holds every byte a while each way, stopped with SIGTERM; what
 // the line says ran or moved is checked against what the relay passed on each way.
 #include "DelayRelay.h"
+#include "KavoServerProcess.h"
 #include "ProgramRun.h"
 
 #include <QtTest>
@@ -115,25 +116,14 @@ private slots:
     void stoppedTest()
     {
         QFETCH(Row, row);
-        QProcess server;
-        server.start(QStringLiteral(KAVO_SERVER_PATH), { "--bind", "127.0.0.1", "--port", "0" });
-        QVERIFY(server.waitForStarted(5000));
-        auto stopServer = qScopeGuard([&] {
-            server.kill();
-            server.waitForFinished(5000);
-        });
-        QByteArray log;
+        KavoServerProcess server(QStringLiteral(KAVO_SERVER_PATH));
+        QVERIFY(server.process.waitForStarted(5000));
         const auto lineWith = [&](const QByteArray& text) {
-            log += server.readAllStandardOutput();
-            for (const QByteArray& line : log.split('\n'))
-                if (line.contains(text))
-                    return line;
-            return QByteArray();
+            const QList<QByteArray> lines = server.linesWith(text);
+            return lines.isEmpty() ? QByteArray() : lines.first();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!lineWith("listening on").isEmpty(), 10000);
-        const QByteArray banner = lineWith("listening on");
-        const quint16 port = quint16(banner.mid(banner.lastIndexOf(':') + 1).trimmed().toUInt());
-        QVERIFY(port != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, 10000);
+        const quint16 port = server.port();
         DelayRelay relay(port, milliseconds(row.delayMs));
         QVERIFY(relay.port() != 0);
 

@@ -4,6 +4,7 @@
 // second than the server asks of a client; it keeps its place all the same, while clients that
 // only send commands or empty blocks beside it lose theirs.
 #include "DelayRelay.h"
+#include "KavoServerProcess.h"
 #include "ProgramRun.h"
 
 #include <QtTest>
@@ -42,26 +43,14 @@ private slots:
 
     void smallPacketsOverLongRoundTrips()
     {
-        QProcess server;
-        server.start(QStringLiteral(KAVO_SERVER_PATH), { "--bind", "127.0.0.1", "--port", "0" });
-        QVERIFY(server.waitForStarted(5000));
-        auto stopServer = qScopeGuard([&] {
-            server.kill();
-            server.waitForFinished(5000);
-        });
-        QByteArray log;
-        const auto linesWith = [&](const QByteArray& text) {
-            log += server.readAllStandardOutput();
-            QList<QByteArray> found;
-            for (const QByteArray& line : log.split('\n'))
-                if (line.contains(text))
-                    found.append(line);
-            return found;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!linesWith("listening on").isEmpty(), 5000);
+        KavoServerProcess server(QStringLiteral(KAVO_SERVER_PATH));
+        QVERIFY(server.process.waitForStarted(5000));
+        QByteArray& log = server.log;
+        const auto linesWith = [&](const QByteArray& text) { return server.linesWith(text); };
+        QTRY_VERIFY_WITH_TIMEOUT(server.port() != 0, 5000);
         const QByteArray banner = linesWith("listening on").first();
         QVERIFY2(banner.contains("idle time-out 30 s"), banner.constData());
-        const quint16 port = quint16(banner.mid(banner.lastIndexOf(':') + 1).trimmed().toUInt());
+        const quint16 port = server.port();
         QVERIFY(port != 0);
 
         // The cheapest things a client could send to hold a place, every half second.
