@@ -471,6 +471,8 @@ private slots:
         p.start(QStringLiteral(PELVANE_BINARY), { "/SILENT-FALSE", "/FOLDER-" + target, "/PACKETS-2" });
         QVERIFY(p.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(!QDir(target).entryList({ "Kavo_*.dat" }, QDir::Files).isEmpty(), 30000);
+        // Its row logged (under a header), the test has ended; the program does not end after it.
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(m_home + "/Kavox_Log.csv").count('\n') >= 2, kRunLimitMs);
         QTest::qWait(300);
         QCOMPARE(p.state(), QProcess::Running); // not silent: the program stays open
     }

@@ -10,10 +10,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,21 +49,35 @@ int listenAt(const QString& path)
     return fd;
 }
 
-// A separate process that connects to path and stays until killed.
-pid_t connectFromChild(const QString& path)
+// A separate process that connects to path and stays until killed. Waits until its connect()
+// has returned (a busy machine may take long) and sets landed to whether it succeeded.
+pid_t connectFromChild(const QString& path, bool* landed)
 {
     const QByteArray native = QFile::encodeName(path);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::close(report[0]);
         sockaddr_un addr {};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
             ::_exit(1);
+        const char done = 1;
+        if (::write(report[1], &done, 1) != 1)
+            ::_exit(1);
         ::sleep(30);
         ::_exit(0);
     }
+    ::close(report[1]);
+    // A failed connect or a child that died closes the pipe without the byte.
+    pollfd p { report[0], POLLIN, 0 };
+    char done = 0;
+    *landed = pid > 0 && ::poll(&p, 1, 30000) == 1 && ::read(report[0], &done, 1) == 1;
+    ::close(report[0]);
     return pid;
 }
 
@@ -187,7 +204,11 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("peer"));
         const int listener = listenAt(path);
         QVERIFY(listener >= 0);
-        const pid_t child = connectFromChild(path);
+        bool landed = false;
+        const pid_t child = connectFromChild(path, &landed);
+        QVERIFY(child > 0);
+        auto stop = qScopeGuard([child] { stopChild(child); });
+        QVERIFY(landed);
         const int fd = ::accept(listener, nullptr, nullptr);
         QVERIFY(fd >= 0);
         QString why;
@@ -199,7 +220,6 @@ private slots:
         QVERIFY(cred && cred->uid == ::getuid());
         ::close(fd);
         ::close(listener);
-        stopChild(child);
     }
 
     void strangerRefused()
@@ -207,13 +227,15 @@ private slots:
         // Another process reaches the command socket first; only the started helper is taken.
         FakeMain main(QStringLiteral(KAVO_HELPER_PATH));
         QVERIFY(main.listen());
-        const pid_t stranger = connectFromChild(main.channelPath(0));
-        QTest::qWait(50);
+        bool landed = false;
+        const pid_t stranger = connectFromChild(main.channelPath(0), &landed);
+        QVERIFY(stranger > 0);
+        auto stop = qScopeGuard([stranger] { stopChild(stranger); });
+        QVERIFY(landed);
         Options o;
         o.parametersMessage = folderMessage();
         o.quitInsteadOfStart = true;
         const Transcript t = main.run(o);
-        stopChild(stranger);
         QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
         QCOMPARE(t.refusedPeers, 1);
         QCOMPARE(t.commands.value(0), QByteArray("100"));

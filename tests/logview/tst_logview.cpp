@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -294,7 +295,7 @@ void TestLogView::loadWaitsForTheLockAndKeepsDrawing()
     QVERIFY(holder >= 0);
     QCOMPARE(::flock(holder, LOCK_EX), 0);
     const int waitBefore = core::FileLock::waitMs;
-    core::FileLock::waitMs = 10000;
+    core::FileLock::waitMs = 60000;
     auto restore = qScopeGuard([&] {
         core::FileLock::waitMs = waitBefore;
         if (holder >= 0)
@@ -308,14 +309,23 @@ void TestLogView::loadWaitsForTheLockAndKeepsDrawing()
     QObject timers;
     int paintsBefore = -1;
     int paintsWhileWaiting = -1;
+    // While the load waits, a repaint is asked for; the lock is given up once the list has drawn,
+    // or after 30 s without (a busy machine may draw late).
     QTimer::singleShot(300, &timers, [&] {
         paintsBefore = counter.paints;
         list()->viewport()->update();
-        QTimer::singleShot(700, &timers, [&] {
+        auto* drawn = new QTimer(&timers);
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        QObject::connect(drawn, &QTimer::timeout, &timers, [&, drawn, sinceAsked] {
+            if (counter.paints == paintsBefore && sinceAsked.elapsed() < 30000)
+                return;
+            drawn->stop();
             paintsWhileWaiting = counter.paints - paintsBefore;
             ::close(holder);
             holder = -1;
         });
+        drawn->start(20);
     });
     QTest::mouseClick(m_window->PushButton_LoadLog, Qt::LeftButton);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));

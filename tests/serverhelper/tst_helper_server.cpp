@@ -10,11 +10,13 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -399,14 +401,34 @@ void TestHelperServer::junkClientsLoseTheirPlacesBesideATest()
 void TestHelperServer::fullServerIsAConnectionFailure()
 {
     // With few descriptors the server serves fewer clients at once.
-    KavoServer server({ "--idle-timeout", "2" }, 40);
+    KavoServer server({ "--idle-timeout", "5" }, 40);
     QVERIFY(server.port != 0);
     QVERIFY2(server.maxClients > 0 && server.maxClients < 40, server.output.constData());
-    Clients idle;
-    QVERIFY(idle.connect(server.port, server.maxClients));
-    QVERIFY(idle.greeted());
+    Clients holders;
+    QVERIFY(holders.connect(server.port, server.maxClients));
+    QVERIFY(holders.greeted());
+    // They keep their places with test data until the helper has been turned away, however long
+    // it takes to start on a busy machine; then they fall silent.
+    QVERIFY(holders.sendAll("<TEST>\r\n"));
+    std::atomic<bool> keep { true };
+    std::thread keeping([&] {
+        // More than the floor of the 5 s time-out (1,280 bytes) at once: each starts it again, and
+        // after the last nothing more comes.
+        const QByteArray data(1300, 'k');
+        while (keep) {
+            holders.sendAll(data.constData());
+            QThread::msleep(250);
+        }
+    });
+    const auto stopKeeping = [&] {
+        keep = false;
+        if (keeping.joinable())
+            keeping.join();
+    };
+    auto stopped = qScopeGuard(stopKeeping);
 
     Transcript t = runHelper(server.port, 1);
+    stopKeeping();
     QVERIFY2(t.failure.isEmpty(), qPrintable(t.failure));
     QCOMPARE(t.errors, QList<qint64> { 1020 });
     QVERIFY(t.statuses.contains("Server Error - Could not connect with server"));
@@ -421,7 +443,7 @@ void TestHelperServer::fullServerIsAConnectionFailure()
     QVERIFY(!server.waitFor(QStringLiteral("refused: already %1 clients").arg(server.maxClients), 5000)
                  .isEmpty());
 
-    // Once the idle clients are dropped there is room again.
+    // Once they are dropped as silent there is room again.
     QCOMPARE(
         server.waitForCount("client dropped: nothing received", server.maxClients, 30000), server.maxClients);
     t = runHelper(server.port, 1);

@@ -139,6 +139,30 @@ int closedPort()
     return ntohs(a.sin_port);
 }
 
+// Fills the queue of a listener made with a backlog of 0: connects from three sockets and
+// waits until one of them is in the queue (the kernel may take its time on a busy machine); after
+// that, other connects there are never answered.
+bool fillQueue(const sockaddr* address, socklen_t length, std::vector<int>& fillers)
+{
+    std::vector<pollfd> waiting;
+    for (int k = 0; k < 3; ++k) {
+        const int f = ::socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(f, address, length);
+        fillers.push_back(f);
+        waiting.push_back({ f, POLLOUT, 0 });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000) {
+        if (::poll(waiting.data(), waiting.size(), 100) < 0)
+            return false;
+        for (const pollfd& p : waiting)
+            if ((p.revents & POLLOUT) && !(p.revents & (POLLERR | POLLHUP)))
+                return true;
+    }
+    return false;
+}
+
 bool run(QStringList args)
 {
     QProcess p;
@@ -458,12 +482,7 @@ void TestServerTest::connectFailures()
         socklen_t len = sizeof a;
         getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
         port = ntohs(a.sin_port);
-        for (int k = 0; k < 3; ++k) {
-            int f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            fillers.push_back(f);
-        }
-        std::this_thread::sleep_for(100ms);
+        QVERIFY(fillQueue(reinterpret_cast<sockaddr*>(&a), sizeof a, fillers));
     }
     qputenv(helper::servertest::kConnectTimeoutVariable, "400");
     Recorder rec;
@@ -528,17 +547,13 @@ void TestServerTest::triesEveryAddress()
     if (ipv6 == "silent") {
         // A full queue on [::1]:port: connects there are never answered.
         ::listen(listener, 0);
-        for (int k = 0; k < 3; ++k) {
-            int f = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            ::connect(f, reinterpret_cast<sockaddr*>(&a6), sizeof a6);
-            fillers.push_back(f);
-        }
-        std::this_thread::sleep_for(100ms);
     }
     auto closeFillers = qScopeGuard([&] {
         for (int f : fillers)
             ::close(f);
     });
+    if (ipv6 == "silent")
+        QVERIFY(fillQueue(reinterpret_cast<sockaddr*>(&a6), sizeof a6, fillers));
 
     Recorder rec;
     helper::TestResults results;
