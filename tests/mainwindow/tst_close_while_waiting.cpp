@@ -134,6 +134,36 @@ void setUpLoggedFolderTest(Window_Main& window)
     QCOMPARE(window.ScrollBar_Max->value(), 1);
 }
 
+// The program started with a logged folder test set up, its window active, and its results log
+// held locked by another program.
+struct LockedLogRun {
+    Window_Main* window = nullptr;
+    QString logFile;
+    QByteArray before; // the log as the other program holds it
+    QProcess holder;
+    ~LockedLogRun()
+    {
+        holder.kill();
+        holder.waitForFinished(5000);
+    }
+};
+
+void startWithLockedLog(LockedLogRun& run)
+{
+    run.window = startProgram();
+    QVERIFY(run.window && run.window->isVisible());
+    QVERIFY(programwindow::startupDone(*run.window));
+    run.logFile = Globals::LogFile;
+    QVERIFY(!run.logFile.isEmpty());
+    setUpLoggedFolderTest(*run.window);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(holdLocked(run.holder, run.logFile));
+    run.before = readAll(run.logFile);
+    QApplication::setActiveWindow(run.window);
+    QVERIFY(QTest::qWaitForWindowActive(run.window));
+}
+
 // Return typed on the window, handed over as the window system does: to the focused control.
 void pressReturn(QWidget* window)
 {
@@ -254,24 +284,13 @@ private slots:
     void quitWhileATestsRowWaits()
     {
         QFETCH(QString, request);
-        Window_Main* window = startProgram();
-        QVERIFY(window && window->isVisible());
-        QVERIFY(programwindow::startupDone(*window));
-        const QString logFile = Globals::LogFile;
-        QVERIFY(!logFile.isEmpty());
-        setUpLoggedFolderTest(*window);
+        LockedLogRun run;
+        startWithLockedLog(run);
         if (QTest::currentTestFailed())
             return;
-
-        QProcess holder;
-        const auto stopHolder = qScopeGuard([&] {
-            holder.kill();
-            holder.waitForFinished(5000);
-        });
-        QVERIFY(holdLocked(holder, logFile));
-        const QByteArray before = readAll(logFile);
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        Window_Main* window = run.window;
+        const QString& logFile = run.logFile;
+        const QByteArray& before = run.before;
 
         BoxWatch boxes(window);
         QElapsedTimer sinceAsked;
@@ -328,24 +347,14 @@ private slots:
     // handler during the wait, nor once the row is added. A Return after the wait starts a test.
     void returnWhileATestsRowWaits()
     {
-        Window_Main* window = startProgram();
-        QVERIFY(window && window->isVisible());
-        QVERIFY(programwindow::startupDone(*window));
-        const QString logFile = Globals::LogFile;
-        QVERIFY(!logFile.isEmpty());
-        setUpLoggedFolderTest(*window);
+        LockedLogRun run;
+        startWithLockedLog(run);
         if (QTest::currentTestFailed())
             return;
-
-        QProcess holder;
-        const auto stopHolder = qScopeGuard([&] {
-            holder.kill();
-            holder.waitForFinished(5000);
-        });
-        QVERIFY(holdLocked(holder, logFile));
-        const QByteArray before = readAll(logFile);
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        Window_Main* window = run.window;
+        const QString& logFile = run.logFile;
+        QProcess& holder = run.holder;
+        const QByteArray& before = run.before;
 
         BoxWatch boxes(window);
         QPushButton* start = window->PushButton_Start;
