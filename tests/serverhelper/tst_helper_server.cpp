@@ -440,12 +440,14 @@ void TestHelperServer::fullServerIsAConnectionFailure()
                  t.display.begin(), t.display.end(), [&](const QByteArray& m) { return m.contains(reason); }),
         t.display.join('|').constData());
     QCOMPARE(t.testEnded, 1);
-    QVERIFY(!server.waitFor(QStringLiteral("refused: already %1 clients").arg(server.maxClients), 5000)
-                 .isEmpty());
+    QVERIFY2(
+        !server.waitFor(QStringLiteral("refused: already %1 clients").arg(server.maxClients), 5000).isEmpty(),
+        (server.output + server.process.readAllStandardError()).constData());
 
     // Once they are dropped as silent there is room again.
-    QCOMPARE(
-        server.waitForCount("client dropped: nothing received", server.maxClients, 30000), server.maxClients);
+    QVERIFY2(server.waitForCount("client dropped: nothing received", server.maxClients, 30000)
+            == server.maxClients,
+        (server.output + server.process.readAllStandardError()).constData());
     t = runHelper(server.port, 1);
     QVERIFY2(t.errors.isEmpty(), qPrintable(t.statuses.join("; ")));
     QVERIFY(t.statuses.contains("Finished..."));
